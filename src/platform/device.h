@@ -1,0 +1,40 @@
+#pragma once
+// Device facts and services.
+#include <optional>
+#include <string>
+
+namespace lr {
+
+enum class Platform { Desktop, IOS, Android };
+
+// System-language enumeration numbers the device reports.
+namespace SystemLanguage {
+enum : int { Chinese = 6, English = 10, French = 14, Japanese = 22, Korean = 23, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42 };
+}
+
+struct DeviceFacts {
+  int screenW = 750, screenH = 1334;
+  float safeAreaHeight = -1;   // < 0: the whole screen
+  Platform platform = Platform::Desktop;
+  int systemLanguage = SystemLanguage::English;
+  std::string dataDir;         // persistent data folder
+};
+
+class Device {
+ public:
+  static DeviceFacts& Facts();  // the running device
+  // Default data folder: $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom.
+  static std::string DefaultDataDir();
+  // Whole-file UTF-8 text.
+  static std::optional<std::string> ReadFile(const std::string& path);
+  // Writes through a temporary file in the same folder, flushed, then renamed over.
+  // False with a reason in *error.
+  static bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+  static bool MakeDirs(const std::string& dir);
+  // Opens an http/https address in the system browser, without a shell.
+  // Anything else is refused (false).
+  static bool OpenURL(const std::string& url);
+  static bool IsSafeURL(const std::string& url);
+};
+
+}  // namespace lr

@@ -1,0 +1,55 @@
+#pragma once
+// Resources by path ("01_Item/Book", "03_SE/Clear"): pictures, clips, texts, cached.
+// A missing resource gives an empty result and one warning line on stderr.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lr {
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;  // w*h*4, top row first
+  uint64_t id = 0;            // unique per loaded picture (texture cache key)
+};
+
+struct Clip {
+  int rate = 22050;
+  int channels = 1;
+  std::vector<int16_t> samples;  // interleaved
+  double Seconds() const { return channels && rate ? double(samples.size()) / channels / rate : 0; }
+};
+
+class Resources {
+ public:
+  explicit Resources(std::string root);  // the assets folder
+  const std::string& Root() const { return root_; }
+  // Path without extension; ".png" is tried. Null when missing or undecodable.
+  std::shared_ptr<const Picture> LoadPicture(const std::string& path);
+  // ".ogg" then ".wav".
+  std::shared_ptr<const Clip> LoadClip(const std::string& path);
+  // Exact path, then ".json", then ".txt". Empty optional → null.
+  std::shared_ptr<const std::string> LoadText(const std::string& path);
+  // Full file path for a resource path if it exists with one of the extensions.
+  std::string Resolve(const std::string& path, const std::vector<std::string>& exts) const;
+  size_t Loads() const { return loads_; }  // files actually read (for cache tests)
+
+ private:
+  void Warn(const std::string& kind, const std::string& path);
+  std::string root_;
+  std::map<std::string, std::shared_ptr<const Picture>> pictures_;
+  std::map<std::string, std::shared_ptr<const Clip>> clips_;
+  std::map<std::string, std::shared_ptr<const std::string>> texts_;
+  std::set<std::string> warned_;
+  size_t loads_ = 0;
+};
+
+// Decoders (also used by tools and tests).
+std::shared_ptr<Picture> DecodePng(const std::string& bytes);
+std::shared_ptr<Clip> DecodeWav(const std::string& bytes);
+std::shared_ptr<Clip> DecodeOgg(const std::string& bytes);
+
+}  // namespace lr
