@@ -1,0 +1,191 @@
+#include "platform/device.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lr {
+
+DeviceFacts& Device::Facts() {
+  static DeviceFacts facts;
+  return facts;
+}
+
+std::string Device::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is invalid and must be ignored.
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/lockroom";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.local/share/lockroom";
+  return ".local/share/lockroom";
+}
+
+std::optional<std::string> Device::ReadFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+namespace {
+
+std::string ParentDir(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+bool Device::WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+  const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, "cannot create " + tmp);
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      errno = e;
+      return Fail(error, "cannot write " + tmp);
+    }
+    done += size_t(n);
+  }
+  if (::fsync(fd) != 0) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    errno = e;
+    return Fail(error, "cannot flush " + tmp);
+  }
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+    return Fail(error, "cannot close " + tmp);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+    return Fail(error, "cannot replace " + path);
+  }
+  // Make the rename itself durable; a failure here does not undo the write.
+  const int dfd = ::open(ParentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool Device::MakeDirs(const std::string& dir) {
+  if (dir.empty()) return false;
+  std::string cur;
+  size_t i = 0;
+  while (i <= dir.size()) {
+    const size_t slash = dir.find('/', i);
+    const size_t end = slash == std::string::npos ? dir.size() : slash;
+    cur = dir.substr(0, end);
+    if (!cur.empty() && ::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+    i = slash + 1;
+  }
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Device::IsSafeURL(const std::string& url) {
+  size_t rest;
+  if (url.rfind("https://", 0) == 0) rest = 8;
+  else if (url.rfind("http://", 0) == 0) rest = 7;
+  else return false;
+  if (rest >= url.size()) return false;
+  // The host must start right away (no "http:///etc/passwd", no "http://?x").
+  const char first = url[rest];
+  if (first == '/' || first == '?' || first == '#' || first == '@' || first == ':') return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool Device::OpenURL(const std::string& url) {
+  if (!IsSafeURL(url)) {
+    // The address itself is not echoed: it may hold control characters.
+    std::fprintf(stderr, "warning: refused to open an address that is not a plain http(s) link\n");
+    return false;
+  }
+  int pipefd[2];
+  if (::pipe2(pipefd, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+    return false;
+  }
+  if (child == 0) {
+    // Intermediate child: start the opener in a grandchild and leave at once, so the
+    // grandchild is adopted by init and never becomes our zombie.
+    ::close(pipefd[0]);
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+      ::execvp("xdg-open", const_cast<char* const*>(argv));
+      const char fail = 1;  // exec failed: tell the parent through the pipe
+      (void)!::write(pipefd[1], &fail, 1);
+      ::_exit(127);
+    }
+    ::_exit(grandchild < 0 ? 1 : 0);
+  }
+  ::close(pipefd[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  bool launched = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (launched) {
+    // The pipe closes on a successful exec (close-on-exec) or carries one byte on failure.
+    char b;
+    ssize_t n;
+    while ((n = ::read(pipefd[0], &b, 1)) < 0 && errno == EINTR) {
+    }
+    if (n == 1) launched = false;
+  }
+  ::close(pipefd[0]);
+  return launched;
+}
+
+}  // namespace lr
