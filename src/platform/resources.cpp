@@ -1,0 +1,248 @@
+#include "platform/resources.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/device.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_FAILURE_USERMSG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace lr {
+
+namespace {
+
+// Decoded by stb_vorbis, defined at the end of this file (its macros are short names).
+int DecodeVorbisMemory(const std::string& bytes, int* channels, int* rate, short** out);
+
+std::atomic<uint64_t> nextPictureId{1};
+
+bool IsFile(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Resource paths are relative and stay inside the assets folder.
+bool IsSafeResourcePath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos) return false;
+  if (path.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (path.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+bool HasExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+Resources::Resources(std::string root) : root_(std::move(root)) {
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+std::string Resources::Resolve(const std::string& path, const std::vector<std::string>& exts) const {
+  if (!IsSafeResourcePath(path)) return "";
+  const std::string base = root_.empty() ? path : root_ + "/" + path;
+  for (const auto& ext : exts) {
+    const std::string full = base + ext;
+    if (IsFile(full)) return full;
+  }
+  return "";
+}
+
+void Resources::Warn(const std::string& kind, const std::string& path) {
+  const std::string key = kind + "\n" + path;
+  if (!warned_.insert(key).second) return;
+  if (!IsSafeResourcePath(path))
+    std::fprintf(stderr, "warning: refused %s path \"%s\" (must stay inside the assets folder)\n", kind.c_str(), path.c_str());
+  else
+    std::fprintf(stderr, "warning: missing %s \"%s\"\n", kind.c_str(), path.c_str());
+}
+
+std::shared_ptr<const Picture> Resources::LoadPicture(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) return it->second;
+  std::vector<std::string> exts;
+  if (HasExtension(path)) exts.push_back("");
+  exts.push_back(".png");
+  std::shared_ptr<const Picture> result;
+  const std::string file = Resolve(path, exts);
+  if (file.empty()) {
+    Warn("picture", path);
+  } else if (auto bytes = Device::ReadFile(file)) {
+    ++loads_;
+    result = DecodePng(*bytes);
+    if (!result) {
+      std::fprintf(stderr, "warning: cannot decode picture \"%s\": %s\n", path.c_str(), stbi_failure_reason());
+      warned_.insert("picture\n" + path);
+    }
+  } else {
+    Warn("picture", path);
+  }
+  pictures_[path] = result;
+  return result;
+}
+
+std::shared_ptr<const Clip> Resources::LoadClip(const std::string& path) {
+  auto it = clips_.find(path);
+  if (it != clips_.end()) return it->second;
+  std::shared_ptr<const Clip> result;
+  bool found = false;
+  // Try each format in turn, so that a broken .ogg beside a good .wav still plays.
+  for (const char* ext : {".ogg", ".wav"}) {
+    const std::string file = Resolve(path, {ext});
+    if (file.empty()) continue;
+    auto bytes = Device::ReadFile(file);
+    if (!bytes) continue;
+    found = true;
+    ++loads_;
+    result = std::strcmp(ext, ".ogg") == 0 ? DecodeOgg(*bytes) : DecodeWav(*bytes);
+    if (result) break;
+    std::fprintf(stderr, "warning: cannot decode sound \"%s%s\"\n", path.c_str(), ext);
+  }
+  if (!found) Warn("sound", path);
+  clips_[path] = result;
+  return result;
+}
+
+std::shared_ptr<const std::string> Resources::LoadText(const std::string& path) {
+  auto it = texts_.find(path);
+  if (it != texts_.end()) return it->second;
+  std::shared_ptr<const std::string> result;
+  const std::string file = Resolve(path, {"", ".json", ".txt"});
+  if (!file.empty()) {
+    if (auto bytes = Device::ReadFile(file)) {
+      ++loads_;
+      result = std::make_shared<const std::string>(std::move(*bytes));
+    }
+  }
+  if (!result) Warn("text", path);
+  texts_[path] = result;
+  return result;
+}
+
+std::shared_ptr<Picture> DecodePng(const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return nullptr;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
+  if (!px) return nullptr;
+  auto pic = std::make_shared<Picture>();
+  pic->w = w;
+  pic->h = h;
+  pic->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+  stbi_image_free(px);
+  pic->id = nextPictureId++;
+  return pic;
+}
+
+std::shared_ptr<Clip> DecodeWav(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return nullptr;
+  int format = 0, channels = 0, bits = 0;
+  uint32_t rate = 0;
+  bool haveFmt = false;
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    const uint8_t* chunk = p + pos;
+    const size_t len = Le32(chunk + 4);
+    const size_t body = pos + 8;
+    const size_t avail = size - body;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (len < 16 || avail < 16) return nullptr;
+      format = Le16(p + body);
+      channels = Le16(p + body + 2);
+      rate = Le32(p + body + 4);
+      bits = Le16(p + body + 14);
+      if (format == 0xFFFE && len >= 40 && avail >= 40) format = Le16(p + body + 24);  // extensible: sub-format
+      haveFmt = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!haveFmt || format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 8 || rate == 0 ||
+          rate > 384000)
+        return nullptr;
+      // Writers that stream leave the size unknown (0xFFFFFFFF): take what is there.
+      const size_t dataLen = std::min(len, avail);
+      const size_t frameBytes = size_t(channels) * (bits / 8);
+      const size_t frames = dataLen / frameBytes;
+      auto clip = std::make_shared<Clip>();
+      clip->rate = int(rate);
+      clip->channels = channels;
+      clip->samples.resize(frames * channels);
+      const uint8_t* d = p + body;
+      for (size_t i = 0; i < clip->samples.size(); ++i) {
+        clip->samples[i] = bits == 8 ? int16_t((int(d[i]) - 128) * 256) : int16_t(Le16(d + 2 * i));
+      }
+      return clip;
+    }
+    if (len > avail) return nullptr;
+    pos = body + len + (len & 1);  // chunks are padded to an even length
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Clip> DecodeOgg(const std::string& bytes) {
+  int channels = 0, rate = 0;
+  short* out = nullptr;
+  const int frames = DecodeVorbisMemory(bytes, &channels, &rate, &out);
+  if (frames < 0 || !out || channels < 1 || rate <= 0) {
+    std::free(out);
+    return nullptr;
+  }
+  auto clip = std::make_shared<Clip>();
+  clip->rate = rate;
+  clip->channels = channels;
+  clip->samples.assign(out, out + size_t(frames) * size_t(channels));
+  std::free(out);
+  return clip;
+}
+
+}  // namespace lr
+
+// Last, so that its one-letter macros cannot reach the code above.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-value"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmisleading-indentation"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_vorbis.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+#undef L
+#undef C
+#undef R
+
+namespace lr {
+namespace {
+int DecodeVorbisMemory(const std::string& bytes, int* channels, int* rate, short** out) {
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return -1;
+  return stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), channels, rate, out);
+}
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 2x1 RGBA PNG: one opaque red pixel, one half-transparent green one.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00"
+    "\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x08\x1b\x00\x10\x79"
+    "\x03\x7e\x7d\x63\xce\xd7\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    72);
+
+void Le(std::string& s, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) s += char((v >> (8 * i)) & 0xff);
+}
+
+// A RIFF PCM file; extra chunks before "data" exercise chunk skipping (with odd-size padding).
+std::string MakeWav(int channels, int rate, int bits, const std::string& data, bool extraChunk = false) {
+  std::string fmt;
+  Le(fmt, 1, 2);
+  Le(fmt, channels, 2);
+  Le(fmt, rate, 4);
+  Le(fmt, rate * channels * bits / 8, 4);
+  Le(fmt, channels * bits / 8, 2);
+  Le(fmt, bits, 2);
+  std::string body = "WAVE";
+  body += "fmt ";
+  Le(body, fmt.size(), 4);
+  body += fmt;
+  if (extraChunk) {
+    body += "LIST";
+    Le(body, 3, 4);
+    body += std::string("abc") + '\0';
+  }
+  body += "data";
+  Le(body, data.size(), 4);
+  body += data;
+  std::string out = "RIFF";
+  Le(out, body.size(), 4);
+  return out + body;
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/lr-res-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    fs::create_directories(root_ + "/assets/01_Item");
+    fs::create_directories(root_ + "/assets/03_SE");
+    fs::create_directories(root_ + "/assets/05_Story");
+    Put("assets/01_Item/Book.png", kPng);
+    Put("secret.png", kPng);
+    Put("secret.txt", "outside");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Put(const std::string& rel, const std::string& data) {
+    std::ofstream(root_ + "/" + rel, std::ios::binary) << data;
+  }
+  std::string Assets() const { return root_ + "/assets"; }
+  std::string root_;
+};
+
+TEST_F(ResourcesTest, PictureDecodesToRgbaAndIsCached) {
+  lr::Resources res(Assets());
+  auto pic = res.LoadPicture("01_Item/Book");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->w, 2);
+  EXPECT_EQ(pic->h, 1);
+  EXPECT_EQ(pic->rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 128}));
+  EXPECT_EQ(res.Loads(), 1u);
+  EXPECT_EQ(res.LoadPicture("01_Item/Book"), pic);
+  EXPECT_EQ(res.Loads(), 1u);
+  // The same file by its full name is accepted too.
+  auto again = res.LoadPicture("01_Item/Book.png");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again->id, pic->id);
+  EXPECT_NE(pic->id, 0u);
+}
+
+TEST_F(ResourcesTest, MissingResourceWarnsOnceAndStaysNull) {
+  lr::Resources res(Assets());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(res.LoadPicture("01_Item/Foo"), nullptr);
+  EXPECT_EQ(res.LoadPicture("01_Item/Foo"), nullptr);
+  EXPECT_EQ(res.LoadClip("03_SE/Nothing"), nullptr);
+  EXPECT_EQ(res.LoadText("05_Story/None"), nullptr);
+  EXPECT_EQ(res.LoadText("05_Story/None"), nullptr);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "warning: missing picture \"01_Item/Foo\"\n"
+            "warning: missing sound \"03_SE/Nothing\"\n"
+            "warning: missing text \"05_Story/None\"\n");
+  EXPECT_EQ(res.Loads(), 0u);
+}
+
+TEST_F(ResourcesTest, PathsCannotLeaveTheAssetsFolder) {
+  lr::Resources res(Assets());
+  const char* bad[] = {"../secret", "01_Item/../../secret", "..", "/etc/passwd", (const char*)nullptr};
+  testing::internal::CaptureStderr();
+  for (int i = 0; bad[i]; ++i) {
+    EXPECT_EQ(res.LoadPicture(bad[i]), nullptr) << bad[i];
+    EXPECT_EQ(res.LoadText(bad[i]), nullptr) << bad[i];
+    EXPECT_EQ(res.Resolve(bad[i], {"", ".png", ".txt"}), "") << bad[i];
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("refused picture path \"../secret\""), std::string::npos) << err;
+  EXPECT_EQ(res.Loads(), 0u);
+  // Names that merely contain dots are fine.
+  Put("assets/05_Story/a..b.txt", "ok");
+  EXPECT_TRUE(res.LoadText("05_Story/a..b"));
+}
+
+TEST_F(ResourcesTest, TextTriesExactThenJsonThenTxt) {
+  Put("assets/05_Story/Page", "exact");
+  Put("assets/05_Story/Page.json", "json");
+  Put("assets/05_Story/Other.json", "{}");
+  Put("assets/05_Story/Other.txt", "txt");
+  Put("assets/05_Story/Plain.txt", "plain");
+  lr::Resources res(Assets());
+  EXPECT_EQ(*res.LoadText("05_Story/Page"), "exact");
+  EXPECT_EQ(*res.LoadText("05_Story/Other"), "{}");
+  EXPECT_EQ(*res.LoadText("05_Story/Plain"), "plain");
+  EXPECT_EQ(res.Loads(), 3u);
+  res.LoadText("05_Story/Plain");
+  EXPECT_EQ(res.Loads(), 3u);
+}
+
+TEST_F(ResourcesTest, ClipFallsBackToWavAndBrokenFilesGiveNull) {
+  std::string pcm;
+  Le(pcm, uint16_t(-32768), 2);
+  Le(pcm, 1000, 2);
+  Put("assets/03_SE/Click.wav", MakeWav(1, 22050, 16, pcm));
+  Put("assets/03_SE/Broken.ogg", "OggS garbage");
+  Put("assets/03_SE/Broken.wav", MakeWav(2, 44100, 16, pcm));
+  lr::Resources res(Assets());
+  auto clip = res.LoadClip("03_SE/Click");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples, (std::vector<int16_t>{-32768, 1000}));
+  // A broken .ogg is reported and the .wav beside it is used.
+  testing::internal::CaptureStderr();
+  auto fallback = res.LoadClip("03_SE/Broken");
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->channels, 2);
+  EXPECT_NE(err.find("cannot decode sound \"03_SE/Broken.ogg\""), std::string::npos) << err;
+  EXPECT_EQ(res.Loads(), 3u);
+}
+
+TEST(WavDecoder, DecodesPcmVariants) {
+  std::string s16;
+  for (int v : {0, 32767, -1, -32768}) Le(s16, uint16_t(v), 2);
+  auto stereo = lr::DecodeWav(MakeWav(2, 44100, 16, s16, true));
+  ASSERT_TRUE(stereo);
+  EXPECT_EQ(stereo->channels, 2);
+  EXPECT_EQ(stereo->rate, 44100);
+  EXPECT_EQ(stereo->samples, (std::vector<int16_t>{0, 32767, -1, -32768}));
+  EXPECT_DOUBLE_EQ(stereo->Seconds(), 2.0 / 44100);
+
+  auto u8 = lr::DecodeWav(MakeWav(1, 8000, 8, std::string("\x00\x80\xff", 3)));
+  ASSERT_TRUE(u8);
+  EXPECT_EQ(u8->samples, (std::vector<int16_t>{-32768, 0, 127 * 256}));
+
+  // A partial last frame is dropped; a data size larger than the file is clipped.
+  std::string odd = MakeWav(2, 8000, 16, std::string("\x01\x00\x02\x00\x03", 5));
+  auto partial = lr::DecodeWav(odd);
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(partial->samples, (std::vector<int16_t>{1, 2}));
+}
+
+TEST(WavDecoder, RejectsGarbage) {
+  std::string pcm(4, '\0');
+  std::string wav = MakeWav(1, 8000, 16, pcm);
+  std::string floatFmt = wav;
+  floatFmt[20] = 3;  // IEEE float format tag
+  std::string bits24 = MakeWav(1, 8000, 24, std::string(6, '\0'));
+  std::string noChannels = MakeWav(0, 8000, 16, pcm);
+  std::string zeroRate = MakeWav(1, 0, 16, pcm);
+  std::string hugeChunk = wav;
+  hugeChunk[16] = '\xff';
+  hugeChunk[17] = '\xff';
+  hugeChunk[18] = '\xff';
+  hugeChunk[19] = '\x7f';
+  const std::string cases[] = {"",
+                               "RIFF",
+                               "RIFF\x10\0\0\0WAVE",
+                               "garbage garbage garbage garbage",
+                               std::string("RIFF\0\0\0\0WAVEdata\4\0\0\0abcd", 24),  // data before fmt
+                               wav.substr(0, 30),                                      // cut inside fmt
+                               floatFmt,
+                               bits24,
+                               noChannels,
+                               zeroRate,
+                               hugeChunk};
+  for (const auto& c : cases) EXPECT_EQ(lr::DecodeWav(c), nullptr) << testing::PrintToString(c);
+}
+
+TEST(Decoders, RejectGarbagePicturesAndOgg) {
+  EXPECT_EQ(lr::DecodePng(""), nullptr);
+  EXPECT_EQ(lr::DecodePng("not a png at all"), nullptr);
+  EXPECT_EQ(lr::DecodePng(kPng.substr(0, 40)), nullptr);
+  EXPECT_EQ(lr::DecodeOgg(""), nullptr);
+  EXPECT_EQ(lr::DecodeOgg("OggS\0\0\0\0 nothing"), nullptr);
+}
+
+TEST_F(ResourcesTest, UndecodablePictureWarnsAndIsNull) {
+  Put("assets/01_Item/Bad.png", "not a png");
+  lr::Resources res(Assets());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(res.LoadPicture("01_Item/Bad"), nullptr);
+  EXPECT_EQ(res.LoadPicture("01_Item/Bad"), nullptr);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("cannot decode picture \"01_Item/Bad\""), std::string::npos) << err;
+  EXPECT_EQ(res.Loads(), 1u);
+}
+
+}  // namespace
