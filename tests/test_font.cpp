@@ -249,6 +249,20 @@ TEST_F(FontTest, EveryVisibleGlyphHasCoverageInTheAtlas) {
   }
 }
 
+TEST_F(FontTest, RegionFacesDrawRegionalGlyphForms) {
+  // U+76F4 and U+9AA8 are drawn differently in Japanese, Simplified and Traditional Chinese.
+  auto render = [&](int face) {
+    std::vector<uint8_t> rgba(96 * 48 * 4, 0);
+    TextLayout l = font_->Layout("直骨", face, 40, 96, 48, 0, false);
+    font_->DrawInto(rgba, 96, 48, l, 0, 0, 255, 255, 255, 255);
+    return rgba;
+  };
+  auto jp = render(0), sc = render(2), tc = render(3);
+  EXPECT_NE(jp, sc);
+  EXPECT_NE(sc, tc);
+  EXPECT_NE(jp, tc);
+}
+
 TEST_F(FontTest, AtlasVersionChangesOnlyWhenPixelsChange) {
   font_->Layout("Version test ア", 0, 33, 1000, 100, 0, false);
   uint64_t v = font_->AtlasVersion();
@@ -308,6 +322,37 @@ TEST_F(FontTest, DrawIntoBlendsColourInsideTheBuffer) {
   std::vector<uint8_t> tooSmall(10);
   font_->DrawInto(tooSmall, w, h, l, 0, 0, 0, 255, 0, 255);
   EXPECT_EQ(tooSmall, std::vector<uint8_t>(10));
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(FontAtlas, FullAtlasStartsOverAndStaysUsable) {
+  std::string error;
+  auto font = Font::Load("", &error);
+  if (!font) GTEST_SKIP() << error;
+  // Enough large ideographs to overflow even the largest canvas, in chunks as a
+  // game would lay them out frame by frame.
+  for (uint32_t base = 0x4E00; base < 0x4E00 + 900; base += 100) {
+    std::string chunk;
+    for (uint32_t cp = base; cp < base + 100; ++cp) chunk += EncodeUtf8(cp);
+    font->Layout(chunk, 0, 200, 1e6f, 300, 0, false);
+  }
+  EXPECT_EQ(font->AtlasSize(), 4096);
+  // Whatever the history, a fresh layout points at real coverage.
+  TextLayout l = font->Layout("鍵A", 0, 200, 1000, 300, 0, false);
+  ASSERT_EQ(l.quads.size(), 2u);
+  const int size = font->AtlasSize();
+  for (const GlyphQuad& q : l.quads) {
+    int covered = 0;
+    for (int y = static_cast<int>(q.v0 * size); y < static_cast<int>(q.v1 * size); ++y)
+      for (int x = static_cast<int>(q.u0 * size); x < static_cast<int>(q.u1 * size); ++x)
+        covered += font->AtlasPixels()[static_cast<size_t>(y) * size + x] > 0;
+    EXPECT_GT(covered, 100);
+  }
 }
 
 }  // namespace

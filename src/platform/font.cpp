@@ -279,6 +279,7 @@ struct Font::Impl {
   }
 
   void Reset() {
+    std::fprintf(stderr, "font: glyph atlas full at %dx%d, starting over\n", atlasSize, atlasSize);
     std::fill(atlas.begin(), atlas.end(), 0);
     bitmaps.clear();
     shelves.clear();
