@@ -111,7 +111,7 @@ bool IsValidUtf8(const std::string& s) {
 
 namespace {
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0; }
+bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }  // NBSP deliberately absent
 
 // Characters that may break on either side without a space: kana, ideographs,
 // CJK punctuation, full-width forms. Hangul is word-spaced, so it is not here.
