@@ -27,6 +27,7 @@ class Analytics {
   std::string path_;
   std::function<double()> clock_;
   std::vector<AnalyticsEvent> pending_;
+  bool warned_ = false;  // a write failure is reported once
 };
 
 }  // namespace lr

@@ -1,0 +1,51 @@
+#include "platform/analytics.h"
+
+#include <cstdio>
+
+#include "platform/device.h"
+#include "platform/json_record.h"
+
+namespace lr {
+
+Analytics::Analytics(std::string dataDir) {
+  if (dataDir.empty()) return;  // no file sink; events are still kept for Take()
+  while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+  path_ = dataDir + "/analytics.jsonl";
+  Device::MakeDirs(dataDir);
+}
+
+void Analytics::Log(const std::string& name, std::vector<std::pair<std::string, int64_t>> params) {
+  AnalyticsEvent ev;
+  ev.time = clock_ ? clock_() : 0.0;
+  ev.name = name;
+  ev.params = std::move(params);
+
+  if (!path_.empty()) {
+    std::string line = "{\"time\":" + json::detail::FormatDouble(ev.time) + ",\"name\":" + json::Quote(ev.name) +
+                       ",\"params\":{";
+    for (size_t i = 0; i < ev.params.size(); ++i) {
+      if (i) line += ',';
+      line += json::Quote(ev.params[i].first) + ':' + std::to_string(ev.params[i].second);
+    }
+    line += "}}\n";
+    // One write per event in append mode, so lines from a crash-interrupted run stay whole.
+    bool ok = false;
+    if (FILE* f = std::fopen(path_.c_str(), "ae")) {
+      ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+      ok = std::fclose(f) == 0 && ok;
+    }
+    if (!ok && !warned_) {
+      warned_ = true;
+      std::fprintf(stderr, "warning: cannot write analytics to %s; events are not recorded\n", path_.c_str());
+    }
+  }
+  pending_.push_back(std::move(ev));
+}
+
+std::vector<AnalyticsEvent> Analytics::Take() {
+  std::vector<AnalyticsEvent> out;
+  out.swap(pending_);
+  return out;
+}
+
+}  // namespace lr

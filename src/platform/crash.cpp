@@ -1,0 +1,210 @@
+#include "platform/crash.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace lr {
+
+namespace {
+
+// Prepared at install time: the handler only copies from these.
+char gCrashDir[4096];
+size_t gCrashDirLen = 0;
+char gAltStack[64 * 1024];
+
+const int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+
+const char* SignalName(int sig) {
+  switch (sig) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGABRT: return "SIGABRT";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGBUS: return "SIGBUS";
+    default: return "signal";
+  }
+}
+
+// Async-signal-safe helpers: no allocation, no stdio.
+size_t Append(char* buf, size_t pos, size_t cap, const char* s) {
+  while (*s && pos + 1 < cap) buf[pos++] = *s++;
+  buf[pos] = '\0';
+  return pos;
+}
+
+size_t AppendNumber(char* buf, size_t pos, size_t cap, long long v) {
+  char digits[24];
+  int n = 0;
+  const bool neg = v < 0;
+  unsigned long long u = neg ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+  do {
+    digits[n++] = char('0' + u % 10);
+    u /= 10;
+  } while (u && n < 23);
+  if (neg && pos + 1 < cap) buf[pos++] = '-';
+  while (n > 0 && pos + 1 < cap) buf[pos++] = digits[--n];
+  buf[pos] = '\0';
+  return pos;
+}
+
+void WriteAll(int fd, const char* s, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= size_t(w);
+  }
+}
+
+void WriteStr(int fd, const char* s) { WriteAll(fd, s, std::strlen(s)); }
+
+void OnCrash(int sig, siginfo_t*, void*) {
+  const int savedErrno = errno;
+  struct timespec ts;
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+
+  char path[sizeof gCrashDir + 64];
+  int fd = -1;
+  for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+    size_t p = 0;
+    p = Append(path, p, sizeof path, gCrashDir);
+    p = Append(path, p, sizeof path, "/crash-");
+    p = AppendNumber(path, p, sizeof path, (long long)ts.tv_sec);
+    if (attempt > 0) {
+      p = Append(path, p, sizeof path, "-");
+      p = AppendNumber(path, p, sizeof path, attempt);
+    }
+    Append(path, p, sizeof path, ".txt");
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+
+  if (fd >= 0) {
+    char line[128];
+    size_t p = Append(line, 0, sizeof line, "signal: ");
+    p = Append(line, p, sizeof line, SignalName(sig));
+    p = Append(line, p, sizeof line, " (");
+    p = AppendNumber(line, p, sizeof line, sig);
+    p = Append(line, p, sizeof line, ")\npid: ");
+    p = AppendNumber(line, p, sizeof line, (long long)::getpid());
+    p = Append(line, p, sizeof line, "\ntime: ");
+    p = AppendNumber(line, p, sizeof line, (long long)ts.tv_sec);
+    p = Append(line, p, sizeof line, "\nbacktrace:\n");
+    WriteAll(fd, line, p);
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    ::backtrace_symbols_fd(frames, n, fd);
+    ::close(fd);
+    WriteStr(2, "fatal: ");
+    WriteStr(2, SignalName(sig));
+    WriteStr(2, "; crash report written to ");
+    WriteStr(2, path);
+    WriteStr(2, "\n");
+  } else {
+    WriteStr(2, "fatal: ");
+    WriteStr(2, SignalName(sig));
+    WriteStr(2, "; no crash report could be written\n");
+  }
+
+  // Die the way the signal would have killed us, so that the exit status stays right.
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  errno = savedErrno;
+  ::raise(sig);
+}
+
+bool IsReportName(const std::string& name) {
+  return name.size() > 10 && name.rfind("crash-", 0) == 0 && name.compare(name.size() - 4, 4, ".txt") == 0;
+}
+
+// Mentions reports that no earlier start has mentioned, and records them as mentioned.
+void MentionPreviousReports(const std::string& dir) {
+  const std::string listPath = dir + "/reported";
+  std::set<std::string> reported;
+  if (auto list = Device::ReadFile(listPath)) {
+    std::istringstream in(*list);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) reported.insert(line);
+  }
+  std::vector<std::string> fresh;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (IsReportName(name) && !reported.count(name)) fresh.push_back(name);
+    }
+    ::closedir(d);
+  }
+  if (fresh.empty()) return;
+  std::sort(fresh.begin(), fresh.end());
+  for (const auto& name : fresh) {
+    std::fprintf(stderr, "note: the previous run crashed; report: %s/%s\n", dir.c_str(), name.c_str());
+    reported.insert(name);
+  }
+  std::string text;
+  for (const auto& name : reported) text += name + "\n";
+  std::string err;
+  if (!Device::WriteFileAtomic(listPath, text, &err))
+    std::fprintf(stderr, "warning: cannot record seen crash reports: %s\n", err.c_str());
+}
+
+}  // namespace
+
+bool InstallCrashReporter(const std::string& dataDir) {
+  std::string dir = dataDir.empty() ? std::string("crash") : dataDir + "/crash";
+  if (!Device::MakeDirs(dir)) {
+    std::fprintf(stderr, "error: cannot create the crash report folder %s: %s\n", dir.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (dir.size() >= sizeof gCrashDir) {
+    std::fprintf(stderr, "error: crash report folder path too long: %s\n", dir.c_str());
+    return false;
+  }
+  MentionPreviousReports(dir);
+
+  std::memcpy(gCrashDir, dir.c_str(), dir.size() + 1);
+  gCrashDirLen = dir.size();
+
+  // backtrace() loads its unwinder lazily, which allocates: do that now, not in the handler.
+  void* warm[4];
+  ::backtrace(warm, 4);
+
+  // Run the handler on its own stack so that a stack overflow can still be reported.
+  stack_t ss;
+  std::memset(&ss, 0, sizeof ss);
+  ss.ss_sp = gAltStack;
+  ss.ss_size = sizeof gAltStack;
+  ::sigaltstack(&ss, nullptr);
+
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = OnCrash;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
+  return true;
+}
+
+}  // namespace lr
