@@ -212,7 +212,7 @@ Sig valve() {
             ph -= 1;
             x = 0.7 + 0.3 * r.unit();
         }
-        return 1.6 * trap(t, 0.08, 0.2, 0.8) * (r1.run(x) + 0.7 * r2.run(x) + 0.4 * r3.run(x));
+        return 45.0 * trap(t, 0.08, 0.2, 0.8) * (r1.run(x) + 0.7 * r2.run(x) + 0.4 * r3.run(x));
     });
     // Gas escaping as the valve opens.
     Biquad h1, h2;
@@ -475,8 +475,8 @@ Sig tireLock() {
     Sig s = silence(0.9);
     const double ticks[] = {0, 0.055, 0.105, 0.15, 0.19, 0.225};
     for (double t0 : ticks) {
-        click(s, t0, r, 3200, 2.0, 0.0015, 0.6);
-        modal(s, t0, {{2400, 0.015, 0.3}, {3900, 0.01, 0.2}}, 1.0);
+        click(s, t0, r, 3200, 2.0, 0.0015, 1.1);
+        modal(s, t0, {{2400, 0.015, 0.3}, {3900, 0.01, 0.2}}, 2.0);
     }
     const double c = 0.3;
     thump(s, c, 95, 50, 0.09, 1.0);
