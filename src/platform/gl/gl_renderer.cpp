@@ -1,0 +1,710 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/gl/gl_mesh.h"
+#include "platform/resources.h"
+
+namespace lr::gl {
+namespace {
+
+constexpr int kMaxLights = 8;
+// Textures not drawn for this many frames are released (re-uploaded when needed again).
+constexpr uint64_t kTextureIdleFrames = 1800;
+constexpr size_t kMaxLayouts = 1024;
+
+const char* kVs3d = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFs3d = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform int uUnlit;
+uniform int uHasTex;
+uniform sampler2D uTex;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w kind (0 directional, 1 point)
+uniform vec4 uLightDir[8];    // xyz direction, w range
+uniform vec3 uLightColor[8];  // colour * intensity
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+  // Pictures are stored top row first; mesh UVs have v = 0 at the bottom.
+  if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  if (uUnlit == 1) {
+    fragColor = vec4(base.rgb + uEmissive, base.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCamPos - vWorld);
+  vec3 diffuse = uAmbient;
+  vec3 spec = vec3(0.0);
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 l;
+    float att = 1.0;
+    if (uLightPos[i].w < 0.5) {
+      l = normalize(-uLightDir[i].xyz);
+    } else {
+      vec3 d = uLightPos[i].xyz - vWorld;
+      float dist = length(d);
+      l = d / max(dist, 1e-4);
+      float range = max(uLightDir[i].w, 1e-3);
+      float x = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+      att = x * x;
+    }
+    float ndl = max(dot(n, l), 0.0);
+    diffuse += uLightColor[i] * ndl * att;
+    if (ndl > 0.0) {
+      vec3 h = normalize(l + v);
+      spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.12 * att;
+    }
+  }
+  fragColor = vec4(base.rgb * diffuse + spec + uEmissive, base.a);
+}
+)";
+
+const char* kVsUi = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vPix;
+void main() {
+  vUv = aUv;
+  vPix = aPos;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFsUi = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec2 vPix;
+uniform int uMode;      // 0 solid, 1 picture, 2 glyph coverage
+uniform vec4 uColor;
+uniform vec4 uRect;     // x, y, w, h in pixels
+uniform float uRadius;  // corner radius in pixels
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor;
+  if (uMode == 1) c *= texture(uTex, vUv);
+  else if (uMode == 2) c.a *= texture(uTex, vUv).r;
+  if (uRadius > 0.0) {
+    vec2 half_ = uRect.zw * 0.5;
+    vec2 q = abs(vPix - (uRect.xy + half_)) - half_ + uRadius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+std::string LayoutKey(const DrawUI& d) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "\x1f%d|%g|%g|%g|%d|%d|%g", d.face, d.fontPx, d.w, d.h, d.align, d.wrap ? 1 : 0,
+                d.lineSpacing);
+  return d.text + buf;
+}
+
+}  // namespace
+
+Letterbox FitLetterbox(int winW, int winH, int logW, int logH) {
+  Letterbox lb;
+  if (winW <= 0 || winH <= 0 || logW <= 0 || logH <= 0) return lb;
+  double s = std::min(double(winW) / logW, double(winH) / logH);
+  lb.w = std::max(1, int(std::lround(logW * s)));
+  lb.h = std::max(1, int(std::lround(logH * s)));
+  lb.w = std::min(lb.w, winW);
+  lb.h = std::min(lb.h, winH);
+  lb.x = (winW - lb.w) / 2;
+  lb.y = (winH - lb.h) / 2;
+  return lb;
+}
+
+bool WindowToLogical(const Letterbox& lb, double wx, double wy, int logW, int logH, float* lx, float* ly) {
+  if (lb.w <= 0 || lb.h <= 0) return false;
+  double u = (wx - lb.x) / lb.w, v = (wy - lb.y) / lb.h;
+  if (u < 0 || v < 0 || u >= 1 || v >= 1) return false;
+  *lx = float(u * logW);
+  *ly = float(v * logH);
+  return true;
+}
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  // The context may already be gone at exit; only free what was made.
+  for (auto& [k, g] : prims_) FreeMesh(g);
+  for (auto& [k, e] : meshes_) FreeMesh(e.gpu);
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
+  if (atlasTex_) glDeleteTextures(1, &atlasTex_);
+  if (white_) glDeleteTextures(1, &white_);
+  if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+  if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+  if (prog3d_) glDeleteProgram(prog3d_);
+  if (progUi_) glDeleteProgram(progUi_);
+  FreeTargets();
+}
+
+bool GlRenderer::Init(int logW, int logH, std::string* error) {
+  prog3d_ = Link(kVs3d, kFs3d, error);
+  if (!prog3d_) return false;
+  progUi_ = Link(kVsUi, kFsUi, error);
+  if (!progUi_) return false;
+  auto U3 = [&](const char* n) { return glGetUniformLocation(prog3d_, n); };
+  u3_ = {U3("uModel"), U3("uViewProj"), U3("uNormalMat"), U3("uColor"), U3("uEmissive"),
+         U3("uUnlit"), U3("uHasTex"), U3("uTex"), U3("uAmbient"), U3("uCamPos"),
+         U3("uLightCount"), U3("uLightPos"), U3("uLightDir"), U3("uLightColor")};
+  auto UU = [&](const char* n) { return glGetUniformLocation(progUi_, n); };
+  uu_ = {UU("uScreen"), UU("uMode"), UU("uColor"), UU("uRect"), UU("uRadius"), UU("uTex")};
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (void*)(2 * sizeof(float)));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  for (Prim p : {Prim::Box, Prim::Cylinder, Prim::Sphere, Prim::Plane}) prims_[p] = Upload(MakePrimMesh(p));
+  return MakeTargets(logW, logH, error);
+}
+
+void GlRenderer::FreeTargets() {
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
+}
+
+bool GlRenderer::MakeTargets(int w, int h, std::string* error) {
+  FreeTargets();
+  w_ = std::max(1, w);
+  h_ = std::max(1, h);
+  drawn_ = false;
+  // Resolved frame: what is shown and saved.
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w_, h_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w_, h_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (error) *error = "offscreen frame " + std::to_string(w_) + "x" + std::to_string(h_) + " is not supported";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeTargets();
+    return false;
+  }
+  // Multisampled target for smooth edges, resolved into the frame above; optional.
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::min(4, int(maxSamples));
+  if (samples_ > 1) {
+    glGenFramebuffers(1, &msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w_, h_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, w_, h_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+      glDeleteFramebuffers(1, &msFbo_);
+      glDeleteRenderbuffers(1, &msColor_);
+      glDeleteRenderbuffers(1, &msDepth_);
+      msFbo_ = msColor_ = msDepth_ = 0;
+      samples_ = 0;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& m) {
+  GpuMesh g;
+  std::vector<float> v;
+  v.reserve(m.positions.size() * 8);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    const vec3& p = m.positions[i];
+    const vec3& n = m.normals[i];
+    const vec2& t = m.uvs[i];
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+  }
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(unsigned)), m.indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+  glBindVertexArray(0);
+  g.count = GLsizei(m.indices.size());
+  return g;
+}
+
+void GlRenderer::FreeMesh(GpuMesh& g) {
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  g = {};
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(const lr::Renderer& r) {
+  if (r.prim != Prim::Mesh) {
+    auto it = prims_.find(r.prim);
+    return it == prims_.end() ? nullptr : &it->second;
+  }
+  if (!r.mesh) return nullptr;
+  auto it = meshes_.find(r.mesh.get());
+  // A freed mesh's address can be reused by a new one: the weak owner tells them apart.
+  if (it != meshes_.end() && it->second.owner.lock() != r.mesh) {
+    FreeMesh(it->second.gpu);
+    meshes_.erase(it);
+    it = meshes_.end();
+  }
+  if (it == meshes_.end()) {
+    MeshEntry e;
+    e.owner = r.mesh;
+    MeshData ready;
+    std::string why;
+    if (PrepareMesh(*r.mesh, ready, &why)) {
+      e.gpu = Upload(ready);
+    } else {
+      e.bad = true;
+      std::fprintf(stderr, "lockroom: mesh not drawn: %s\n", why.c_str());
+    }
+    it = meshes_.emplace(r.mesh.get(), e).first;
+  }
+  return it->second.bad ? nullptr : &it->second.gpu;
+}
+
+const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resources& res) {
+  if (path.empty()) return nullptr;
+  auto pic = res.LoadPicture(path);  // cached by Resources; a missing one warns there once
+  if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) return nullptr;
+  auto it = textures_.find(pic->id);
+  if (it == textures_.end()) {
+    Texture t;
+    t.w = pic->w;
+    t.h = pic->h;
+    glGenTextures(1, &t.tex);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    it = textures_.emplace(pic->id, t).first;
+  }
+  it->second.lastUse = frameNo_;
+  return &it->second;
+}
+
+void GlRenderer::Render(const FrameDraw& f, Resources& res) {
+  ++frameNo_;
+  if (f.screenW != w_ || f.screenH != h_) {
+    std::string why;
+    if (!MakeTargets(f.screenW, f.screenH, &why)) {
+      std::fprintf(stderr, "lockroom: %s\n", why.c_str());
+      return;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+  glViewport(0, 0, w_, h_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Room.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
+  glDisable(GL_BLEND);
+  Draw3DList(f, f.opaque, res);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  Draw3DList(f, f.transparent, res);
+  glDepthMask(GL_TRUE);
+
+  // Interface.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  DrawUIList(f, res);
+  glDisable(GL_BLEND);
+
+  if (msFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drawn_ = true;
+
+  // Release what has not been drawn for a while.
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frameNo_ - it->second.lastUse > kTextureIdleFrames) {
+      glDeleteTextures(1, &it->second.tex);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (frameNo_ % 600 == 0)
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.owner.expired()) {
+        FreeMesh(it->second.gpu);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+}
+
+void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res) {
+  if (list.empty()) return;
+  glUseProgram(prog3d_);
+  mat4 vp = f.proj * f.view;
+  glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
+  glUniform3fv(u3_.ambient, 1, &f.ambient[0]);
+  glUniform3fv(u3_.camPos, 1, &f.cameraPos[0]);
+  int nl = std::min<int>(kMaxLights, int(f.lights.size()));
+  vec4 lp[kMaxLights], ld[kMaxLights];
+  vec3 lc[kMaxLights];
+  for (int i = 0; i < nl; ++i) {
+    const DrawLight& l = f.lights[i];
+    lp[i] = vec4(l.position, l.kind == 0 ? 0.0f : 1.0f);
+    vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : vec3(0, -1, 0);
+    ld[i] = vec4(dir, l.range);
+    lc[i] = l.color * l.intensity;
+  }
+  glUniform1i(u3_.lightCount, nl);
+  if (nl > 0) {
+    glUniform4fv(u3_.lightPos, nl, &lp[0][0]);
+    glUniform4fv(u3_.lightDir, nl, &ld[0][0]);
+    glUniform3fv(u3_.lightColor, nl, &lc[0][0]);
+  }
+  glUniform1i(u3_.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  for (const Draw3D& d : list) {
+    const lr::Renderer* r = d.renderer;
+    if (!r || !r->visible || r->prim == Prim::None) continue;
+    const GpuMesh* g = MeshFor(*r);
+    if (!g || !g->count) continue;
+    const Material& m = r->material;
+    // Something in the opaque list with alpha < 1 is still drawn, only without blending.
+    mat4 model = d.model;
+    if (r->prim != Prim::Mesh) {
+      vec3 size = r->size;
+      if (r->prim == Prim::Plane) size.y = 1.0f;  // planes are given as (w, 0, d)
+      model = model * glm::scale(mat4(1.0f), size);
+    }
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(u3_.normalMat, 1, GL_FALSE, &nm[0][0]);
+    glUniform4fv(u3_.color, 1, &m.color[0]);
+    glUniform3fv(u3_.emissive, 1, &m.emissive[0]);
+    glUniform1i(u3_.unlit, m.unlit ? 1 : 0);
+    const Texture* t = TextureFor(m.texture, res);
+    glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
+    glUniform1i(u3_.hasTex, t ? 1 : 0);
+    // A zero scale has no normal matrix (NaNs) and nothing to see.
+    if (!std::isfinite(nm[0][0] + nm[0][1] + nm[0][2] + nm[1][0] + nm[1][1] + nm[1][2] + nm[2][0] + nm[2][1] +
+                       nm[2][2]))
+      continue;
+    if (m.doubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::PrepareText(const FrameDraw& f, std::vector<const TextLayout*>& layouts) {
+  layouts.assign(f.ui.size(), nullptr);
+  bool any = false;
+  for (const DrawUI& d : f.ui) any = any || (d.kind == DrawUI::Text && !d.text.empty());
+  if (!any) return;
+  if (!fontTried_) {
+    fontTried_ = true;
+    std::string why;
+    font_ = Font::Load("", &why);
+    if (!font_) std::fprintf(stderr, "lockroom: no font, text is not drawn: %s\n", why.c_str());
+  }
+  if (!font_) return;
+  // Layouts are cached while the atlas is unchanged; new glyphs may move others in the
+  // atlas, so a pass that changed it is laid out again.
+  for (int pass = 0; pass < 2; ++pass) {
+    uint64_t before = font_->AtlasVersion();
+    if (before != layoutVersion_ || layoutCache_.size() > kMaxLayouts) {
+      layoutCache_.clear();
+      layoutVersion_ = before;
+    }
+    for (size_t i = 0; i < f.ui.size(); ++i) {
+      const DrawUI& d = f.ui[i];
+      if (d.kind != DrawUI::Text || d.text.empty()) continue;
+      std::string key = LayoutKey(d);
+      auto it = layoutCache_.find(key);
+      if (it == layoutCache_.end())
+        it = layoutCache_
+                 .emplace(key, font_->Layout(d.text, d.face, d.fontPx, d.w, d.h, d.align, d.wrap, d.lineSpacing))
+                 .first;
+      layouts[i] = &it->second;
+    }
+    if (font_->AtlasVersion() == before) break;
+    layoutVersion_ = ~0ull;
+  }
+  if (font_->AtlasVersion() != atlasVersion_) {
+    int size = font_->AtlasSize();
+    const auto& px = font_->AtlasPixels();
+    if (size > 0 && px.size() >= size_t(size) * size) {
+      if (!atlasTex_) glGenTextures(1, &atlasTex_);
+      glBindTexture(GL_TEXTURE_2D, atlasTex_);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (size != atlasSize_)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
+      else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE, px.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      atlasSize_ = size;
+      atlasVersion_ = font_->AtlasVersion();
+    }
+  }
+}
+
+void GlRenderer::UiDraw(const float* verts, size_t vertCount) {
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertCount * 4 * sizeof(float)), verts, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertCount));
+}
+
+void GlRenderer::UiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+  const float v[] = {x,     y, u0, v0, x + w, y,     u1, v0, x + w, y + h, u1, v1,
+                     x,     y, u0, v0, x + w, y + h, u1, v1, x,     y + h, u0, v1};
+  UiDraw(v, 6);
+}
+
+void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
+  if (f.ui.empty()) return;
+  std::vector<const TextLayout*> layouts;
+  PrepareText(f, layouts);
+  glUseProgram(progUi_);
+  glUniform2f(uu_.screen, float(w_), float(h_));
+  glUniform1i(uu_.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao_);
+  std::vector<float> verts;
+  for (size_t i = 0; i < f.ui.size(); ++i) {
+    const DrawUI& d = f.ui[i];
+    if (d.color.a <= 0.0f) continue;
+    glUniform4fv(uu_.color, 1, &d.color[0]);
+    switch (d.kind) {
+      case DrawUI::Rect: {
+        if (d.w <= 0 || d.h <= 0) break;
+        float x = d.x, y = d.y, w = d.w, h = d.h;
+        const Texture* t = TextureFor(d.sprite, res);
+        if (t && d.preserveAspect) {
+          float s = std::min(w / t->w, h / t->h);
+          float fw = t->w * s, fh = t->h * s;
+          x += (w - fw) * 0.5f;
+          y += (h - fh) * 0.5f;
+          w = fw;
+          h = fh;
+        }
+        glUniform1i(uu_.mode, t ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
+        glUniform4f(uu_.rect, x, y, w, h);
+        glUniform1f(uu_.radius, std::clamp(d.cornerRadius, 0.0f, std::min(w, h) * 0.5f));
+        UiQuad(x, y, w, h, 0, 0, 1, 1);
+        break;
+      }
+      case DrawUI::Outline: {
+        if (d.w <= 0 || d.h <= 0) break;
+        // A frame was asked for: at least one pixel, at most filling the rectangle.
+        float lw = std::clamp(d.lineWidth, 1.0f, std::min(d.w, d.h) * 0.5f);
+        glUniform1i(uu_.mode, 0);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glUniform1f(uu_.radius, 0.0f);
+        glUniform4f(uu_.rect, d.x, d.y, d.w, d.h);
+        UiQuad(d.x, d.y, d.w, lw, 0, 0, 1, 1);
+        UiQuad(d.x, d.y + d.h - lw, d.w, lw, 0, 0, 1, 1);
+        UiQuad(d.x, d.y + lw, lw, d.h - 2 * lw, 0, 0, 1, 1);
+        UiQuad(d.x + d.w - lw, d.y + lw, lw, d.h - 2 * lw, 0, 0, 1, 1);
+        break;
+      }
+      case DrawUI::Text: {
+        const TextLayout* l = layouts[i];
+        if (!l || l->quads.empty() || !atlasTex_) break;
+        verts.clear();
+        verts.reserve(l->quads.size() * 24);
+        for (const GlyphQuad& q : l->quads) {
+          float x0 = d.x + q.x0, y0 = d.y + q.y0, x1 = d.x + q.x1, y1 = d.y + q.y1;
+          verts.insert(verts.end(), {x0, y0, q.u0, q.v0, x1, y0, q.u1, q.v0, x1, y1, q.u1, q.v1,
+                                     x0, y0, q.u0, q.v0, x1, y1, q.u1, q.v1, x0, y1, q.u0, q.v1});
+        }
+        glUniform1i(uu_.mode, 2);
+        glBindTexture(GL_TEXTURE_2D, atlasTex_);
+        glUniform1f(uu_.radius, 0.0f);
+        UiDraw(verts.data(), verts.size() / 4);
+        break;
+      }
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Present(int fbW, int fbH) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, fbW, fbH);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!drawn_) return;
+  Letterbox lb = FitLetterbox(fbW, fbH, w_, h_);
+  if (lb.w <= 0) return;
+  // GL rows go up from the bottom; the letterbox is measured from the top.
+  int y0 = fbH - (lb.y + lb.h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w_, h_, lb.x, y0, lb.x + lb.w, y0 + lb.h, GL_COLOR_BUFFER_BIT,
+                    (lb.w == w_ && lb.h == h_) ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int* w, int* h) {
+  if (!drawn_) return false;
+  std::vector<uint8_t> up(size_t(w_) * h_ * 4);
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(up.size());
+  const size_t row = size_t(w_) * 4;
+  for (int y = 0; y < h_; ++y) {
+    const uint8_t* src = up.data() + size_t(h_ - 1 - y) * row;
+    uint8_t* dst = rgba.data() + size_t(y) * row;
+    for (size_t x = 0; x < row; x += 4) {
+      dst[x] = src[x];
+      dst[x + 1] = src[x + 1];
+      dst[x + 2] = src[x + 2];
+      dst[x + 3] = 255;  // the frame is opaque whatever alpha blending left behind
+    }
+  }
+  *w = w_;
+  *h = h_;
+  return true;
+}
+
+}  // namespace lr::gl

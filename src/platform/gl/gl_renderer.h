@@ -1,0 +1,105 @@
+#pragma once
+// Draws a FrameDraw into an offscreen frame of the logical size (GLES 3.0).
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/frame.h"
+
+namespace lr {
+class Resources;
+struct Picture;
+}
+
+namespace lr::gl {
+
+// Where the logical screen sits inside a window (pixels, y down from the top-left).
+struct Letterbox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Letterbox FitLetterbox(int winW, int winH, int logW, int logH);
+// Window point to logical pixel; false in the bars or outside.
+bool WindowToLogical(const Letterbox& lb, double wx, double wy, int logW, int logH, float* lx, float* ly);
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current context. False with a reason when shaders or the frame cannot be made.
+  bool Init(int logW, int logH, std::string* error);
+  // Renders into the offscreen frame (resized to frame.screenW x screenH when it differs).
+  void Render(const FrameDraw& frame, Resources& res);
+  // Scales the last frame into the window's default framebuffer, letterboxed.
+  void Present(int fbW, int fbH);
+  // The last frame, RGBA, top row first, opaque.
+  bool ReadFrame(std::vector<uint8_t>& rgba, int* w, int* h);
+  bool HasFrame() const { return drawn_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct MeshEntry {
+    std::weak_ptr<MeshData> owner;
+    GpuMesh gpu;
+    bool bad = false;
+  };
+  struct Texture {
+    GLuint tex = 0;
+    int w = 0, h = 0;
+    uint64_t lastUse = 0;
+  };
+
+  bool MakeTargets(int w, int h, std::string* error);
+  void FreeTargets();
+  GpuMesh Upload(const MeshData& m);
+  static void FreeMesh(GpuMesh& g);
+  const GpuMesh* MeshFor(const lr::Renderer& r);
+  const Texture* TextureFor(const std::string& path, Resources& res);
+  void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
+  void DrawUIList(const FrameDraw& f, Resources& res);
+  void PrepareText(const FrameDraw& f, std::vector<const TextLayout*>& layouts);
+  void UiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1);
+  void UiDraw(const float* verts, size_t vertCount);
+
+  int w_ = 0, h_ = 0;
+  int samples_ = 0;
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // multisampled target (when supported)
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;        // resolved frame
+  bool drawn_ = false;
+
+  GLuint prog3d_ = 0, progUi_ = 0;
+  struct {
+    GLint model, viewProj, normalMat, color, emissive, unlit, hasTex, tex, ambient, camPos, lightCount, lightPos,
+        lightDir, lightColor;
+  } u3_{};
+  struct {
+    GLint screen, mode, color, rect, radius, tex;
+  } uu_{};
+  GLuint uiVao_ = 0, uiVbo_ = 0;
+  GLuint white_ = 0;
+
+  std::map<Prim, GpuMesh> prims_;
+  std::map<const MeshData*, MeshEntry> meshes_;
+  std::map<uint64_t, Texture> textures_;
+  uint64_t frameNo_ = 0;
+
+  std::unique_ptr<Font> font_;
+  bool fontTried_ = false;
+  GLuint atlasTex_ = 0;
+  uint64_t atlasVersion_ = ~0ull;
+  int atlasSize_ = 0;
+  std::map<std::string, TextLayout> layoutCache_;
+  uint64_t layoutVersion_ = ~0ull;
+};
+
+}  // namespace lr::gl

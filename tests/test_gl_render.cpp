@@ -1,0 +1,532 @@
+// Window backend: primitive winding, letterbox mapping, and real frames drawn under Xvfb.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/gl/gl_mesh.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/lrmath.h"
+#include "platform/resources.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace fs = std::filesystem;
+using namespace lr;
+
+// ---- Geometry -----------------------------------------------------------------
+
+TEST(GlMesh, PrimitivesFaceOutwardWithMatchingNormals) {
+  for (Prim p : {Prim::Box, Prim::Cylinder, Prim::Sphere, Prim::Plane}) {
+    SCOPED_TRACE(int(p));
+    MeshData m = gl::MakePrimMesh(p);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.positions.size(), m.normals.size());
+    ASSERT_EQ(m.positions.size(), m.uvs.size());
+    int bad = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+      vec3 front = glm::cross(b - a, c - a);
+      if (glm::length(front) < 1e-9f) continue;
+      vec3 centroid = (a + b + c) / 3.0f;
+      vec3 outward = p == Prim::Plane ? vec3(0, 1, 0) : centroid;
+      if (glm::dot(front, outward) <= 0) ++bad;
+      if (glm::dot(front, m.normals[m.indices[t]]) <= 0) ++bad;
+    }
+    EXPECT_EQ(bad, 0);
+    // Unit size: extents span -0.5..0.5 (plane is flat in y).
+    vec3 lo(1e9f), hi(-1e9f);
+    for (auto& v : m.positions) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    EXPECT_NEAR(hi.x - lo.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(hi.z - lo.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(hi.y - lo.y, p == Prim::Plane ? 0.0f : 1.0f, 1e-4f);
+  }
+}
+
+TEST(GlMesh, PrepareRejectsUndrawableData) {
+  struct Case {
+    const char* what;
+    MeshData m;
+  };
+  std::vector<vec3> tri = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+  std::vector<Case> cases = {
+      {"empty", {}},
+      {"index out of range", {tri, {}, {}, {0, 1, 3}}},
+      {"index count not triangles", {tri, {}, {}, {0, 1}}},
+      {"normals count", {tri, {{0, 0, 1}}, {}, {0, 1, 2}}},
+      {"uv count", {tri, {}, {{0, 0}}, {0, 1, 2}}},
+      {"no indices, partial triangle", {{{0, 0, 0}, {1, 0, 0}}, {}, {}, {}}},
+  };
+  for (auto& c : cases) {
+    MeshData out;
+    std::string why;
+    EXPECT_FALSE(gl::PrepareMesh(c.m, out, &why)) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+  }
+}
+
+TEST(GlMesh, PrepareFillsNormalsFromFrontSideAndIndicesForLists) {
+  // (0,0,0), (0,1,0), (1,0,0): front is cross(+y, +x) = -z, towards a camera at -z.
+  MeshData in{{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {}, {}, {}};
+  MeshData out;
+  std::string why;
+  ASSERT_TRUE(gl::PrepareMesh(in, out, &why)) << why;
+  ASSERT_EQ(out.indices, (std::vector<unsigned>{0, 1, 2}));
+  ASSERT_EQ(out.uvs.size(), 3u);
+  for (auto& n : out.normals) EXPECT_NEAR(n.z, -1.0f, 1e-5f);
+}
+
+// ---- Letterbox ----------------------------------------------------------------
+
+TEST(GlLetterbox, FitsAndCentres) {
+  struct Case {
+    int winW, winH, logW, logH;
+    gl::Letterbox want;
+  };
+  const Case cases[] = {
+      {750, 1334, 750, 1334, {0, 0, 750, 1334}},    // exact
+      {1000, 1334, 750, 1334, {125, 0, 750, 1334}},  // bars left and right
+      {375, 1000, 750, 1334, {0, 166, 375, 667}},    // bars top and bottom
+      {1500, 2668, 750, 1334, {0, 0, 1500, 2668}},   // scaled up
+      {0, 0, 750, 1334, {0, 0, 0, 0}},               // minimised window
+  };
+  for (auto& c : cases) {
+    gl::Letterbox lb = gl::FitLetterbox(c.winW, c.winH, c.logW, c.logH);
+    EXPECT_EQ(lb.x, c.want.x) << c.winW << "x" << c.winH;
+    EXPECT_EQ(lb.y, c.want.y) << c.winW << "x" << c.winH;
+    EXPECT_EQ(lb.w, c.want.w) << c.winW << "x" << c.winH;
+    EXPECT_EQ(lb.h, c.want.h) << c.winW << "x" << c.winH;
+  }
+}
+
+TEST(GlLetterbox, MapsWindowPointsAndIgnoresBars) {
+  gl::Letterbox lb = gl::FitLetterbox(1000, 667, 750, 1334);  // 375 wide, bars of 312 each side
+  ASSERT_EQ(lb.w, 375);
+  float x = -1, y = -1;
+  EXPECT_TRUE(gl::WindowToLogical(lb, lb.x, 0, 750, 1334, &x, &y));
+  EXPECT_FLOAT_EQ(x, 0);
+  EXPECT_FLOAT_EQ(y, 0);
+  EXPECT_TRUE(gl::WindowToLogical(lb, lb.x + lb.w / 2.0, lb.h / 2.0, 750, 1334, &x, &y));
+  EXPECT_NEAR(x, 375, 1);
+  EXPECT_NEAR(y, 667, 1);
+  EXPECT_FALSE(gl::WindowToLogical(lb, lb.x - 1, 300, 750, 1334, &x, &y));      // left bar
+  EXPECT_FALSE(gl::WindowToLogical(lb, lb.x + lb.w, 300, 750, 1334, &x, &y));   // right bar
+  EXPECT_FALSE(gl::WindowToLogical(lb, lb.x + 10, 667, 750, 1334, &x, &y));     // below
+  EXPECT_FALSE(gl::WindowToLogical(gl::Letterbox{}, 0, 0, 750, 1334, &x, &y));  // no window
+}
+
+// ---- Frames under a virtual display -------------------------------------------
+
+namespace {
+
+std::string FindInPath(const std::string& exe) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    std::string cand = p.substr(start, end - start) + "/" + exe;
+    if (access(cand.c_str(), X_OK) == 0) return cand;
+    start = end + 1;
+  }
+  return "";
+}
+
+// Starts Xvfb on a display it picks itself (-displayfd) and waits until it is ready.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string display;
+  std::string error;
+
+  bool Start() {
+    std::string exe = FindInPath("Xvfb");
+    if (exe.empty()) {
+      error = "Xvfb is not installed";
+      return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      error = "pipe failed";
+      return false;
+    }
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) {
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+      }
+      std::string fd = std::to_string(fds[1]);
+      execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            (char*)nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      error = "fork failed";
+      return false;
+    }
+    std::string num;
+    pollfd pfd{fds[0], POLLIN, 0};
+    for (int waited = 0; waited < 20000;) {
+      int r = poll(&pfd, 1, 250);
+      waited += 250;
+      if (r > 0) {
+        char c;
+        ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') break;
+        num += c;
+      }
+    }
+    close(fds[0]);
+    if (num.empty()) {
+      error = "Xvfb did not start";
+      Stop();
+      return false;
+    }
+    display = ":" + num;
+    return true;
+  }
+
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      int st = 0;
+      waitpid(pid, &st, 0);
+      pid = -1;
+    }
+  }
+};
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  const uint8_t* At(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+};
+
+// A frame with the camera at the origin looking along +z.
+FrameDraw BaseFrame(int w, int h) {
+  FrameDraw f;
+  f.screenW = w;
+  f.screenH = h;
+  f.view = ViewLH({0, 0, 0}, quat(1, 0, 0, 0));
+  f.proj = PerspectiveLH(60.0f, float(w) / h, 0.1f, 100.0f);
+  f.clearColor = {0.1f, 0.1f, 0.1f, 1};
+  f.ambient = {0.4f, 0.4f, 0.4f};
+  DrawLight key;
+  key.kind = 1;
+  key.position = {0, 1, 0};
+  key.range = 30;
+  key.intensity = 1.2f;
+  f.lights.push_back(key);
+  return f;
+}
+
+mat4 At(vec3 p, vec3 eulerDeg = {0, 0, 0}) {
+  return glm::translate(mat4(1.0f), p) * glm::mat4_cast(EulerToQuat(eulerDeg));
+}
+
+bool IsBg(const uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40 && std::abs(p[0] - 26) < 6; }
+
+}  // namespace
+
+class GlRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+      xvfb_ = new VirtualDisplay();
+      if (!xvfb_->Start()) {
+        skip_ = xvfb_->error;
+        delete xvfb_;
+        xvfb_ = nullptr;
+        return;
+      }
+      setenv("DISPLAY", xvfb_->display.c_str(), 1);
+    }
+    dir_ = new fs::path(fs::temp_directory_path() / ("lr_gl_test_" + std::to_string(getpid())));
+    fs::create_directories(*dir_);
+    // A 4x4 picture of 2x2 quadrants: green, magenta / yellow, cyan (top row first).
+    std::vector<uint8_t> pic(4 * 4 * 4);
+    const uint8_t q[4][3] = {{0, 255, 0}, {255, 0, 255}, {255, 255, 0}, {0, 255, 255}};
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint8_t* c = q[(y / 2) * 2 + x / 2];
+        uint8_t* d = &pic[(y * 4 + x) * 4];
+        d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = 255;
+      }
+    stbi_write_png((*dir_ / "quad.png").string().c_str(), 4, 4, 4, pic.data(), 16);
+    res_ = new Resources(dir_->string());
+    backend_ = MakeGlBackend().release();
+    BackendConfig cfg;
+    cfg.screenW = kW;
+    cfg.screenH = kH;
+    cfg.vsync = false;
+    std::string why;
+    if (!backend_->Open(cfg, &why)) {
+      skip_ = "no GL window: " + why;
+      delete backend_;
+      backend_ = nullptr;
+    }
+  }
+
+  static void TearDownTestSuite() {
+    if (backend_) backend_->Close();
+    delete backend_;
+    backend_ = nullptr;
+    delete res_;
+    res_ = nullptr;
+    if (dir_) {
+      std::error_code ec;
+      fs::remove_all(*dir_, ec);
+      delete dir_;
+      dir_ = nullptr;
+    }
+    if (xvfb_) {
+      xvfb_->Stop();
+      unsetenv("DISPLAY");
+      delete xvfb_;
+      xvfb_ = nullptr;
+    }
+  }
+
+  void SetUp() override {
+    if (!backend_) GTEST_SKIP() << skip_;
+  }
+
+  Image DrawAndRead(const FrameDraw& f) {
+    backend_->Draw(f, *res_);
+    std::string path = (*dir_ / "shot.png").string();
+    std::string why;
+    EXPECT_TRUE(backend_->Shot(path, &why)) << why;
+    Image img;
+    int n = 0;
+    uint8_t* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
+    if (data) {
+      img.px.assign(data, data + size_t(img.w) * img.h * 4);
+      stbi_image_free(data);
+    }
+    return img;
+  }
+
+  static constexpr int kW = 320, kH = 480;
+  static inline VirtualDisplay* xvfb_ = nullptr;
+  static inline Backend* backend_ = nullptr;
+  static inline Resources* res_ = nullptr;
+  static inline fs::path* dir_ = nullptr;
+  static inline std::string skip_;
+};
+
+TEST_F(GlRender, RoomAndInterface) {
+  FrameDraw f = BaseFrame(kW, kH);
+  Renderer box;
+  box.prim = Prim::Box;
+  box.size = {1.5f, 1.5f, 1.5f};
+  box.material.color = {0.9f, 0.1f, 0.1f, 1};
+  f.opaque.push_back({&box, At({0, 0, 5}, {0, 30, 0})});
+
+  DrawUI blue;
+  blue.kind = DrawUI::Rect;
+  blue.x = 0, blue.y = 0, blue.w = 60, blue.h = 60;
+  blue.color = {0, 0, 1, 1};
+  DrawUI round = blue;
+  round.x = kW - 60;
+  round.color = {1, 1, 0, 1};
+  round.cornerRadius = 30;
+  DrawUI paper = blue;
+  paper.x = 20, paper.y = 380, paper.w = 280, paper.h = 60;
+  paper.color = {1, 1, 1, 1};
+  DrawUI text;
+  text.kind = DrawUI::Text;
+  text.x = 20, text.y = 380, text.w = 280, text.h = 60;
+  text.text = "Lockroom 88";
+  text.fontPx = 36;
+  text.color = {0, 0, 0, 1};
+  DrawUI frame;
+  frame.kind = DrawUI::Outline;
+  frame.x = 20, frame.y = 300, frame.w = 80, frame.h = 40;
+  frame.lineWidth = 4;
+  DrawUI pic = blue;
+  pic.x = 200, pic.y = 290, pic.w = 100, pic.h = 60;
+  pic.color = {1, 1, 1, 1};
+  pic.sprite = "quad";
+  pic.preserveAspect = true;
+  f.ui = {blue, round, paper, text, frame, pic};
+
+  Image img = DrawAndRead(f);
+  ASSERT_EQ(img.w, kW);
+  ASSERT_EQ(img.h, kH);
+
+  const uint8_t* c = img.At(kW / 2, kH / 2);
+  EXPECT_GT(c[0], 120) << "centre should be the lit red box";
+  EXPECT_LT(c[1], c[0] / 2);
+  EXPECT_LT(c[2], c[0] / 2);
+
+  const uint8_t* corner = img.At(5, 5);
+  EXPECT_LT(corner[0], 30);
+  EXPECT_LT(corner[1], 30);
+  EXPECT_GT(corner[2], 220) << "top-left corner should be the blue rect";
+
+  // Rounded rect: the centre is filled, the very corner is cut off.
+  const uint8_t* rc = img.At(kW - 30, 30);
+  EXPECT_GT(rc[0], 220);
+  EXPECT_GT(rc[1], 220);
+  EXPECT_TRUE(IsBg(img.At(kW - 1, 0)));
+
+  // Text: dark glyph pixels on the white paper, paper still white at its edges.
+  int dark = 0;
+  for (int y = 380; y < 440; ++y)
+    for (int x = 20; x < 300; ++x) dark += img.At(x, y)[0] < 100;
+  EXPECT_GT(dark, 150) << "text should leave dark pixels";
+  EXPECT_LT(dark, 280 * 60 / 2);
+  EXPECT_GT(img.At(22, 382)[0], 240);
+
+  // Outline: the frame is drawn, its inside is not.
+  EXPECT_GT(img.At(21, 320)[0], 220);
+  EXPECT_GT(img.At(60, 338)[0], 220);
+  EXPECT_TRUE(IsBg(img.At(60, 320)));
+
+  // Picture kept square (60x60 at x 220), upright, bars around it untouched.
+  EXPECT_TRUE(IsBg(img.At(205, 320)));
+  EXPECT_TRUE(IsBg(img.At(295, 320)));
+  auto near = [](const uint8_t* p, int r, int g, int b) {
+    return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+  };
+  EXPECT_TRUE(near(img.At(232, 302), 0, 255, 0)) << "top-left quadrant green";
+  EXPECT_TRUE(near(img.At(268, 302), 255, 0, 255)) << "top-right quadrant magenta";
+  EXPECT_TRUE(near(img.At(232, 338), 255, 255, 0)) << "bottom-left quadrant yellow";
+  EXPECT_TRUE(near(img.At(268, 338), 0, 255, 255)) << "bottom-right quadrant cyan";
+}
+
+TEST_F(GlRender, WorldDirectionsLandOnTheRightSideOfTheImage) {
+  struct Case {
+    vec3 pos;
+    int dx, dy;  // expected side: -1 left/top, +1 right/bottom, 0 centre
+  };
+  const Case cases[] = {{{2, 0, 6}, 1, 0}, {{-2, 0, 6}, -1, 0}, {{0, 2, 6}, 0, -1}, {{0, -2, 6}, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y << "," << c.pos.z);
+    FrameDraw f = BaseFrame(kW, kH);
+    Renderer box;
+    box.prim = Prim::Box;
+    box.material.color = {0.1f, 0.9f, 0.1f, 1};
+    box.material.unlit = true;
+    f.opaque.push_back({&box, At(c.pos)});
+    Image img = DrawAndRead(f);
+    ASSERT_EQ(img.w, kW);
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x)
+        if (img.At(x, y)[1] > 150 && img.At(x, y)[0] < 100) sx += x, sy += y, ++n;
+    ASSERT_GT(n, 100);
+    double cx = sx / n - kW / 2.0, cy = sy / n - kH / 2.0;
+    auto side = [](double v) { return v > 20 ? 1 : v < -20 ? -1 : 0; };
+    EXPECT_EQ(side(cx), c.dx) << cx;
+    EXPECT_EQ(side(cy), c.dy) << cy;
+  }
+}
+
+TEST_F(GlRender, OneSidedPlanesShowOnlyTheirFront) {
+  struct Case {
+    float pitch;  // the plane's normal +y turned to -z (towards the camera) or +z
+    bool doubleSided;
+    bool visible;
+  };
+  const Case cases[] = {{-90, false, true}, {90, false, false}, {90, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " double " << c.doubleSided);
+    FrameDraw f = BaseFrame(kW, kH);
+    Renderer plane;
+    plane.prim = Prim::Plane;
+    plane.size = {2, 0, 2};
+    plane.material.color = {1, 1, 1, 1};
+    plane.material.unlit = true;
+    plane.material.doubleSided = c.doubleSided;
+    f.opaque.push_back({&plane, At({0, 0, 3}, {c.pitch, 0, 0})});
+    Image img = DrawAndRead(f);
+    ASSERT_EQ(img.w, kW);
+    const uint8_t* p = img.At(kW / 2, kH / 2);
+    EXPECT_EQ(p[0] > 200, c.visible) << int(p[0]);
+  }
+}
+
+TEST_F(GlRender, TransparentDrawsBlendOverOpaque) {
+  FrameDraw f = BaseFrame(kW, kH);
+  Renderer back, glass;
+  back.prim = Prim::Box;
+  back.material.color = {1, 0, 0, 1};
+  back.material.unlit = true;
+  glass.prim = Prim::Sphere;
+  glass.material.color = {0, 0, 1, 0.5f};
+  glass.material.unlit = true;
+  f.opaque.push_back({&back, At({0, 0, 6})});
+  f.transparent.push_back({&glass, At({0, 0, 3})});
+  Image img = DrawAndRead(f);
+  ASSERT_EQ(img.w, kW);
+  const uint8_t* p = img.At(kW / 2, kH / 2);
+  EXPECT_NEAR(p[0], 128, 20);
+  EXPECT_NEAR(p[2], 128, 20);
+}
+
+TEST_F(GlRender, BadInputIsSkippedNotFatal) {
+  FrameDraw f = BaseFrame(kW, kH);
+  Renderer broken, flat, missing;
+  broken.prim = Prim::Mesh;
+  broken.mesh = std::make_shared<MeshData>(MeshData{{{0, 0, 0}}, {}, {}, {0, 0, 7}});
+  flat.prim = Prim::Box;
+  flat.size = {0, 0, 0};
+  missing.prim = Prim::Box;
+  missing.material.texture = "no/such/picture";
+  missing.material.color = {0.9f, 0.1f, 0.1f, 1};
+  f.opaque = {{&broken, At({0, 0, 4})}, {&flat, At({0, 0, 4})}, {&missing, At({0, 0, 5})}, {nullptr, mat4(1)}};
+  DrawUI noPic;
+  noPic.sprite = "no/such/sprite";
+  noPic.x = noPic.y = 0, noPic.w = noPic.h = 20;
+  noPic.color = {0, 0, 1, 1};
+  f.ui = {noPic};
+  Image img = DrawAndRead(f);
+  ASSERT_EQ(img.w, kW);
+  EXPECT_GT(img.At(kW / 2, kH / 2)[0], 120) << "a missing texture falls back to the colour";
+  EXPECT_GT(img.At(5, 5)[2], 220) << "a missing sprite falls back to the colour";
+}
+
+TEST(GlBackendNoDisplay, OpenFailsWithReasonAndShotRefuses) {
+  const char* d = std::getenv("DISPLAY");
+  std::string saved = d ? d : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  auto b = MakeGlBackend();
+  BackendConfig cfg;
+  std::string why;
+  EXPECT_FALSE(b->Open(cfg, &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(b->Shot("/nonexistent/x.png", &why));
+  b->Audio().PlayOnce("x", nullptr, 1.0f);  // still a usable (silent) output
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
