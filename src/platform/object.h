@@ -12,7 +12,6 @@ namespace lr {
 
 class GameObject;
 class Behaviour;
-struct RectTransform;
 struct MeshData;
 
 // Visits a behaviour's public fields by name: used by the scene loader (write),
@@ -152,6 +151,17 @@ struct Light {
   vec3 color{1, 1, 1};
   float intensity = 1.0f;
   float range = 6.0f;
+};
+
+// Interface layout values (canvas units, y up).
+struct RectTransform {
+  vec2 anchorMin{0.5f, 0.5f};
+  vec2 anchorMax{0.5f, 0.5f};
+  vec2 pivot{0.5f, 0.5f};
+  vec2 anchoredPosition{0, 0};
+  vec2 sizeDelta{100, 100};
+  // Computed by layout: rectangle in canvas units (x, y = bottom-left corner).
+  vec4 computed{0, 0, 0, 0};
 };
 
 class GameObject {

@@ -10,16 +10,6 @@
 
 namespace lr {
 
-struct RectTransform {
-  vec2 anchorMin{0.5f, 0.5f};
-  vec2 anchorMax{0.5f, 0.5f};
-  vec2 pivot{0.5f, 0.5f};
-  vec2 anchoredPosition{0, 0};
-  vec2 sizeDelta{100, 100};
-  // Computed by layout: rectangle in canvas units (x, y = bottom-left corner).
-  vec4 computed{0, 0, 0, 0};
-};
-
 // Screen-space rectangle in pixels, y down.
 struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;

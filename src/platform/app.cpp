@@ -1,0 +1,182 @@
+#include "platform/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/crash.h"
+#include "platform/scene_loader.h"
+
+namespace lr {
+
+static bool ParseInt(const std::string& s, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end) return false;
+  out = int(v);
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!next(o.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!next(o.assetsDir)) return false;
+    } else if (a == "--script") {
+      if (!next(o.script)) return false;
+    } else if (a == "--screen") {
+      if (!next(v)) return false;
+      auto x = v.find('x');
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.screenW) || !ParseInt(v.substr(x + 1), o.screenH) ||
+          o.screenW < 16 || o.screenH < 16) {
+        error = "--screen expects WxH, for example 750x1334";
+        return false;
+      }
+    } else if (a == "--platform") {
+      if (!next(v)) return false;
+      if (v == "desktop") o.platform = Platform::Desktop;
+      else if (v == "ios") o.platform = Platform::IOS;
+      else if (v == "android") o.platform = Platform::Android;
+      else {
+        error = "--platform expects desktop, ios or android";
+        return false;
+      }
+    } else if (a == "--safe-area-height") {
+      int h;
+      if (!next(v) || !ParseInt(v, h)) {
+        error = "--safe-area-height expects a number of pixels";
+        return false;
+      }
+      o.safeAreaHeight = float(h);
+    } else if (a == "--system-lang") {
+      if (!next(v) || !ParseInt(v, o.systemLang)) {
+        error = "--system-lang expects a number";
+        return false;
+      }
+    } else if (a == "--language-no") {
+      if (!next(v) || !ParseInt(v, o.languageNo)) {
+        error = "--language-no expects a number";
+        return false;
+      }
+    } else if (a == "-h" || a == "--help") {
+      error = "usage: lockroom [--data-dir DIR] [--screen WxH] [--platform desktop|ios|android] "
+              "[--safe-area-height H] [--system-lang N] [--language-no N] [--headless] [--script FILE|-]";
+      return false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = Device::DefaultDataDir();
+  if (o.assetsDir.empty()) {
+    if (const char* env = std::getenv("LOCKROOM_ASSETS")) o.assetsDir = env;
+#ifdef LOCKROOM_ASSETS
+    else o.assetsDir = LOCKROOM_ASSETS;
+#endif
+  }
+  return true;
+}
+
+App::App(AppOptions o, GameFactory f) : options(std::move(o)), factory_(std::move(f)) {}
+
+App::~App() {
+  Shutdown();
+  if (backend) backend->Close();
+}
+
+bool App::Open(std::string* error) {
+  backend = options.headless ? MakeHeadlessBackend() : MakeGlBackend();
+  BackendConfig bc;
+  bc.screenW = options.screenW;
+  bc.screenH = options.screenH;
+  if (!backend->Open(bc, error)) return false;
+  Device::MakeDirs(options.dataDir);
+  InstallCrashReporter(options.dataDir);
+  Launch();
+  return true;
+}
+
+void App::Launch() {
+  auto& f = Device::Facts();
+  f.screenW = options.screenW;
+  f.screenH = options.screenH;
+  f.safeAreaHeight = options.safeAreaHeight;
+  f.platform = options.platform;
+  f.systemLanguage = options.systemLang;
+  f.dataDir = options.dataDir;
+  EngineConfig ec;
+  ec.assetsDir = options.assetsDir;
+  ec.screen = {float(options.screenW), float(options.screenH)};
+  ec.fixedStep = !options.script.empty() || options.headless;
+  engine = std::make_unique<Engine>(ec, backend.get());
+  engine->analytics = std::make_unique<Analytics>(options.dataDir);
+  Engine* e = engine.get();
+  engine->analytics->SetClock([e] { return e->time; });
+  LoadErrors errs;
+  LoadSceneIndex(engine->scene, options.assetsDir, errs);
+  loadErrors = errs.Joined();
+  if (!errs.ok()) {
+    // The room still runs with what loaded; the developer sees every fault.
+    for (auto& line : errs.list) std::fprintf(stderr, "scene: %s\n", line.c_str());
+  }
+  hooks = DriverHooks{};
+  if (factory_) game = factory_();
+  if (game) game->Start(*engine, options, hooks);
+  engine->AwakeAll();
+  // The first frame starts every behaviour before the first tap.
+  engine->Frame(0);
+}
+
+void App::Shutdown() {
+  if (game) game->Shutdown();
+  game.reset();
+  engine.reset();
+}
+
+void App::Restart() {
+  Shutdown();
+  Launch();
+}
+
+void App::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine->Frame(1.0 / 60.0);
+}
+
+int App::RunWindow() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  FrameDraw fd;
+  std::vector<InputEvent> events;
+  for (;;) {
+    events.clear();
+    backend->Poll(events);
+    bool close = false;
+    for (auto& ev : events)
+      if (ev.kind == InputEvent::Close) close = true;
+    if (close) break;
+    auto now = clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (dt > 0.1) dt = 0.1;  // a stall must not skip whole sequences
+    engine->Frame(dt, events);
+    engine->BuildFrame(fd);
+    backend->Draw(fd, engine->resources);
+  }
+  return 0;
+}
+
+}  // namespace lr

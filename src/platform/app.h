@@ -1,0 +1,92 @@
+#pragma once
+// One run of the program: options, backend, engine, the game on top, and restart.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/backend.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+
+namespace lr {
+
+// Answers keep their members in the order written ("cmd" and "ok" first).
+using Json = nlohmann::ordered_json;
+
+struct AppOptions {
+  std::string dataDir;
+  std::string assetsDir;
+  int screenW = 750, screenH = 1334;
+  Platform platform = Platform::Desktop;
+  float safeAreaHeight = -1;
+  int systemLang = SystemLanguage::English;
+  int languageNo = -1;  // scene setting override; -1 keeps the scene's value
+  bool headless = false;
+  std::string script;   // "" none, "-" standard input
+};
+
+// Parses the command line; false with a message for bad options.
+bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error);
+
+// What the script driver can ask the game (filled by the game when it starts).
+struct DriverHooks {
+  using Getter = std::function<bool(const std::string& arg, Json& value, std::string& error)>;
+  std::map<std::string, Getter> get;
+  std::function<bool(const std::string& field, const Json& value, std::string& error)> set;
+  std::function<bool(int slot, Json& answer, std::string& error)> slot;
+  std::function<bool(const std::string& text, std::string& error)> memo;
+  std::function<bool(const std::string& view, std::string& error)> gotoView;
+  // Key of a behaviour for "Class:N" selectors ("" when it has none).
+  std::function<std::string(Behaviour*)> selectorKey;
+  // Viewpoints at which an object is tappable.
+  std::function<std::vector<std::string>(GameObject*)> where;
+  // Current viewpoint name for messages.
+  std::function<std::string()> currentView;
+};
+
+class Game {
+ public:
+  virtual ~Game() = default;
+  // After the scene files are loaded, before Awake.
+  virtual void Start(Engine& engine, const AppOptions& options, DriverHooks& hooks) = 0;
+  // An app close: nothing of the run survives but the data folder.
+  virtual void Shutdown() {}
+};
+
+using GameFactory = std::function<std::unique_ptr<Game>()>;
+
+class App {
+ public:
+  App(AppOptions o, GameFactory f);
+  ~App();
+  // Opens the backend and launches the game. False with a one-line reason.
+  bool Open(std::string* error);
+  void Launch();
+  void Shutdown();
+  void Restart();
+  // The window loop until closed. Returns the exit code.
+  int RunWindow();
+  // Runs one frame of the fixed step (script mode).
+  void Step(int frames);
+
+  AppOptions options;
+  std::unique_ptr<Backend> backend;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Game> game;
+  DriverHooks hooks;
+  std::string loadErrors;  // scene problems of the last launch
+
+ private:
+  GameFactory factory_;
+};
+
+// Runs a script: one JSON line per command on out. Returns 0, or 1 if any command failed.
+int RunScript(App& app, std::istream& in, std::ostream& out);
+// One command (for tests): the answer object.
+Json RunCommand(App& app, const std::string& line);
+
+}  // namespace lr

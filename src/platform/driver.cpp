@@ -1,0 +1,389 @@
+// The script driver: one command a line, one JSON answer a line.
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/app.h"
+#include "platform/scene_loader.h"
+#include "platform/ui.h"
+
+namespace lr {
+
+using json = Json;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+json Fail(json ans, const std::string& msg) {
+  ans["ok"] = false;
+  ans["error"] = msg;
+  return ans;
+}
+
+std::string ViewName(App& app) { return app.hooks.currentView ? app.hooks.currentView() : std::string("the current viewpoint"); }
+
+bool Tappable(GameObject* g) { return g->activeInHierarchy() && g->collider && g->collider->enabled; }
+
+std::string KeyOf(App& app, Behaviour* b) {
+  if (app.hooks.selectorKey) {
+    std::string k = app.hooks.selectorKey(b);
+    if (!k.empty()) return k;
+  }
+  json f = DumpFields(b);
+  if (f.contains("Idx") && f["Idx"].is_number_integer()) return std::to_string(f["Idx"].get<int>());
+  return "";
+}
+
+// Selector → candidates (scene order).
+std::vector<GameObject*> Select(App& app, const std::string& sel, std::vector<Behaviour*>* behaviours = nullptr) {
+  std::vector<GameObject*> out;
+  Scene& scene = app.engine->scene;
+  std::string cls = sel, key;
+  int nth = -1;
+  char mode = 0;
+  if (auto p = sel.find(':'); p != std::string::npos) {
+    cls = sel.substr(0, p);
+    key = sel.substr(p + 1);
+    mode = ':';
+  } else if (auto p2 = sel.find('#'); p2 != std::string::npos) {
+    cls = sel.substr(0, p2);
+    nth = std::atoi(sel.substr(p2 + 1).c_str());
+    mode = '#';
+  }
+  if (TypeRegistry::Get().Has(cls)) {
+    int k = 0;
+    scene.ForEach([&](GameObject* g) {
+      for (auto& b : g->behaviours) {
+        if (cls != b->TypeName()) continue;
+        bool take = mode == 0 || (mode == ':' && KeyOf(app, b.get()) == key) || (mode == '#' && k == nth);
+        ++k;
+        if (take) {
+          out.push_back(g);
+          if (behaviours) behaviours->push_back(b.get());
+        }
+      }
+    });
+    if (!out.empty() || mode != 0) return out;
+  }
+  if (mode == 0) {
+    if (GameObject* g = scene.Find(sel)) {
+      out.push_back(g);
+      return out;
+    }
+    scene.ForEach([&](GameObject* g) {
+      if (g->name == sel) out.push_back(g);
+    });
+  }
+  return out;
+}
+
+// Prefer the candidate tappable now, then an active one.
+GameObject* PickCandidate(const std::vector<GameObject*>& c, bool ui) {
+  for (auto* g : c)
+    if (ui ? g->activeInHierarchy() : Tappable(g)) return g;
+  for (auto* g : c)
+    if (g->activeInHierarchy()) return g;
+  return c.empty() ? nullptr : c.front();
+}
+
+json HitJson(GameObject* g) { return g ? json(g->name) : json(nullptr); }
+
+json DoTapAt(App& app, json ans, float x, float y) {
+  TapResult r = app.engine->Tap(x, y);
+  ans["hit"] = HitJson(r.hit);
+  ans["blocked"] = r.blocked;
+  return ans;
+}
+
+double R4(double v) {
+  double r = std::round(v * 10000.0) / 10000.0;
+  return r == 0 ? 0.0 : r;  // no "-0"
+}
+json V3(vec3 v) { return json::array({R4(v.x), R4(v.y), R4(v.z)}); }
+
+json UiInfo(App& app, GameObject* g) {
+  json v;
+  v["name"] = g->name;
+  v["active"] = g->activeSelf();
+  v["visible"] = g->activeInHierarchy();
+  bool interactable = g->activeInHierarchy();
+  if (auto* b = g->Get<Button>()) interactable = interactable && b->interactable;
+  if (auto* f = g->Get<InputField>()) interactable = interactable && f->interactable;
+  v["interactable"] = interactable;
+  if (auto* im = g->Get<Image>()) {
+    v["sprite"] = im->sprite;
+    v["opacity"] = std::lround(im->color.a * 255.0f);
+  }
+  if (auto* t = g->Get<Text>()) {
+    v["text"] = t->text;
+    if (!v.contains("opacity")) v["opacity"] = std::lround(t->color.a * 255.0f);
+  }
+  if (auto* f = g->Get<InputField>()) v["text"] = f->text;
+  if (g->rect) {
+    v["anchoredPosition"] = json::array({g->rect->anchoredPosition.x, g->rect->anchoredPosition.y});
+    v["sizeDelta"] = json::array({g->rect->sizeDelta.x, g->rect->sizeDelta.y});
+    UiLayout::Compute(app.engine->scene, app.engine->screen());
+    PixelRect p = UiLayout::ToPixels(g, app.engine->screen());
+    v["screenRect"] = json::array({p.x, p.y, p.w, p.h});
+  }
+  return v;
+}
+
+json Get(App& app, json ans, const std::string& rest) {
+  std::string key = rest, arg;
+  if (auto sp = rest.find(' '); sp != std::string::npos) {
+    key = rest.substr(0, sp);
+    arg = Trim(rest.substr(sp + 1));
+  }
+  Engine& e = *app.engine;
+  if (auto it = app.hooks.get.find(key); it != app.hooks.get.end()) {
+    json value;
+    std::string err;
+    if (!it->second(arg, value, err)) return Fail(ans, err);
+    ans["value"] = value;
+    return ans;
+  }
+  if (key == "camera") {
+    Camera* c = e.MainCamera();
+    if (!c) return Fail(ans, "no camera in the scene");
+    ans["value"] = {{"position", V3(c->gameObject->WorldPosition())}, {"euler", V3(c->gameObject->WorldEuler())},
+                    {"fov", R4(c->fieldOfView)}};
+    return ans;
+  }
+  if (key == "fov") {
+    Camera* c = e.MainCamera();
+    if (!c) return Fail(ans, "no camera in the scene");
+    ans["value"] = R4(c->fieldOfView);
+    return ans;
+  }
+  if (key == "sounds") {
+    json a = json::array();
+    for (auto& [n, t] : e.soundLog) a.push_back({{"name", n}, {"t", std::round(t * 1000) / 1000}});
+    e.soundLog.clear();
+    ans["value"] = a;
+    return ans;
+  }
+  if (key == "events") {
+    json a = json::array();
+    for (auto& ev : e.analytics->Take()) {
+      json p = json::object();
+      for (auto& [k, v] : ev.params) p[k] = v;
+      a.push_back({{"name", ev.name}, {"t", std::round(ev.time * 1000) / 1000}, {"params", p}});
+    }
+    ans["value"] = a;
+    return ans;
+  }
+  if (key == "steps") {
+    ans["value"] = e.scheduler.TakeTrace();
+    return ans;
+  }
+  if (key == "active" || key == "transform" || key == "status" || key == "ui" || key == "where") {
+    if (arg.empty()) return Fail(ans, "get " + key + " needs an object");
+    std::vector<Behaviour*> bs;
+    auto cands = Select(app, arg, &bs);
+    if (cands.empty()) return Fail(ans, "no object matches \"" + arg + "\"");
+    GameObject* g = PickCandidate(cands, key == "ui");
+    if (key == "active") {
+      ans["value"] = {{"self", g->activeSelf()}, {"hierarchy", g->activeInHierarchy()}};
+    } else if (key == "transform") {
+      ans["value"] = {{"position", V3(g->WorldPosition())},
+                      {"euler", V3(g->WorldEuler())},
+                      {"localEuler", V3(g->localEuler())},
+                      {"scale", V3(g->localScale)},
+                      {"active", g->activeInHierarchy()}};
+    } else if (key == "status") {
+      Behaviour* b = nullptr;
+      for (size_t i = 0; i < cands.size() && i < bs.size(); ++i)
+        if (cands[i] == g) b = bs[i];
+      if (!b && !g->behaviours.empty()) b = g->behaviours.front().get();
+      if (!b) return Fail(ans, "\"" + arg + "\" has no behaviour");
+      json v;
+      v["type"] = b->TypeName();
+      json fields = DumpFields(b);
+      for (auto& [k, x] : fields.items()) v[k] = x;
+      ans["value"] = v;
+    } else if (key == "ui") {
+      ans["value"] = UiInfo(app, g);
+    } else {
+      if (!app.hooks.where) return Fail(ans, "get where needs the tap targets, not built yet");
+      ans["value"] = app.hooks.where(g);
+    }
+    return ans;
+  }
+  static const char* gameKeys[] = {"view", "prev", "record", "items", "selected", "blocker", "arrows", "hint"};
+  for (auto* k : gameKeys)
+    if (key == k) return Fail(ans, "get " + key + " is not available: that part of the game is not built yet");
+  return Fail(ans, "unknown get key \"" + key + "\"");
+}
+
+json Tap(App& app, json ans, const std::string& sel) {
+  auto cands = Select(app, sel);
+  if (cands.empty()) return Fail(ans, "no object matches \"" + sel + "\"");
+  GameObject* g = PickCandidate(cands, false);
+  if (!Tappable(g)) return Fail(ans, "\"" + sel + "\" is not tappable at " + ViewName(app));
+  Engine& e = *app.engine;
+  Camera* cam = e.MainCamera();
+  if (!cam) return Fail(ans, "no camera in the scene");
+  vec3 c = vec3(g->WorldMatrix() * vec4(g->collider->center, 1));
+  vec3 s = cam->WorldToScreen(e.screen(), c);
+  if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= e.screen().x || s.y >= e.screen().y)
+    return Fail(ans, "\"" + sel + "\" is not on the screen at " + ViewName(app));
+  // What would the finger hit first?
+  UiLayout::Compute(e.scene, e.screen());
+  GameObject* ui = UiLayout::HitTest(e.scene, e.screen(), s.x, s.y);
+  if (ui) {
+    bool blocker = e.isBlocker && e.isBlocker(ui);
+    if (!blocker) return Fail(ans, "the interface element \"" + ui->name + "\" is on top of \"" + sel + "\"");
+    return DoTapAt(app, ans, s.x, s.y);
+  }
+  PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
+  if (h.object != g)
+    return Fail(ans, "\"" + (h.object ? h.object->name : std::string("nothing")) + "\" is picked before \"" + sel +
+                         "\"");
+  return DoTapAt(app, ans, s.x, s.y);
+}
+
+json Press(App& app, json ans, const std::string& name) {
+  auto cands = Select(app, name);
+  if (cands.empty()) return Fail(ans, "no interface element \"" + name + "\"");
+  GameObject* g = PickCandidate(cands, true);
+  if (!g->rect) return Fail(ans, "\"" + name + "\" is not an interface element");
+  if (!g->activeInHierarchy()) return Fail(ans, "\"" + name + "\" is hidden");
+  if (auto* b = g->Get<Button>(); b && !b->interactable) return Fail(ans, "\"" + name + "\" is not interactable");
+  Engine& e = *app.engine;
+  UiLayout::Compute(e.scene, e.screen());
+  PixelRect p = UiLayout::ToPixels(g, e.screen());
+  float x = p.x + p.w / 2, y = p.y + p.h / 2;
+  if (x < 0 || y < 0 || x >= e.screen().x || y >= e.screen().y)
+    return Fail(ans, "\"" + name + "\" is off the screen");
+  return DoTapAt(app, ans, x, y);
+}
+
+std::string Unescape(const std::string& s) {
+  std::string o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      char c = s[++i];
+      if (c == 'n') o += '\n';
+      else if (c == 't') o += '\t';
+      else o += c;  // \\ and \"
+    } else {
+      o += s[i];
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+json RunCommand(App& app, const std::string& rawLine) {
+  std::string line = Trim(rawLine);
+  json ans;
+  ans["cmd"] = line;
+  ans["ok"] = true;
+  std::string cmd = line, rest;
+  if (auto sp = line.find(' '); sp != std::string::npos) {
+    cmd = line.substr(0, sp);
+    rest = Trim(line.substr(sp + 1));
+  }
+  Engine* e = app.engine.get();
+  if (cmd == "wait") {
+    char* end = nullptr;
+    double s = std::strtod(rest.c_str(), &end);
+    if (rest.empty() || *end || s < 0) return Fail(ans, "wait expects seconds");
+    app.Step(int(std::llround(s * 60.0)));
+    ans["t"] = std::round(app.engine->time * 1000) / 1000;
+    return ans;
+  }
+  if (cmd == "frames") {
+    char* end = nullptr;
+    long n = std::strtol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end || n < 0) return Fail(ans, "frames expects a count");
+    app.Step(int(n));
+    ans["t"] = std::round(app.engine->time * 1000) / 1000;
+    return ans;
+  }
+  if (cmd == "tap") return Tap(app, ans, rest);
+  if (cmd == "tapat") {
+    std::istringstream is(rest);
+    float x, y;
+    if (!(is >> x >> y)) return Fail(ans, "tapat expects X Y");
+    return DoTapAt(app, ans, x, y);
+  }
+  if (cmd == "press") return Press(app, ans, rest);
+  if (cmd == "slot") {
+    if (!app.hooks.slot) return Fail(ans, "slot is not available: the inventory is not built yet");
+    char* end = nullptr;
+    long n = std::strtol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end || n < 0 || n > 5) return Fail(ans, "slot expects 0 to 5");
+    std::string err;
+    if (!app.hooks.slot(int(n), ans, err)) return Fail(ans, err);
+    return ans;
+  }
+  if (cmd == "memo") {
+    if (!app.hooks.memo) return Fail(ans, "memo is not available: the memo is not built yet");
+    std::string err;
+    if (!app.hooks.memo(Unescape(rest), err)) return Fail(ans, err);
+    return ans;
+  }
+  if (cmd == "goto") {
+    if (!app.hooks.gotoView) return Fail(ans, "goto is not available: the viewpoints are not built yet");
+    std::string err;
+    if (!app.hooks.gotoView(rest, err)) return Fail(ans, err);
+    return ans;
+  }
+  if (cmd == "get") return Get(app, ans, rest);
+  if (cmd == "set") {
+    if (!app.hooks.set) return Fail(ans, "set is not available: the progress record is not built yet");
+    auto sp = rest.find(' ');
+    if (sp == std::string::npos) return Fail(ans, "set expects FIELD VALUE");
+    json v;
+    try {
+      v = json::parse(rest.substr(sp + 1));
+    } catch (const json::parse_error&) {
+      return Fail(ans, "set: VALUE must be JSON (true, 0.2, \"Book;\", [6,8])");
+    }
+    std::string err;
+    if (!app.hooks.set(rest.substr(0, sp), v, err)) return Fail(ans, err);
+    return ans;
+  }
+  if (cmd == "restart") {
+    app.Restart();
+    return ans;
+  }
+  if (cmd == "shot") {
+    if (rest.empty()) return Fail(ans, "shot expects a file name");
+    if (!app.backend->IsWindow()) return Fail(ans, "shot needs window mode (run without --headless)");
+    FrameDraw fd;
+    e->BuildFrame(fd);
+    app.backend->Draw(fd, e->resources);
+    std::string err;
+    if (!app.backend->Shot(rest, &err)) return Fail(ans, err);
+    ans["file"] = rest;
+    return ans;
+  }
+  return Fail(ans, "unknown command \"" + cmd + "\"");
+}
+
+int RunScript(App& app, std::istream& in, std::ostream& out) {
+  int rc = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    json ans = RunCommand(app, t);
+    if (!ans["ok"].get<bool>()) rc = 1;
+    out << ans.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    out.flush();
+  }
+  return rc;
+}
+
+}  // namespace lr

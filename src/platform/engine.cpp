@@ -1,0 +1,667 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace lr {
+
+Engine* Engine::current_ = nullptr;
+
+// ------------------------------------------------------------------ routines
+
+void Routine::promise_type::unhandled_exception() {
+  std::fprintf(stderr, "error: exception in a routine\n");
+  std::terminate();
+}
+
+void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  double now = Engine::Current() ? Engine::Current()->time : 0;
+  h.promise().wakeAt = now + seconds;
+}
+
+void StartRoutine(Routine r) {
+  if (Engine* e = Engine::Current()) e->scheduler.StartRoutine(std::move(r));
+}
+
+// ------------------------------------------------------------------ scheduler
+
+void Scheduler::Schedule(Behaviour* b, const std::string& name, float delay) {
+  Entry e{now + std::max(0.0f, delay), seq_++, b, name, nullptr};
+  auto pos = std::upper_bound(steps_.begin(), steps_.end(), e, [](const Entry& a, const Entry& b) {
+    return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+  });
+  steps_.insert(pos, std::move(e));
+}
+
+void Scheduler::Schedule(std::function<void()> fn, float delay, const std::string& traceName) {
+  Entry e{now + std::max(0.0f, delay), seq_++, nullptr, traceName, std::move(fn)};
+  auto pos = std::upper_bound(steps_.begin(), steps_.end(), e, [](const Entry& a, const Entry& b) {
+    return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+  });
+  steps_.insert(pos, std::move(e));
+}
+
+void Scheduler::StartRoutine(Routine r) {
+  if (!r.h) return;
+  r.h.resume();  // runs until its first wait, as a call would
+  if (r.h.done()) return;
+  routines_.push_back(std::move(r));
+}
+
+static std::string FormatTime(double t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", t);
+  std::string s = buf;
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+void Scheduler::RunDue(double t) {
+  now = t;
+  // Tolerance: due times are decimal seconds, the clock counts sixtieths.
+  const double eps = 1e-6;
+  while (!steps_.empty() && steps_.front().due <= t + eps) {
+    Entry e = std::move(steps_.front());
+    steps_.erase(steps_.begin());
+    if (e.b) {
+      trace_.push_back(std::string(e.b->TypeName()) + "." + e.name + "@" + FormatTime(t));
+      if (!e.b->RunStep(e.name))
+        std::fprintf(stderr, "warning: %s has no step \"%s\"\n", e.b->TypeName(), e.name.c_str());
+    } else {
+      if (!e.name.empty()) trace_.push_back(e.name + "@" + FormatTime(t));
+      e.fn();
+    }
+  }
+  // Routines: resume those whose wait is over. Index loop: a resume may start new routines.
+  for (size_t i = 0; i < routines_.size();) {
+    auto& r = routines_[i];
+    if (r.h.promise().wakeAt <= t + eps) {
+      r.h.resume();
+      if (routines_[i].h.done()) {
+        routines_.erase(routines_.begin() + i);
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+void Scheduler::Clear() {
+  steps_.clear();
+  routines_.clear();
+  trace_.clear();
+}
+
+std::vector<std::string> Scheduler::TakeTrace() {
+  std::vector<std::string> out;
+  out.swap(trace_);
+  return out;
+}
+
+// ------------------------------------------------------------------ tweens
+
+static float BounceOut(float t) {
+  const float n1 = 7.5625f, d1 = 2.75f;
+  if (t < 1 / d1) return n1 * t * t;
+  if (t < 2 / d1) {
+    t -= 1.5f / d1;
+    return n1 * t * t + 0.75f;
+  }
+  if (t < 2.5f / d1) {
+    t -= 2.25f / d1;
+    return n1 * t * t + 0.9375f;
+  }
+  t -= 2.625f / d1;
+  return n1 * t * t + 0.984375f;
+}
+
+float ApplyEase(Ease e, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (e) {
+    case Ease::Linear: return t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InQuad: return t * t;
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutSine: return -(std::cos(3.14159265f * t) - 1) / 2;
+    case Ease::OutBounce: return BounceOut(t);
+  }
+  return t;
+}
+
+Tween& Tweens::Add(Tween t) {
+  t.startAt = Engine::Current() ? Engine::Current()->time : 0;
+  auto& list = updating_ ? adding_ : list_;
+  list.push_back(std::move(t));
+  return list.back();
+}
+
+Tween& Tweens::MoveTo(GameObject* go, vec3 p, float d) {
+  Tween t;
+  t.kind = Tween::Move;
+  t.target = go;
+  t.to = p;
+  t.duration = d;
+  return Add(std::move(t));
+}
+Tween& Tweens::LocalMoveTo(GameObject* go, vec3 p, float d) {
+  Tween t;
+  t.kind = Tween::LocalMove;
+  t.target = go;
+  t.to = p;
+  t.duration = d;
+  return Add(std::move(t));
+}
+Tween& Tweens::RotateTo(GameObject* go, vec3 e, float d, RotateMode m) {
+  Tween t;
+  t.kind = Tween::Rotate;
+  t.target = go;
+  t.to = e;
+  t.duration = d;
+  t.mode = m;
+  return Add(std::move(t));
+}
+Tween& Tweens::LocalRotateTo(GameObject* go, vec3 e, float d, RotateMode m) {
+  Tween t;
+  t.kind = Tween::LocalRotate;
+  t.target = go;
+  t.to = e;
+  t.duration = d;
+  t.mode = m;
+  return Add(std::move(t));
+}
+Tween& Tweens::ScaleTo(GameObject* go, vec3 s, float d) {
+  Tween t;
+  t.kind = Tween::Scale;
+  t.target = go;
+  t.to = s;
+  t.duration = d;
+  return Add(std::move(t));
+}
+Tween& Tweens::FloatTo(std::function<float()> get, std::function<void(float)> set, float to, float d) {
+  Tween t;
+  t.kind = Tween::Float;
+  t.getter = std::move(get);
+  t.setter = std::move(set);
+  t.toF = to;
+  t.duration = d;
+  return Add(std::move(t));
+}
+
+static vec3 FullWayEuler(vec3 from, vec3 to, float k) { return from + (to - from) * k; }
+
+void Tweens::Apply(Tween& t, float k) {
+  GameObject* g = t.target;
+  switch (t.kind) {
+    case Tween::Move: g->SetWorldPosition(t.from + (t.to - t.from) * k); break;
+    case Tween::LocalMove: g->localPosition = t.from + (t.to - t.from) * k; break;
+    case Tween::Rotate:
+    case Tween::LocalRotate: {
+      bool local = t.kind == Tween::LocalRotate;
+      quat q;
+      vec3 eul{0};
+      bool useEuler = false;
+      if (t.mode == RotateMode::ShortWay) {
+        q = glm::slerp(t.fromQ, EulerToQuat(t.to), k);
+      } else if (t.mode == RotateMode::FullWay) {
+        eul = FullWayEuler(t.from, t.to, k);
+        useEuler = true;
+      } else {
+        q = t.fromQ * EulerToQuat(t.to * k);
+      }
+      if (local) {
+        if (useEuler) g->SetLocalEuler(eul); else g->SetLocalRotation(q);
+      } else {
+        if (useEuler) g->SetWorldEuler(eul);
+        else if (g->parent) g->SetLocalRotation(glm::inverse(g->parent->WorldRotation()) * q);
+        else g->SetLocalRotation(q);
+      }
+      // End on the exact requested angles.
+      if (k >= 1.0f && t.mode != RotateMode::AddLocalAxes) {
+        if (local) g->SetLocalEuler(t.to); else if (!g->parent) g->SetLocalEuler(t.to);
+      }
+      break;
+    }
+    case Tween::Scale: g->localScale = t.from + (t.to - t.from) * k; break;
+    case Tween::Float: t.setter(t.fromF + (t.toF - t.fromF) * k); break;
+  }
+}
+
+void Tweens::Update(double now) {
+  updating_ = true;
+  for (auto& t : list_) {
+    if (t.done) continue;
+    double begin = t.startAt + t.delay;
+    if (now + 1e-9 < begin) continue;
+    if (!t.started) {
+      t.started = true;
+      GameObject* g = t.target;
+      switch (t.kind) {
+        case Tween::Move: t.from = g->WorldPosition(); break;
+        case Tween::LocalMove: t.from = g->localPosition; break;
+        case Tween::Rotate:
+          t.fromQ = g->WorldRotation();
+          t.from = g->parent ? g->WorldEuler() : g->localEuler();
+          break;
+        case Tween::LocalRotate:
+          t.fromQ = g->localRotation();
+          t.from = g->localEuler();
+          break;
+        case Tween::Scale: t.from = g->localScale; break;
+        case Tween::Float: t.fromF = t.getter(); break;
+      }
+    }
+    float raw = t.duration <= 0 ? 1.0f : float((now - begin) / t.duration);
+    if (raw >= 1.0f - 1e-6f) raw = 1.0f;
+    Apply(t, ApplyEase(t.ease, raw));
+    if (raw >= 1.0f) {
+      t.done = true;
+      if (t.onComplete) t.onComplete();
+    }
+  }
+  updating_ = false;
+  list_.erase(std::remove_if(list_.begin(), list_.end(), [](const Tween& t) { return t.done; }), list_.end());
+  for (auto& t : adding_) list_.push_back(std::move(t));
+  adding_.clear();
+}
+
+void Tweens::CompleteAll(double now) {
+  for (int guard = 0; guard < 8 && !list_.empty(); ++guard) {
+    for (auto& t : list_) {
+      t.delay = 0;
+      t.duration = 0;
+      t.startAt = now;
+    }
+    Update(now);
+  }
+}
+
+// ------------------------------------------------------------------ camera
+
+void Camera::Fields(FieldVisitor& f) {
+  f.Field("fieldOfView", fieldOfView);
+  f.Field("nearClip", nearClip);
+  f.Field("farClip", farClip);
+  f.Field("background", background);
+  f.Field("ambient", ambient);
+}
+LR_REGISTER(Camera);
+
+mat4 Camera::View() const { return ViewLH(gameObject->WorldPosition(), gameObject->WorldRotation()); }
+
+mat4 Camera::Projection(vec2 screen) const {
+  return PerspectiveLH(fieldOfView, screen.x / std::max(1.0f, screen.y), nearClip, farClip);
+}
+
+Ray Camera::ScreenRay(vec2 screen, float px, float py) const {
+  float ndcX = (px + 0.5f) / screen.x * 2 - 1;
+  float ndcY = 1 - (py + 0.5f) / screen.y * 2;
+  float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+  float aspect = screen.x / screen.y;
+  vec3 dirView{ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f};
+  quat q = gameObject->WorldRotation();
+  return Ray{gameObject->WorldPosition(), glm::normalize(q * dirView)};
+}
+
+vec3 Camera::WorldToScreen(vec2 screen, vec3 p) const {
+  quat q = gameObject->WorldRotation();
+  vec3 v = glm::inverse(q) * (p - gameObject->WorldPosition());
+  if (v.z <= 1e-6f) return {0, 0, -1};
+  float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
+  float aspect = screen.x / screen.y;
+  float ndcX = v.x / (v.z * tanHalf * aspect);
+  float ndcY = v.y / (v.z * tanHalf);
+  return {(ndcX + 1) / 2 * screen.x - 0.5f, (1 - ndcY) / 2 * screen.y - 0.5f, v.z};
+}
+
+// ------------------------------------------------------------------ audio source
+
+void AudioSource::Fields(FieldVisitor& f) {
+  f.Field("clip", clip);
+  f.Field("loop", loop);
+  f.Field("playOnAwake", playOnAwake);
+  f.Field("music", music);
+  f.Field("volume", volume);
+}
+LR_REGISTER(AudioSource);
+
+void AudioSource::Start() {
+  if (music) {
+    E().Audio().SetMusicVolume(volume);
+    if (!clip.empty()) E().Audio().SetMusic(clip, E().resources.LoadClip(clip).get(), loop);
+    if (playOnAwake) Play();
+  }
+}
+
+void AudioSource::PlayOneShot(const std::string& path) {
+  auto c = E().resources.LoadClip(path);
+  if (!c) return;  // a missing clip plays nothing
+  std::string name = path;
+  auto slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  E().soundLog.push_back({name, E().time});
+  E().Audio().PlayOnce(name, c.get(), volume);
+}
+
+void AudioSource::Play() {
+  if (music) {
+    if (!clip.empty()) E().Audio().SetMusic(clip, E().resources.LoadClip(clip).get(), loop);
+    E().Audio().SetMusicVolume(volume);
+    E().Audio().PlayMusic();
+  } else if (!clip.empty()) {
+    PlayOneShot(clip);
+  }
+}
+
+void AudioSource::Stop() {
+  if (music) E().Audio().StopMusic();
+}
+
+void AudioSource::SetVolume(float v) {
+  volume = v;
+  if (music) E().Audio().SetMusicVolume(v);
+}
+
+// ------------------------------------------------------------------ engine
+
+Engine::Engine(EngineConfig c, Backend* b) : cfg(std::move(c)), backend(b), resources(cfg.assetsDir) {
+  current_ = this;
+}
+
+Engine::~Engine() {
+  scheduler.Clear();
+  tweens.Clear();
+  scene.Clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+AudioOut& Engine::Audio() { return backend->Audio(); }
+
+void Engine::AwakeAll() {
+  std::vector<Behaviour*> all;
+  scene.ForEach([&](GameObject* g) {
+    for (auto& b : g->behaviours) all.push_back(b.get());
+  });
+  for (auto* b : all) b->Awake();
+}
+
+void Engine::Frame(double dt, const std::vector<InputEvent>& input) {
+  current_ = this;
+  time += dt;
+  ++frame;
+  scheduler.RunDue(time);
+  for (auto& ev : input) {
+    switch (ev.kind) {
+      case InputEvent::Tap: Tap(ev.x, ev.y); break;
+      case InputEvent::Key: Key(ev.key); break;
+      case InputEvent::TextInput:
+      case InputEvent::Paste: TypeText(ev.text); break;
+      case InputEvent::Close: break;
+    }
+  }
+  // Start, then Update, for active enabled behaviours in scene order.
+  std::vector<Behaviour*> active;
+  active.reserve(1024);
+  scene.ForEachActive([&](GameObject* g) {
+    for (auto& b : g->behaviours)
+      if (b->enabled) active.push_back(b.get());
+  });
+  for (auto* b : active)
+    if (!b->started) {
+      b->started = true;
+      b->Start();
+    }
+  for (auto* b : active) b->Update();
+  tweens.Update(time);
+  if (backend) backend->Audio().Update();
+}
+
+Camera* Engine::MainCamera() const {
+  Camera* cam = nullptr;
+  scene.ForEach([&](GameObject* g) {
+    if (!cam)
+      if (auto* c = g->Get<Camera>()) cam = c;
+  });
+  return cam;
+}
+
+static bool RayBox(const Ray& r, vec3 mn, vec3 mx, float& tHit) {
+  float t0 = -1e30f, t1 = 1e30f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(r.dir[i]) < 1e-12f) {
+      if (r.origin[i] < mn[i] || r.origin[i] > mx[i]) return false;
+      continue;
+    }
+    float a = (mn[i] - r.origin[i]) / r.dir[i];
+    float b = (mx[i] - r.origin[i]) / r.dir[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  if (t1 < 0) return false;
+  tHit = t0 >= 0 ? t0 : t1;
+  return true;
+}
+
+static bool RayTri(const Ray& r, vec3 a, vec3 b, vec3 c, float& t) {
+  vec3 e1 = b - a, e2 = c - a;
+  vec3 p = glm::cross(r.dir, e2);
+  float det = glm::dot(e1, p);
+  if (std::fabs(det) < 1e-12f) return false;
+  float inv = 1 / det;
+  vec3 s = r.origin - a;
+  float u = glm::dot(s, p) * inv;
+  if (u < 0 || u > 1) return false;
+  vec3 q = glm::cross(s, e1);
+  float v = glm::dot(r.dir, q) * inv;
+  if (v < 0 || u + v > 1) return false;
+  t = glm::dot(e2, q) * inv;
+  return t >= 0;
+}
+
+PickHit Engine::PickRoom(const Ray& ray) const {
+  PickHit best;
+  best.distance = 1e30f;
+  scene.ForEachActive([&](GameObject* g) {
+    if (!g->collider || !g->collider->enabled) return;
+    mat4 w = g->WorldMatrix();
+    mat4 inv = glm::inverse(w);
+    Ray local{vec3(inv * vec4(ray.origin, 1)), vec3(inv * vec4(ray.dir, 0))};
+    float len = glm::length(local.dir);
+    if (len < 1e-12f) return;
+    local.dir /= len;
+    float t = 0;
+    bool hit = false;
+    if (g->collider->kind == ColliderKind::Box) {
+      vec3 h = g->collider->size * 0.5f;
+      hit = RayBox(local, g->collider->center - h, g->collider->center + h, t);
+    } else if (g->collider->mesh) {
+      auto& m = *g->collider->mesh;
+      float bestT = 1e30f;
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        float tt;
+        if (RayTri(local, m.positions[m.indices[i]], m.positions[m.indices[i + 1]], m.positions[m.indices[i + 2]], tt) &&
+            tt < bestT) {
+          bestT = tt;
+          hit = true;
+        }
+      }
+      t = bestT;
+    }
+    if (!hit) return;
+    vec3 pLocal = local.origin + local.dir * t;
+    vec3 pWorld = vec3(w * vec4(pLocal, 1));
+    float d = glm::length(pWorld - ray.origin);
+    if (d < best.distance) {
+      best.distance = d;
+      best.object = g;
+      best.point = pWorld;
+    }
+  });
+  if (!best.object) best.distance = 0;
+  return best;
+}
+
+TapResult Engine::Tap(float px, float py) {
+  current_ = this;
+  TapResult res;
+  UiLayout::Compute(scene, screen());
+  GameObject* hit = UiLayout::HitTest(scene, screen(), px, py);
+  if (hit) {
+    res.ui = true;
+    GameObject* target = UiLayout::ClickTarget(hit);
+    res.hit = target;
+    res.blocked = isBlocker && (isBlocker(hit) || isBlocker(target));
+    auto* field = target->Get<InputField>();
+    if (focusedInput && focusedInput != field) {
+      InputField* f = focusedInput;
+      focusedInput = nullptr;
+      f->EndEdit();
+    }
+    if (!res.blocked) {
+      if (auto* b = target->Get<Button>()) {
+        if (b->interactable) target->Click();
+      } else if (field) {
+        if (field->interactable) {
+          field->Focus();
+          focusedInput = field;
+        }
+      } else {
+        target->Click();
+      }
+    }
+    return res;
+  }
+  if (focusedInput) {
+    InputField* f = focusedInput;
+    focusedInput = nullptr;
+    f->EndEdit();
+  }
+  Camera* cam = MainCamera();
+  if (!cam) return res;
+  PickHit h = PickRoom(cam->ScreenRay(screen(), px, py));
+  if (h.object) {
+    res.hit = h.object;
+    h.object->Click();
+  }
+  return res;
+}
+
+void Engine::Key(int key) {
+  if (focusedInput) {
+    if (key == Keys::Backspace) focusedInput->Backspace();
+    else if (key == Keys::Enter) focusedInput->NewLine();
+    else if (key == Keys::Escape || key == Keys::Tab) {
+      InputField* f = focusedInput;
+      focusedInput = nullptr;
+      f->EndEdit();
+    }
+    return;
+  }
+  if (onKey) onKey(key);
+}
+
+void Engine::TypeText(const std::string& s) {
+  if (focusedInput) focusedInput->TypeText(s);
+}
+
+// ------------------------------------------------------------------ drawing
+
+static void CollectDraws(GameObject* g, const mat4& parentM, FrameDraw& out, vec3 camPos) {
+  if (!g->activeSelf()) return;
+  if (g->rect) return;  // interface elements are drawn by the canvas pass
+  mat4 m = parentM * g->LocalMatrix();
+  if (g->renderer && g->renderer->visible && g->renderer->prim != Prim::None) {
+    Draw3D d{g->renderer.get(), m};
+    if (g->renderer->material.color.a < 0.999f)
+      out.transparent.push_back(d);
+    else
+      out.opaque.push_back(d);
+  }
+  if (g->light) {
+    DrawLight l;
+    l.kind = g->light->kind == Light::Directional ? 0 : 1;
+    l.position = vec3(m[3]);
+    l.direction = glm::normalize(vec3(m * vec4(0, 0, 1, 0)));
+    l.color = g->light->color;
+    l.intensity = g->light->intensity;
+    l.range = g->light->range;
+    out.lights.push_back(l);
+  }
+  for (auto* c : g->children) CollectDraws(c, m, out, camPos);
+}
+
+void Engine::BuildFrame(FrameDraw& out) {
+  out = FrameDraw{};
+  out.screenW = int(cfg.screen.x);
+  out.screenH = int(cfg.screen.y);
+  Camera* cam = MainCamera();
+  if (cam) {
+    out.view = cam->View();
+    out.proj = cam->Projection(screen());
+    out.cameraPos = cam->gameObject->WorldPosition();
+    out.clearColor = cam->background;
+    out.ambient = cam->ambient;
+  }
+  for (auto* r : scene.Roots()) CollectDraws(r, mat4(1.0f), out, out.cameraPos);
+  vec3 cp = out.cameraPos;
+  std::sort(out.transparent.begin(), out.transparent.end(), [&](const Draw3D& a, const Draw3D& b) {
+    return glm::length(vec3(a.model[3]) - cp) > glm::length(vec3(b.model[3]) - cp);
+  });
+  UiLayout::Compute(scene, screen());
+  for (GameObject* g : UiLayout::DrawOrder(scene)) {
+    PixelRect pr = UiLayout::ToPixels(g, screen());
+    Canvas* cv = UiLayout::CanvasOf(g);
+    float scale = cv ? cv->ScaleFactor(screen()) : 1.0f;
+    if (auto* im = g->Get<Image>(); im && im->enabled) {
+      DrawUI d;
+      d.kind = DrawUI::Rect;
+      d.x = pr.x; d.y = pr.y; d.w = pr.w; d.h = pr.h;
+      d.color = im->color;
+      d.sprite = im->sprite;
+      d.preserveAspect = im->preserveAspect;
+      d.cornerRadius = im->cornerRadius * scale;
+      if (d.color.a > 0.001f) out.ui.push_back(d);
+    }
+    auto drawText = [&](const std::string& s, const Text* t, vec4 color) {
+      DrawUI d;
+      d.kind = DrawUI::Text;
+      d.x = pr.x; d.y = pr.y; d.w = pr.w; d.h = pr.h;
+      d.text = s;
+      d.color = color;
+      d.fontPx = t->fontSize * scale;
+      d.align = t->alignment;
+      d.wrap = t->wrap;
+      d.face = t->face < 0 ? 0 : t->face;
+      d.lineSpacing = t->lineSpacing;
+      out.ui.push_back(d);
+    };
+    if (auto* t = g->Get<Text>(); t && t->enabled && !t->text.empty()) drawText(t->text, t, t->color);
+    if (auto* f = g->Get<InputField>(); f && f->enabled) {
+      if (auto* t = g->Get<Text>()) {
+        std::string s = f->text;
+        vec4 c = t->color;
+        if (s.empty() && !f->focused()) {
+          s = f->placeholder;
+          c.a *= 0.45f;
+        }
+        if (f->focused() && (int(time * 2) % 2 == 0)) s += "|";
+        if (!s.empty()) drawText(s, t, c);
+      }
+    }
+    if (auto* o = g->Get<Outline>(); o && o->enabled) {
+      DrawUI d;
+      d.kind = DrawUI::Outline;
+      d.x = pr.x; d.y = pr.y; d.w = pr.w; d.h = pr.h;
+      d.color = o->color;
+      d.lineWidth = o->width * scale;
+      out.ui.push_back(d);
+    }
+  }
+}
+
+}  // namespace lr

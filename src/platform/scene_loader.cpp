@@ -1,0 +1,593 @@
+#include "platform/scene_loader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/device.h"
+#include "platform/ui.h"
+
+namespace lr {
+
+using nlohmann::json;
+
+std::string LoadErrors::Joined() const {
+  std::string s;
+  for (auto& e : list) s += e + "\n";
+  return s;
+}
+
+bool ParseColor(const json& j, vec4& out) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+      std::string hex = s.substr(1 + i * 2, 2);
+      char* end = nullptr;
+      v[i] = unsigned(std::strtoul(hex.c_str(), &end, 16));
+      if (!end || *end) return false;
+    }
+    out = vec4(v[0], v[1], v[2], v[3]) / 255.0f;
+    return true;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    for (auto& x : j)
+      if (!x.is_number()) return false;
+    out = vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+    return true;
+  }
+  return false;
+}
+
+static bool ParseVec(const json& j, vec3& out, size_t minN = 3) {
+  if (!j.is_array() || j.size() < minN || j.size() > 3) return false;
+  vec3 v{0};
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return false;
+    v[int(i)] = j[i].get<float>();
+  }
+  out = v;
+  return true;
+}
+
+static bool ParseVec2(const json& j, vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return true;
+}
+
+// ------------------------------------------------------------------ pending references
+
+struct PendingRef {
+  Behaviour* owner;
+  std::string field;
+  std::vector<std::string> paths;
+  std::string where;  // for messages
+};
+
+static std::vector<PendingRef>& Pending() {
+  static std::vector<PendingRef> p;
+  return p;
+}
+
+// Writes JSON values into fields; records unknown keys and type errors.
+class LoadVisitor : public FieldVisitor {
+ public:
+  LoadVisitor(const json& j, std::string where, LoadErrors& errs, Behaviour* owner)
+      : j_(j), where_(std::move(where)), errs_(errs), owner_(owner) {}
+  std::map<std::string, bool> seen;
+
+  void Err(const char* name, const std::string& msg) {
+    errs_.list.push_back(where_ + ": field '" + name + "': " + msg);
+  }
+  const json* Get(const char* name) {
+    seen[name] = true;
+    auto it = j_.find(name);
+    if (it == j_.end()) return nullptr;
+    return &*it;
+  }
+  void Field(const char* n, bool& v) override {
+    if (auto* x = Get(n)) {
+      if (x->is_boolean()) v = x->get<bool>(); else Err(n, "expected true or false");
+    }
+  }
+  void Field(const char* n, int& v) override {
+    if (auto* x = Get(n)) {
+      if (x->is_number_integer()) v = x->get<int>(); else Err(n, "expected an integer");
+    }
+  }
+  void Field(const char* n, float& v) override {
+    if (auto* x = Get(n)) {
+      if (x->is_number()) v = x->get<float>(); else Err(n, "expected a number");
+    }
+  }
+  void Field(const char* n, std::string& v) override {
+    if (auto* x = Get(n)) {
+      if (x->is_string()) v = x->get<std::string>(); else Err(n, "expected a string");
+    }
+  }
+  void Field(const char* n, vec3& v) override {
+    if (auto* x = Get(n)) {
+      if (!ParseVec(*x, v, 2)) Err(n, "expected [x, y, z]");
+    }
+  }
+  void Field(const char* n, vec4& v) override {
+    if (auto* x = Get(n)) {
+      if (!ParseColor(*x, v)) Err(n, "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+    }
+  }
+  template <class T, class Check>
+  void List(const char* n, std::vector<T>& v, Check ok, const char* what) {
+    if (auto* x = Get(n)) {
+      if (!x->is_array()) {
+        Err(n, std::string("expected a list of ") + what);
+        return;
+      }
+      std::vector<T> out;
+      for (auto& e : *x) {
+        if (!ok(e)) {
+          Err(n, std::string("expected a list of ") + what);
+          return;
+        }
+        out.push_back(e.template get<T>());
+      }
+      v = out;
+    }
+  }
+  void Field(const char* n, std::vector<std::string>& v) override {
+    List(n, v, [](const json& e) { return e.is_string(); }, "strings");
+  }
+  void Field(const char* n, std::vector<int>& v) override {
+    List(n, v, [](const json& e) { return e.is_number_integer(); }, "integers");
+  }
+  void Field(const char* n, std::vector<float>& v) override {
+    List(n, v, [](const json& e) { return e.is_number(); }, "numbers");
+  }
+  void Field(const char* n, std::vector<vec3>& v) override {
+    if (auto* x = Get(n)) {
+      if (!x->is_array()) return Err(n, "expected a list of [x, y, z]");
+      std::vector<vec3> out;
+      for (auto& e : *x) {
+        vec3 p;
+        if (!ParseVec(e, p)) return Err(n, "expected a list of [x, y, z]");
+        out.push_back(p);
+      }
+      v = out;
+    }
+  }
+  void Ref(const char* n, bool many) {
+    auto* x = Get(n);
+    if (!x) return;
+    PendingRef p{owner_, n, {}, where_};
+    if (!many) {
+      if (x->is_null()) return;
+      if (!x->is_string()) return Err(n, "expected an object path");
+      p.paths.push_back(x->get<std::string>());
+    } else {
+      if (!x->is_array()) return Err(n, "expected a list of object paths");
+      for (auto& e : *x) {
+        if (!e.is_string()) return Err(n, "expected a list of object paths");
+        p.paths.push_back(e.get<std::string>());
+      }
+    }
+    Pending().push_back(std::move(p));
+  }
+  void Field(const char* n, GameObject*&) override { Ref(n, false); }
+  void Field(const char* n, std::vector<GameObject*>&) override { Ref(n, true); }
+  void FieldBehaviour(const char* n, Behaviour*&, const char*) override { Ref(n, false); }
+  void FieldBehaviours(const char* n, std::vector<Behaviour*>&, const char*) override { Ref(n, true); }
+
+ private:
+  const json& j_;
+  std::string where_;
+  LoadErrors& errs_;
+  Behaviour* owner_;
+};
+
+// Second pass: only reference fields, resolved against the scene.
+class ResolveVisitor : public FieldVisitor {
+ public:
+  ResolveVisitor(Scene& s, const PendingRef& p, LoadErrors& e) : scene_(s), p_(p), errs_(e) {}
+  void Field(const char*, bool&) override {}
+  void Field(const char*, int&) override {}
+  void Field(const char*, float&) override {}
+  void Field(const char*, std::string&) override {}
+  void Field(const char*, vec3&) override {}
+  void Field(const char*, vec4&) override {}
+  void Field(const char*, std::vector<std::string>&) override {}
+  void Field(const char*, std::vector<int>&) override {}
+  void Field(const char*, std::vector<float>&) override {}
+  void Field(const char*, std::vector<vec3>&) override {}
+  GameObject* Find(const std::string& path) {
+    GameObject* g = scene_.Find(path);
+    if (!g) errs_.list.push_back(p_.where + ": field '" + p_.field + "': no object at \"" + path + "\"");
+    return g;
+  }
+  Behaviour* FindB(const std::string& path, const char* type) {
+    GameObject* g = Find(path);
+    if (!g) return nullptr;
+    Behaviour* b = g->GetByType(type);
+    if (!b)
+      errs_.list.push_back(p_.where + ": field '" + p_.field + "': object \"" + path + "\" has no " + type);
+    return b;
+  }
+  void Field(const char* n, GameObject*& v) override {
+    if (p_.field == n && !p_.paths.empty()) v = Find(p_.paths[0]);
+  }
+  void Field(const char* n, std::vector<GameObject*>& v) override {
+    if (p_.field != n) return;
+    v.clear();
+    for (auto& p : p_.paths) v.push_back(Find(p));
+  }
+  void FieldBehaviour(const char* n, Behaviour*& v, const char* type) override {
+    if (p_.field == n && !p_.paths.empty()) v = FindB(p_.paths[0], type);
+  }
+  void FieldBehaviours(const char* n, std::vector<Behaviour*>& v, const char* type) override {
+    if (p_.field != n) return;
+    v.clear();
+    for (auto& p : p_.paths) v.push_back(FindB(p, type));
+  }
+
+ private:
+  Scene& scene_;
+  const PendingRef& p_;
+  LoadErrors& errs_;
+};
+
+// ------------------------------------------------------------------ dump
+
+class DumpVisitor : public FieldVisitor {
+ public:
+  using json = nlohmann::ordered_json;
+  json out = json::object();
+  static json V3(vec3 v) { return json::array({v.x, v.y, v.z}); }
+  static std::string P(GameObject* g) { return g ? g->Path() : ""; }
+  void Field(const char* n, bool& v) override { out[n] = v; }
+  void Field(const char* n, int& v) override { out[n] = v; }
+  void Field(const char* n, float& v) override { out[n] = v; }
+  void Field(const char* n, std::string& v) override { out[n] = v; }
+  void Field(const char* n, vec3& v) override { out[n] = V3(v); }
+  void Field(const char* n, vec4& v) override { out[n] = json::array({v.x, v.y, v.z, v.w}); }
+  void Field(const char* n, std::vector<std::string>& v) override { out[n] = v; }
+  void Field(const char* n, std::vector<int>& v) override { out[n] = v; }
+  void Field(const char* n, std::vector<float>& v) override { out[n] = v; }
+  void Field(const char* n, std::vector<vec3>& v) override {
+    json a = json::array();
+    for (auto& x : v) a.push_back(V3(x));
+    out[n] = a;
+  }
+  void Field(const char* n, GameObject*& v) override { out[n] = v ? json(P(v)) : json(nullptr); }
+  void Field(const char* n, std::vector<GameObject*>& v) override {
+    json a = json::array();
+    for (auto* x : v) a.push_back(x ? json(P(x)) : json(nullptr));
+    out[n] = a;
+  }
+  void FieldBehaviour(const char* n, Behaviour*& v, const char*) override {
+    out[n] = v ? json(P(v->gameObject)) : json(nullptr);
+  }
+  void FieldBehaviours(const char* n, std::vector<Behaviour*>& v, const char*) override {
+    json a = json::array();
+    for (auto* x : v) a.push_back(x ? json(P(x->gameObject)) : json(nullptr));
+    out[n] = a;
+  }
+};
+
+nlohmann::ordered_json DumpFields(Behaviour* b) {
+  DumpVisitor d;
+  b->Fields(d);
+  return d.out;
+}
+
+// ------------------------------------------------------------------ objects
+
+static const char* kObjectKeys[] = {"name", "pos", "rot", "scale", "active", "shape", "size", "color", "texture",
+                                    "emissive", "unlit", "doubleSided", "visible", "mesh", "collider", "light",
+                                    "rect", "behaviours", "children", "note"};
+
+static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
+  auto m = std::make_shared<MeshData>();
+  if (!j.is_object() || !j.contains("positions") || !j.contains("indices")) {
+    err = "expected {\"positions\": [...], \"indices\": [...]}";
+    return nullptr;
+  }
+  auto& p = j["positions"];
+  auto& ix = j["indices"];
+  if (!p.is_array() || p.size() % 3 || !ix.is_array() || ix.size() % 3) {
+    err = "positions and indices must be flat lists in threes";
+    return nullptr;
+  }
+  for (size_t i = 0; i < p.size(); i += 3) {
+    if (!p[i].is_number() || !p[i + 1].is_number() || !p[i + 2].is_number()) {
+      err = "positions must be numbers";
+      return nullptr;
+    }
+    m->positions.push_back({p[i].get<float>(), p[i + 1].get<float>(), p[i + 2].get<float>()});
+  }
+  for (auto& x : ix) {
+    if (!x.is_number_unsigned() || x.get<size_t>() >= m->positions.size()) {
+      err = "index out of range";
+      return nullptr;
+    }
+    m->indices.push_back(x.get<unsigned>());
+  }
+  if (j.contains("uvs") && j["uvs"].is_array() && j["uvs"].size() == m->positions.size() * 2) {
+    auto& u = j["uvs"];
+    for (size_t i = 0; i < u.size(); i += 2) m->uvs.push_back({u[i].get<float>(), u[i + 1].get<float>()});
+  }
+  // Flat normals per vertex (averaged).
+  m->normals.assign(m->positions.size(), vec3(0));
+  for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+    vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+    vec3 n = glm::cross(b - a, c - a);
+    for (int k = 0; k < 3; ++k) m->normals[m->indices[i + k]] += n;
+  }
+  for (auto& n : m->normals) n = glm::length(n) > 0 ? glm::normalize(n) : vec3(0, 1, 0);
+  return m;
+}
+
+static void LoadObject(Scene& scene, const json& j, GameObject* parent, const std::string& file, LoadErrors& errs) {
+  if (!j.is_object()) {
+    errs.list.push_back(file + ": an object must be a JSON object");
+    return;
+  }
+  std::string name = j.value("name", std::string());
+  std::string path = (parent ? parent->Path() + "/" : std::string()) + name;
+  std::string where = file + ": object '" + path + "'";
+  auto err = [&](const std::string& field, const std::string& msg) {
+    errs.list.push_back(where + ": field '" + field + "': " + msg);
+  };
+  if (!j.contains("name") || !j["name"].is_string() || name.empty()) {
+    errs.list.push_back(where + ": missing \"name\"");
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (auto* k : kObjectKeys)
+      if (it.key() == k) known = true;
+    if (!known) err(it.key(), "unknown field");
+  }
+  GameObject* g = scene.Create(name, parent);
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) g->SetActive(j["active"].get<bool>()); else err("active", "expected true or false");
+  }
+  vec3 v;
+  if (j.contains("pos")) {
+    if (ParseVec(j["pos"], v)) g->localPosition = v; else err("pos", "expected [x, y, z]");
+  }
+  if (j.contains("rot")) {
+    if (ParseVec(j["rot"], v)) g->SetLocalEuler(v); else err("rot", "expected [x, y, z] degrees");
+  }
+  if (j.contains("scale")) {
+    if (j["scale"].is_number()) g->localScale = vec3(j["scale"].get<float>());
+    else if (ParseVec(j["scale"], v)) g->localScale = v;
+    else err("scale", "expected [x, y, z] or a number");
+  }
+  if (j.contains("shape")) {
+    static const std::map<std::string, Prim> shapes = {{"box", Prim::Box},       {"cylinder", Prim::Cylinder},
+                                                       {"sphere", Prim::Sphere}, {"plane", Prim::Plane},
+                                                       {"mesh", Prim::Mesh},     {"none", Prim::None}};
+    g->renderer = std::make_unique<Renderer>();
+    auto s = j["shape"];
+    if (!s.is_string() || !shapes.count(s.get<std::string>())) {
+      err("shape", "expected box, cylinder, sphere, plane, mesh or none");
+    } else {
+      g->renderer->prim = shapes.at(s.get<std::string>());
+    }
+    if (j.contains("size")) {
+      if (ParseVec(j["size"], v)) g->renderer->size = v; else err("size", "expected [x, y, z]");
+    }
+    auto& m = g->renderer->material;
+    if (j.contains("color") && !ParseColor(j["color"], m.color)) err("color", "expected \"#rrggbb\" or \"#rrggbbaa\"");
+    if (j.contains("texture")) {
+      if (j["texture"].is_string()) m.texture = j["texture"].get<std::string>(); else err("texture", "expected a string");
+    }
+    if (j.contains("emissive")) {
+      vec4 e;
+      if (ParseColor(j["emissive"], e)) m.emissive = vec3(e) * e.a; else err("emissive", "expected a colour");
+    }
+    if (j.contains("unlit")) {
+      if (j["unlit"].is_boolean()) m.unlit = j["unlit"].get<bool>(); else err("unlit", "expected true or false");
+    }
+    if (j.contains("doubleSided")) {
+      if (j["doubleSided"].is_boolean()) m.doubleSided = j["doubleSided"].get<bool>();
+      else err("doubleSided", "expected true or false");
+    }
+    if (j.contains("visible")) {
+      if (j["visible"].is_boolean()) g->renderer->visible = j["visible"].get<bool>();
+      else err("visible", "expected true or false");
+    }
+    if (g->renderer->prim == Prim::Mesh) {
+      if (!j.contains("mesh")) {
+        err("mesh", "a mesh shape needs \"mesh\"");
+      } else {
+        std::string e;
+        g->renderer->mesh = ParseMesh(j["mesh"], e);
+        if (!g->renderer->mesh) err("mesh", e);
+      }
+    }
+  } else {
+    for (const char* k : {"size", "color", "texture", "emissive", "unlit", "doubleSided", "mesh", "visible"})
+      if (j.contains(k)) err(k, "needs a \"shape\"");
+  }
+  if (j.contains("collider")) {
+    auto& c = j["collider"];
+    auto col = std::make_unique<Collider>();
+    // By default a collider matches the shape.
+    if (g->renderer) {
+      col->size = g->renderer->size;
+      if (g->renderer->prim == Prim::Plane) col->size.y = 0.02f;
+    }
+    std::string type;
+    if (c.is_string()) type = c.get<std::string>();
+    else if (c.is_object()) {
+      type = c.value("type", std::string("box"));
+      for (auto it = c.begin(); it != c.end(); ++it)
+        if (it.key() != "type" && it.key() != "center" && it.key() != "size" && it.key() != "enabled")
+          err("collider." + it.key(), "unknown field");
+      if (c.contains("center") && !ParseVec(c["center"], col->center)) err("collider.center", "expected [x, y, z]");
+      if (c.contains("size") && !ParseVec(c["size"], col->size)) err("collider.size", "expected [x, y, z]");
+      if (c.contains("enabled")) {
+        if (c["enabled"].is_boolean()) col->enabled = c["enabled"].get<bool>();
+        else err("collider.enabled", "expected true or false");
+      }
+    } else {
+      err("collider", "expected \"box\", \"mesh\" or an object");
+    }
+    if (type == "box") col->kind = ColliderKind::Box;
+    else if (type == "mesh") {
+      col->kind = ColliderKind::Mesh;
+      if (g->renderer && g->renderer->mesh) col->mesh = g->renderer->mesh;
+      else err("collider", "a mesh collider needs a mesh shape");
+    } else if (!type.empty()) err("collider", "unknown collider type \"" + type + "\"");
+    g->collider = std::move(col);
+  }
+  if (j.contains("light")) {
+    auto& l = j["light"];
+    g->light = std::make_unique<Light>();
+    if (!l.is_object()) err("light", "expected an object");
+    else {
+      std::string kind = l.value("kind", std::string("point"));
+      if (kind == "directional") g->light->kind = Light::Directional;
+      else if (kind != "point") err("light.kind", "expected point or directional");
+      vec4 c;
+      if (l.contains("color")) {
+        if (ParseColor(l["color"], c)) g->light->color = vec3(c); else err("light.color", "expected a colour");
+      }
+      if (l.contains("intensity")) g->light->intensity = l["intensity"].get<float>();
+      if (l.contains("range")) g->light->range = l["range"].get<float>();
+    }
+  }
+  if (j.contains("rect")) {
+    auto& r = j["rect"];
+    g->rect = std::make_unique<RectTransform>();
+    if (!r.is_object()) err("rect", "expected an object");
+    else {
+      for (auto it = r.begin(); it != r.end(); ++it) {
+        vec2* dst = nullptr;
+        const std::string& k = it.key();
+        if (k == "anchorMin") dst = &g->rect->anchorMin;
+        else if (k == "anchorMax") dst = &g->rect->anchorMax;
+        else if (k == "pivot") dst = &g->rect->pivot;
+        else if (k == "pos") dst = &g->rect->anchoredPosition;
+        else if (k == "size") dst = &g->rect->sizeDelta;
+        else if (k == "anchor") {
+          // Shorthand: one point for both anchors.
+          vec2 a;
+          if (ParseVec2(it.value(), a)) g->rect->anchorMin = g->rect->anchorMax = a;
+          else err("rect.anchor", "expected [x, y]");
+          continue;
+        } else if (k == "stretch") {
+          if (it.value() == true) {
+            g->rect->anchorMin = {0, 0};
+            g->rect->anchorMax = {1, 1};
+            g->rect->sizeDelta = {0, 0};
+          }
+          continue;
+        } else {
+          err("rect." + k, "unknown field");
+          continue;
+        }
+        if (!ParseVec2(it.value(), *dst)) err("rect." + k, "expected [x, y]");
+      }
+    }
+  }
+  if (j.contains("behaviours")) {
+    auto& bs = j["behaviours"];
+    if (!bs.is_array()) err("behaviours", "expected a list");
+    else
+      for (auto& bj : bs) {
+        if (!bj.is_object() || !bj.contains("type") || !bj["type"].is_string()) {
+          err("behaviours", "each behaviour needs a \"type\"");
+          continue;
+        }
+        std::string type = bj["type"].get<std::string>();
+        auto b = TypeRegistry::Get().Create(type);
+        if (!b) {
+          errs.list.push_back(where + ": unknown behaviour type \"" + type + "\"");
+          continue;
+        }
+        Behaviour* bp = g->AddBehaviour(std::move(b));
+        LoadVisitor lv(bj, where + ": behaviour " + type, errs, bp);
+        bp->Fields(lv);
+        for (auto it = bj.begin(); it != bj.end(); ++it)
+          if (it.key() != "type" && !lv.seen.count(it.key()))
+            errs.list.push_back(where + ": behaviour " + type + ": field '" + it.key() + "': unknown field");
+      }
+  }
+  if (j.contains("children")) {
+    auto& cs = j["children"];
+    if (!cs.is_array()) err("children", "expected a list");
+    else
+      for (auto& c : cs) LoadObject(scene, c, g, file, errs);
+  }
+}
+
+bool LoadSceneText(Scene& scene, const std::string& text, const std::string& file, LoadErrors& errs) {
+  size_t before = errs.list.size();
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    errs.list.push_back(file + ": not valid JSON: " + e.what());
+    return false;
+  }
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    errs.list.push_back(file + ": expected {\"objects\": [...]}");
+    return false;
+  }
+  for (auto& o : j["objects"]) LoadObject(scene, o, nullptr, file, errs);
+  return errs.list.size() == before;
+}
+
+bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errs) {
+  auto text = Device::ReadFile(file);
+  std::string label = file;
+  auto slash = label.rfind("/assets/");
+  if (slash != std::string::npos) label = label.substr(slash + 8);
+  if (!text) {
+    errs.list.push_back(label + ": cannot read the file");
+    return false;
+  }
+  return LoadSceneText(scene, *text, label, errs);
+}
+
+bool ResolveReferences(Scene& scene, LoadErrors& errs) {
+  size_t before = errs.list.size();
+  auto pending = std::move(Pending());
+  Pending().clear();
+  for (auto& p : pending) {
+    ResolveVisitor rv(scene, p, errs);
+    p.owner->Fields(rv);
+  }
+  return errs.list.size() == before;
+}
+
+bool LoadSceneIndex(Scene& scene, const std::string& assets, LoadErrors& errs) {
+  std::string idx = assets + "/scene/index.json";
+  auto text = Device::ReadFile(idx);
+  if (!text) {
+    errs.list.push_back("scene/index.json: cannot read the file");
+    return false;
+  }
+  json j;
+  try {
+    j = json::parse(*text);
+  } catch (const json::parse_error& e) {
+    errs.list.push_back(std::string("scene/index.json: not valid JSON: ") + e.what());
+    return false;
+  }
+  if (!j.contains("files") || !j["files"].is_array()) {
+    errs.list.push_back("scene/index.json: expected {\"files\": [...]}");
+    return false;
+  }
+  for (auto& f : j["files"]) {
+    if (!f.is_string()) continue;
+    LoadSceneFile(scene, assets + "/scene/" + f.get<std::string>(), errs);
+  }
+  ResolveReferences(scene, errs);
+  return errs.ok();
+}
+
+}  // namespace lr

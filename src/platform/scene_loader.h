@@ -1,0 +1,46 @@
+#pragma once
+// Scene and interface files (JSON) → objects, components and behaviours.
+//
+//   {"objects": [ {"name": "Door1", "pos": [0,1,2], "rot": [0,90,0], "scale": [1,1,1], "active": true,
+//                  "shape": "box", "size": [1,2,0.1], "color": "#8899aa", "texture": "", "emissive": "#000000",
+//                  "unlit": false, "doubleSided": false,
+//                  "collider": "box" | {"type": "box"|"mesh", "center": [..], "size": [..], "enabled": true},
+//                  "light": {"kind": "point"|"directional", "color": "#ffffff", "intensity": 1, "range": 6},
+//                  "rect": {"anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "pos": [0,0], "size": [0,0]},
+//                  "behaviours": [ {"type": "Image", "sprite": "02_UI/x", "color": "#ffffff"} ],
+//                  "children": [ ... ] } ] }
+//
+// References to objects are paths from a root ("Room/Door1"); a behaviour reference
+// names the object that carries a behaviour of the field's type.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object.h"
+
+namespace lr {
+
+class Engine;
+
+struct LoadErrors {
+  std::vector<std::string> list;  // "file: object 'A/B': field 'x': message"
+  bool ok() const { return list.empty(); }
+  std::string Joined() const;
+};
+
+// Loads one file into the scene (objects appended as new roots). References are resolved by ResolveReferences.
+bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errors);
+bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fileLabel, LoadErrors& errors);
+// After every file is loaded: resolve the pending references.
+bool ResolveReferences(Scene& scene, LoadErrors& errors);
+// Loads the files listed in <assets>/scene/index.json ({"files": ["room.json", "ui.json"]}).
+bool LoadSceneIndex(Scene& scene, const std::string& assetsDir, LoadErrors& errors);
+
+// A behaviour's public fields as JSON (references as paths).
+nlohmann::ordered_json DumpFields(Behaviour* b);
+
+// Colour text "#rrggbb" / "#rrggbbaa" → rgba 0..1.
+bool ParseColor(const nlohmann::json& j, vec4& out);
+
+}  // namespace lr
