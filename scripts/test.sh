@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds and runs every test. Tests that need a display start Xvfb themselves.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+cd build
+ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
