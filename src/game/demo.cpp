@@ -96,6 +96,6 @@ class DemoPanel : public Behaviour {
 };
 LR_REGISTER(DemoPanel);
 
-void DemoInstall(Engine&, DriverHooks&) {}
+// The demo needs no driver hooks of its own.
 
 }  // namespace lr

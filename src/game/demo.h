@@ -1,7 +1,2 @@
 #pragma once
-// Demo behaviours that exercise the engine until the room arrives.
-#include "platform/app.h"
-
-namespace lr {
-void DemoInstall(Engine& engine, DriverHooks& hooks);
-}
+// Demo behaviours that exercise the engine: assets/scene/demo_index.json (--scene demo_index.json).

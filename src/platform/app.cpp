@@ -36,6 +36,12 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!next(o.dataDir)) return false;
     } else if (a == "--assets") {
       if (!next(o.assetsDir)) return false;
+    } else if (a == "--scene") {
+      if (!next(o.sceneIndex)) return false;
+      if (o.sceneIndex.find('/') != std::string::npos || o.sceneIndex.find("..") != std::string::npos) {
+        error = "--scene expects a file name under assets/scene/";
+        return false;
+      }
     } else if (a == "--script") {
       if (!next(o.script)) return false;
     } else if (a == "--screen") {
@@ -127,7 +133,7 @@ void App::Launch() {
   Engine* e = engine.get();
   engine->analytics->SetClock([e] { return e->time; });
   LoadErrors errs;
-  LoadSceneIndex(engine->scene, options.assetsDir, errs);
+  LoadSceneIndex(engine->scene, options.assetsDir, options.sceneIndex, errs);
   loadErrors = errs.Joined();
   if (!errs.ok()) {
     // The room still runs with what loaded; the developer sees every fault.

@@ -27,6 +27,7 @@ struct AppOptions {
   int languageNo = -1;  // scene setting override; -1 keeps the scene's value
   bool headless = false;
   std::string script;   // "" none, "-" standard input
+  std::string sceneIndex = "index.json";  // under assets/scene/
 };
 
 // Parses the command line; false with a message for bad options.

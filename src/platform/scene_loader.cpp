@@ -564,22 +564,22 @@ bool ResolveReferences(Scene& scene, LoadErrors& errs) {
   return errs.list.size() == before;
 }
 
-bool LoadSceneIndex(Scene& scene, const std::string& assets, LoadErrors& errs) {
-  std::string idx = assets + "/scene/index.json";
+bool LoadSceneIndex(Scene& scene, const std::string& assets, const std::string& indexFile, LoadErrors& errs) {
+  std::string idx = assets + "/scene/" + indexFile;
   auto text = Device::ReadFile(idx);
   if (!text) {
-    errs.list.push_back("scene/index.json: cannot read the file");
+    errs.list.push_back("scene/" + indexFile + ": cannot read the file");
     return false;
   }
   json j;
   try {
     j = json::parse(*text);
   } catch (const json::parse_error& e) {
-    errs.list.push_back(std::string("scene/index.json: not valid JSON: ") + e.what());
+    errs.list.push_back("scene/" + indexFile + ": not valid JSON: " + e.what());
     return false;
   }
   if (!j.contains("files") || !j["files"].is_array()) {
-    errs.list.push_back("scene/index.json: expected {\"files\": [...]}");
+    errs.list.push_back("scene/" + indexFile + ": expected {\"files\": [...]}");
     return false;
   }
   for (auto& f : j["files"]) {

@@ -34,8 +34,8 @@ bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errors);
 bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fileLabel, LoadErrors& errors);
 // After every file is loaded: resolve the pending references.
 bool ResolveReferences(Scene& scene, LoadErrors& errors);
-// Loads the files listed in <assets>/scene/index.json ({"files": ["room.json", "ui.json"]}).
-bool LoadSceneIndex(Scene& scene, const std::string& assetsDir, LoadErrors& errors);
+// Loads the files listed in <assets>/scene/<indexFile> ({"files": ["room.json", "ui.json"]}).
+bool LoadSceneIndex(Scene& scene, const std::string& assetsDir, const std::string& indexFile, LoadErrors& errors);
 
 // A behaviour's public fields as JSON (references as paths).
 nlohmann::ordered_json DumpFields(Behaviour* b);
