@@ -1,0 +1,42 @@
+#pragma once
+// Covers the screen with a dark panel, moves the camera while it is covered, and
+// uncovers it; the input blocker stays up for the whole fade.
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class FadeManager : public lr::Behaviour {
+  LR_BEHAVIOUR(FadeManager)
+ public:
+  static FadeManager* Instance;
+
+  // Full-screen panel in front of the game view; inactive except during a fade.
+  lr::GameObject* Panel = nullptr;
+  // The image of Panel (taken at Awake); only its colour and opacity are driven.
+  lr::Image* fade = nullptr;
+
+  // Timing of one fade index: steps of kStep (0..255 scale) every kStepWait seconds,
+  // then kPause seconds with the screen uncovered before the panel goes off.
+  static constexpr float kGrey = 48.0f / 255.0f;
+  static constexpr float kStep = 8.5f;
+  static constexpr float kStepWait = 0.026666667f;
+  static constexpr float kPause = 0.5f;
+
+  void Fields(lr::FieldVisitor& f) override;
+  void Awake() override;
+
+  // Raises the blocker (no icon), then for each viewpoint: cover, jump the camera
+  // there (CameraManager.ChangeCameraPosition), uncover, pause. Lowers the blocker
+  // after the last one (at once for an empty list). Returns at once.
+  void FadeChangePositon(const std::vector<std::string>& positions);
+
+  // True from FadeChangePositon until the blocker is lowered.
+  bool Running() const { return running_; }
+
+ private:
+  lr::Routine FadeFunc();
+  std::vector<std::string> Positions;
+  bool running_ = false;
+};
