@@ -1,0 +1,31 @@
+#pragma once
+// One row of the viewpoint table and the table itself.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/lrmath.h"
+
+// Neighbours for the arrow buttons: a table key, a key followed by "-m" (glide there when
+// camera moves are on), or "Any" (the remembered viewpoint). nullopt: no such arrow.
+struct MoveNames {
+  std::optional<std::string> Left;
+  std::optional<std::string> Right;
+  std::optional<std::string> Back;
+  bool operator==(const MoveNames&) const = default;
+};
+
+struct CameraPositionInfo {
+  lr::vec3 Position{0, 0, 0};      // world coordinates
+  lr::vec3 Rotate{0, 0, 0};        // Euler degrees (x pitch, y yaw, z roll), used as written
+  MoveNames moveNames;
+  std::optional<int> FOV;          // tall screens (height/width > 1.6)
+  std::optional<int> iPad_FOV;     // all other screens
+  bool operator==(const CameraPositionInfo& o) const {
+    return Position == o.Position && Rotate == o.Rotate && moveNames == o.moveNames &&
+           FOV == o.FOV && iPad_FOV == o.iPad_FOV;
+  }
+};
+
+// Builds the room's 138 viewpoints.
+std::map<std::string, CameraPositionInfo> BuildCameraPositionInfoes();
