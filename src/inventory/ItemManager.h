@@ -1,0 +1,123 @@
+#pragma once
+// The inventory: the six-slot item bar, the one selected item, the enlarged item view
+// and the actions worked on items inside that view (joining the cards, loading the tablet).
+//
+// Item name: the language-neutral key ("Wrench", "Card1", "Foo_lang"); display name: the
+// item name with "_lang" replaced by the interface language's suffix, which is also the
+// name of its picture under "01_Item/". The carried list GameData::getItems holds item
+// names, each followed by ";", in the order obtained. Every operation that changes what
+// is carried saves the record before it returns.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+class ItemManager : public lr::Behaviour {
+  LR_BEHAVIOUR(ItemManager)
+ public:
+  static ItemManager* Instance;
+  static constexpr int kSlots = 6;
+
+  // Display name of the selected item; "" when none.
+  std::string SelectItem;
+
+  // Scene references. Each slot carries an Image (empty sprite = empty slot, hidden),
+  // an Outline (the selection highlight) and a Button (the tap).
+  std::vector<lr::GameObject*> getItemsArray;  // slot 0 first, six of them
+  lr::GameObject* ItemPanel = nullptr;         // the enlarged view, showing only while an item is enlarged
+  lr::GameObject* ItemImage = nullptr;         // the picture inside ItemPanel
+  lr::GameObject* BtnCard2 = nullptr;          // action buttons over the enlarged picture
+  lr::GameObject* BtnCard3 = nullptr;
+  lr::GameObject* BtnCard4 = nullptr;
+  lr::GameObject* BtnTablet = nullptr;
+  lr::GameObject* BtnTablet_Act = nullptr;
+  // The panel whose visibility the item bar follows (the game panel).
+  lr::GameObject* GamePanel = nullptr;
+  // The bar itself (shown and hidden with GamePanel).
+  lr::GameObject* ItemBar = nullptr;
+
+  ItemManager();
+  void Fields(lr::FieldVisitor& f) override;
+  void Awake() override;
+  void Update() override;
+
+  // --- inventory operations
+  // Picked up: sound "ItemGet", its record flag, appended to the carried list, saved,
+  // placed in the lowest empty slot, selected when nothing was.
+  void GetItem(const std::string& name);
+  // The same without sound and without record flag.
+  void GetItemNoSE(const std::string& name);
+  // Continue restore: only places the picture; record and selection untouched.
+  void loadItem(const std::string& name);
+  // True when the last slot holds a picture.
+  bool isItemMax() const;
+  // Select by item name ("" clears) and move the highlight.
+  void ChangeSelect(const std::string& name);
+  // Consumes the selected item: off the bar, off the carried list, nothing selected, saved.
+  void UseItem();
+  // Removes a named item whether selected or not; clears the selection; saved.
+  void DeleteItem(const std::string& name);
+  // Turns one carried item into another in place (slot, highlight, list position); saved.
+  void ChangeItem(const std::string& before, const std::string& after);
+  // Sets the enlarged picture to "01_Item/" + ItemLocalize(name).
+  void ChangeBigImage(const std::string& name);
+  // Empties every slot and clears the selection; the record is not touched.
+  void ItemAllDelete();
+  // Item name -> display name, and back.
+  std::string ItemLocalize(const std::string& name) const;
+  std::string GetLangName(const std::string& displayName) const;
+
+  // --- slots and the enlarged view
+  // The tap button of a slot: sound "TapUIBtn", then onTapItemImage.
+  void OnSlotTapped(int slot);
+  // First tap selects, a tap on the highlighted slot enlarges it.
+  void onTapItemImage(int slot);
+  void ShowItem(int slot);
+  bool IsItemPanelShowing() const;
+
+  // --- actions over the enlarged picture
+  void TapCard2();
+  void TapCard3();
+  void TapCard_Act1();  // then step "TapCard_Act2" after kCardJoinSeconds
+  void TapCard4();
+  void TapTablet();
+  void TapTablet_Act();  // then steps "TabAct1", "TabAct2", "TabAct3", kTabletStepSeconds apart
+  static constexpr float kCardJoinSeconds = 1.2f;
+  static constexpr float kTabletStepSeconds = 1.5f;
+
+  // --- queries (driver, tests, other subsystems)
+  // Display name shown in a slot ("" when empty or out of range).
+  std::string SlotName(int slot) const;
+  std::vector<std::string> SlotNames() const;
+  // Item names of the carried list, in order.
+  static std::vector<std::string> CarriedNames(const std::string& getItems);
+
+  // Interface language (the system-language enumeration value) used for "_lang" names.
+  // Until the language manager exists the language comes from the system language;
+  // set this to read it elsewhere.
+  static std::function<int()> LanguageSource;
+  static int CurrentLanguage();
+  // "_ja", "_ch", "_ko" or "_en" for a language value.
+  static std::string LangSuffix(int lang);
+
+ private:
+  lr::GameObject* Slot(int i) const;
+  void SetSlotPicture(int i, const std::string& displayName);  // "" empties and hides
+  void SetHighlight(int i, bool on);
+  bool Highlighted(int i) const;
+  int FilledCount() const;
+  int FindSlot(const std::string& displayName) const;
+  void PlaceInBar(const std::string& name);
+  void RemoveFromBar(const std::string& displayName);
+  void AppendRecord(const std::string& name);
+  void RemoveRecord(const std::string& name);
+  void ReplaceRecord(const std::string& before, const std::string& after);
+  void SetRecordFlag(const std::string& name);
+  void ShowOnly(lr::GameObject* button);  // hides the five action buttons, shows this one
+  void BlockOn();
+  void BlockOff();
+  void Sound(const std::string& se);
+  void LogStep(int step);
+  void Save();
+};
