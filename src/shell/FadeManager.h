@@ -21,8 +21,8 @@ class FadeManager : public lr::Behaviour {
   // then kPause seconds with the screen uncovered before the panel goes off.
   static constexpr float kGrey = 48.0f / 255.0f;
   static constexpr float kStep = 8.5f;
-  static constexpr float kStepWait = 0.026666667f;
-  static constexpr float kPause = 0.5f;
+  static constexpr double kStepWait = 2.0 / 75.0;
+  static constexpr double kPause = 0.5;
 
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
@@ -37,6 +37,7 @@ class FadeManager : public lr::Behaviour {
 
  private:
   lr::Routine FadeFunc();
+  void SetOpacity(float a255);
   std::vector<std::string> Positions;
   bool running_ = false;
 };

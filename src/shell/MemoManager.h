@@ -1,5 +1,6 @@
 #pragma once
 // The player's free-text memo: shown and edited in one input field, kept in the record.
+// Also opens and closes the memo panel from the header's memo button.
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -10,6 +11,14 @@ class MemoManager : public lr::Behaviour {
 
   // The memo panel's input field (set in the scene).
   lr::InputField* Memo = nullptr;
+
+  // Interface objects set in the scene.
+  lr::GameObject* MemoPanel = nullptr;
+  lr::GameObject* GamePanel = nullptr;
+  lr::GameObject* BtnHeader_Memo = nullptr;
+  lr::GameObject* BtnMemo_Trash = nullptr;
+  lr::GameObject* BtnMemo_Close = nullptr;
+  lr::GameObject* BtnMemo_Close2 = nullptr;
 
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
@@ -22,4 +31,12 @@ class MemoManager : public lr::Behaviour {
   void SaveMemo();
   // Field := "", then SaveMemo.
   void DeleteMemo();
+
+  // Header memo button: game panel off, memo panel on.
+  void OnTapHeadMemo();
+  // Either close button: memo panel off, game panel on.
+  void OnTapMemoClose();
+
+  // The player's edit as the script driver types it: focus, replace the text, finish.
+  bool TypeAsPlayer(const std::string& text, std::string& error);
 };

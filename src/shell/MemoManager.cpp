@@ -1,0 +1,130 @@
+#include "shell/MemoManager.h"
+
+#include <cstdio>
+
+#include "game/hooks.h"
+#include "shell/AudioManager.h"
+#include "state/SaveLoadSystem.h"
+
+MemoManager* MemoManager::Instance = nullptr;
+LR_REGISTER(MemoManager);
+
+LR_ON_SHUTDOWN([] {
+  // An app close while the player is still typing keeps what was typed.
+  if (MemoManager::Instance && MemoManager::Instance->Memo && MemoManager::Instance->Memo->focused())
+    MemoManager::Instance->Memo->EndEdit();
+  MemoManager::Instance = nullptr;
+});
+
+void MemoManager::Fields(lr::FieldVisitor& f) {
+  lr::FieldRef(f, "Memo", Memo);
+  f.Field("MemoPanel", MemoPanel);
+  f.Field("GamePanel", GamePanel);
+  f.Field("BtnHeader_Memo", BtnHeader_Memo);
+  f.Field("BtnMemo_Trash", BtnMemo_Trash);
+  f.Field("BtnMemo_Close", BtnMemo_Close);
+  f.Field("BtnMemo_Close2", BtnMemo_Close2);
+}
+
+namespace {
+
+void Bind(lr::GameObject* go, const char* field, lr::GameObject* owner, std::function<void()> fn) {
+  lr::Button* b = go ? go->Get<lr::Button>() : nullptr;
+  if (!b) {
+    std::fprintf(stderr, "scene: object '%s': MemoManager: field '%s' %s\n", owner->Path().c_str(), field,
+                 go ? "has no Button" : "is not set");
+    return;
+  }
+  b->AddListener(std::move(fn));
+}
+
+void PlayTap() {
+  if (AudioManager::Instance) AudioManager::Instance->SoundSE("TapUIBtn");
+}
+
+}  // namespace
+
+void MemoManager::Awake() {
+  Instance = this;
+  if (Memo) {
+    // onEndEdit is raised by the player's editing only, never by SetTextWithoutNotify,
+    // so a reset or a load can never store over the saved memo.
+    Memo->onEndEdit.push_back([this](const std::string& text) {
+      if (text != SaveLoadSystem::Instance().gameData.MemoStr) SaveMemo();
+    });
+  } else {
+    std::fprintf(stderr, "scene: object '%s': MemoManager: field 'Memo' is not set; the memo is not kept\n",
+                 gameObject->Path().c_str());
+  }
+  Bind(BtnHeader_Memo, "BtnHeader_Memo", gameObject, [this] { OnTapHeadMemo(); });
+  Bind(BtnMemo_Close, "BtnMemo_Close", gameObject, [this] { OnTapMemoClose(); });
+  Bind(BtnMemo_Close2, "BtnMemo_Close2", gameObject, [this] { OnTapMemoClose(); });
+  Bind(BtnMemo_Trash, "BtnMemo_Trash", gameObject, [this] { DeleteMemo(); });
+}
+
+void MemoManager::ResetMemo() {
+  if (Memo) Memo->SetTextWithoutNotify("");
+}
+
+void MemoManager::LoadMemo() {
+  if (Memo) Memo->SetTextWithoutNotify(SaveLoadSystem::Instance().gameData.MemoStr);
+}
+
+void MemoManager::SaveMemo() {
+  if (!Memo) return;
+  auto& sls = SaveLoadSystem::Instance();
+  sls.gameData.MemoStr = Memo->text;
+  sls.Save();
+}
+
+void MemoManager::DeleteMemo() {
+  if (!Memo) return;
+  Memo->SetTextWithoutNotify("");
+  SaveMemo();
+}
+
+void MemoManager::OnTapHeadMemo() {
+  PlayTap();
+  if (GamePanel) GamePanel->SetActive(false);
+  if (MemoPanel) MemoPanel->SetActive(true);
+}
+
+void MemoManager::OnTapMemoClose() {
+  PlayTap();
+  if (MemoPanel) MemoPanel->SetActive(false);
+  if (GamePanel) GamePanel->SetActive(true);
+}
+
+bool MemoManager::TypeAsPlayer(const std::string& text, std::string& error) {
+  if (!Memo) {
+    error = "the memo has no input field";
+    return false;
+  }
+  if (!Memo->gameObject->activeInHierarchy()) {
+    error = "the memo field is not shown (open the memo panel with BtnHeader_Memo)";
+    return false;
+  }
+  if (!Memo->interactable) {
+    error = "the memo field is not interactable";
+    return false;
+  }
+  lr::Engine& e = lr::E();
+  if (e.focusedInput && e.focusedInput != Memo) e.focusedInput->EndEdit();
+  Memo->Focus();
+  e.focusedInput = Memo;
+  // As a player replacing the whole text: select all, type.
+  Memo->SetTextWithoutNotify("");
+  Memo->TypeText(text);
+  Memo->EndEdit();
+  return true;
+}
+
+LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
+  h.memo = [](const std::string& text, std::string& error) {
+    if (!MemoManager::Instance) {
+      error = "there is no MemoManager in the scene";
+      return false;
+    }
+    return MemoManager::Instance->TypeAsPlayer(text, error);
+  };
+}));
