@@ -50,7 +50,7 @@ class CameraManager : public lr::Behaviour {
   CameraManager();
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
-  void Start() override;
+  void Update() override;
 
   // Go to a viewpoint: instantly, or gliding for "-m" names when camera moves are on;
   // then refresh the buttons, the field of view and the in-scene arrows. "Any" returns to
@@ -80,11 +80,23 @@ class CameraManager : public lr::Behaviour {
   static float FovFor(const CameraPositionInfo* row, float width, float height,
                       bool android, float currentWidth);
 
+  // Place the camera at a table key at once, as an instant move would (script driver).
+  // False for a name that is not a key.
+  bool PlaceDirect(const std::string& name);
+  // The row of a key, or null.
+  const CameraPositionInfo* Row(const std::string& name) const;
+  // True while a glide is running.
+  bool Gliding() const { return gliding_; }
+
   static constexpr float kMoveSeconds = 1.2f;
 
  private:
   void AfterMove();
-  void Glide(const std::string& NextPosition);
-  const CameraPositionInfo* Row(const std::string& name) const;
+  bool Glide(const std::string& NextPosition);
+  void Place(const CameraPositionInfo& row);
+  void PressKey(int key);
+  void BindButton(lr::GameObject* button, void (CameraManager::*action)());
   std::string prevPositionName_;
+  unsigned glideGeneration_ = 0;  // an instant placement or a newer glide ends the older glide
+  bool gliding_ = false;
 };

@@ -1,0 +1,3 @@
+#include "navigation/Obj_Set.h"
+
+LR_REGISTER(Obj_Set);
