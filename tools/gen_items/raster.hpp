@@ -1,0 +1,274 @@
+// A small anti-aliased vector rasteriser for the item pictures: shapes are signed
+// distance functions in pixel units (negative inside), combined and filled into a
+// premultiplied RGBA canvas. Coverage of a pixel is clamp(0.5 - d, 0, 1), so every
+// edge gets one pixel of smoothing at any size.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gi {
+
+struct V {
+  float x = 0, y = 0;
+};
+inline V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
+inline V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
+inline V operator*(V a, float s) { return {a.x * s, a.y * s}; }
+inline float Dot(V a, V b) { return a.x * b.x + a.y * b.y; }
+inline float Len(V a) { return std::sqrt(Dot(a, a)); }
+inline V Rot(V p, float deg) {
+  float r = deg * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  Box Grow(float g) const { return {x0 - g, y0 - g, x1 + g, y1 + g}; }
+  static Box Union(Box a, Box b) { return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}; }
+  static Box Inter(Box a, Box b) { return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)}; }
+};
+
+// A shape: signed distance (pixels) and a box outside which it is certainly empty.
+struct Shape {
+  std::function<float(V)> d;
+  Box bb;
+  float operator()(V p) const { return d(p); }
+};
+
+// ---------------------------------------------------------------- primitives
+inline Shape Circle(V c, float r) {
+  return {[=](V p) { return Len(p - c) - r; }, {c.x - r, c.y - r, c.x + r, c.y + r}};
+}
+// Axis-aligned rectangle by centre and half extents, corners rounded by r.
+inline Shape RRect(V c, float hw, float hh, float r = 0) {
+  r = std::min(r, std::min(hw, hh));
+  return {[=](V p) {
+            float qx = std::fabs(p.x - c.x) - (hw - r), qy = std::fabs(p.y - c.y) - (hh - r);
+            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+          },
+          {c.x - hw, c.y - hh, c.x + hw, c.y + hh}};
+}
+// Rectangle by corners.
+inline Shape Rect(float x0, float y0, float x1, float y1, float r = 0) {
+  return RRect({(x0 + x1) / 2, (y0 + y1) / 2}, (x1 - x0) / 2, (y1 - y0) / 2, r);
+}
+// A line segment with round caps (radius r).
+inline Shape Capsule(V a, V b, float r) {
+  return {[=](V p) {
+            V pa = p - a, ba = b - a;
+            float h = std::clamp(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+            return Len(pa - ba * h) - r;
+          },
+          {std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r}};
+}
+// Any simple polygon (even-odd inside test, exact distance to the edges).
+inline Shape Poly(std::vector<V> pts) {
+  Box bb{1e9f, 1e9f, -1e9f, -1e9f};
+  for (V p : pts) bb = Box::Union(bb, {p.x, p.y, p.x, p.y});
+  auto P = std::make_shared<std::vector<V>>(std::move(pts));
+  return {[P](V p) {
+            const auto& v = *P;
+            float dmin = 1e9f;
+            bool inside = false;
+            for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+              V a = v[j], b = v[i], e = b - a, w = p - a;
+              float h = std::clamp(Dot(w, e) / std::max(Dot(e, e), 1e-9f), 0.0f, 1.0f);
+              dmin = std::min(dmin, Len(w - e * h));
+              if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            }
+            return inside ? -dmin : dmin;
+          },
+          bb};
+}
+// Ellipse as a fine polygon (exact enough at these sizes).
+inline Shape Ellipse(V c, float rx, float ry, int n = 96) {
+  std::vector<V> pts;
+  for (int i = 0; i < n; ++i) {
+    float a = 6.2831853f * i / n;
+    pts.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+  }
+  return Poly(pts);
+}
+// Pie sector of a circle between two angles (degrees, 0 = +x, clockwise on screen since y is down).
+inline Shape Sector(V c, float r, float a0, float a1, int n = 72) {
+  std::vector<V> pts{c};
+  for (int i = 0; i <= n; ++i) {
+    float a = (a0 + (a1 - a0) * i / n) * 3.14159265f / 180.0f;
+    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return Poly(pts);
+}
+// Regular star with k points.
+inline Shape Star(V c, float rOut, float rIn, int k = 5, float rotDeg = -90) {
+  std::vector<V> pts;
+  for (int i = 0; i < 2 * k; ++i) {
+    float a = (rotDeg + 180.0f * i / k) * 3.14159265f / 180.0f;
+    float r = (i % 2) ? rIn : rOut;
+    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return Poly(pts);
+}
+
+// ---------------------------------------------------------------- combinators
+inline Shape Union(Shape a, Shape b) {
+  return {[a, b](V p) { return std::min(a(p), b(p)); }, Box::Union(a.bb, b.bb)};
+}
+inline Shape Union(std::vector<Shape> v) {
+  Shape s = v[0];
+  for (size_t i = 1; i < v.size(); ++i) s = Union(s, v[i]);
+  return s;
+}
+inline Shape Sub(Shape a, Shape b) {
+  return {[a, b](V p) { return std::max(a(p), -b(p)); }, a.bb};
+}
+inline Shape Inter(Shape a, Shape b) {
+  return {[a, b](V p) { return std::max(a(p), b(p)); }, Box::Inter(a.bb, b.bb)};
+}
+// Grow (r > 0) or shrink the shape; growing also rounds its corners.
+inline Shape Offset(Shape a, float r) {
+  return {[a, r](V p) { return a(p) - r; }, a.bb.Grow(std::max(r, 0.0f))};
+}
+// The band of width w centred on the outline.
+inline Shape Outline(Shape a, float w) {
+  return {[a, w](V p) { return std::fabs(a(p)) - w / 2; }, a.bb.Grow(w / 2)};
+}
+inline Shape Move(Shape a, V t) {
+  return {[a, t](V p) { return a(p - t); }, {a.bb.x0 + t.x, a.bb.y0 + t.y, a.bb.x1 + t.x, a.bb.y1 + t.y}};
+}
+// Rotate about a centre (degrees, clockwise on screen).
+inline Shape Turn(Shape a, V c, float deg) {
+  // Box of the rotated bounding box corners.
+  Box b = a.bb, nb{1e9f, 1e9f, -1e9f, -1e9f};
+  for (V q : {V{b.x0, b.y0}, V{b.x1, b.y0}, V{b.x0, b.y1}, V{b.x1, b.y1}}) {
+    V r = Rot(q - c, deg) + c;
+    nb = Box::Union(nb, {r.x, r.y, r.x, r.y});
+  }
+  return {[a, c, deg](V p) { return a(Rot(p - c, -deg) + c); }, nb};
+}
+// Uniform scale s about the origin, then translate by t: canvas = art * s + t.
+inline Shape Place(Shape a, float s, V t) {
+  return {[a, s, t](V p) { return a((p - t) * (1.0f / s)) * s; },
+          {a.bb.x0 * s + t.x, a.bb.y0 * s + t.y, a.bb.x1 * s + t.x, a.bb.y1 * s + t.y}};
+}
+// Dashes along a straight-edged outline are awkward; this cuts a band into dashes by angle around c.
+inline Shape Dashed(Shape band, V c, int dashes) {
+  return {[band, c, dashes](V p) {
+            V q = p - c;
+            float a = std::atan2(q.y, q.x) / 6.2831853f * dashes * 2;
+            float f = a - std::floor(a);
+            float r = Len(q);
+            // distance to the nearest dash end, in pixels along the arc
+            float gap = (f < 0.5f ? 0.0f : std::min(f - 0.5f, 1.0f - f)) * 6.2831853f * r / (dashes * 2);
+            return std::max(band(p), gap);
+          },
+          band.bb};
+}
+
+// ---------------------------------------------------------------- colour
+struct Col {
+  float r = 0, g = 0, b = 0, a = 1;  // straight (not premultiplied), 0..1
+};
+inline Col Hex(const char* h, float a = 1) {
+  auto nib = [](char c) { return c <= '9' ? c - '0' : (c | 32) - 'a' + 10; };
+  if (*h == '#') ++h;
+  auto byte = [&](int i) { return (nib(h[i]) * 16 + nib(h[i + 1])) / 255.0f; };
+  return {byte(0), byte(2), byte(4), a};
+}
+inline Col Mix(Col a, Col b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+inline Col Shade(Col c, float k) {  // k > 0 lighter towards white, k < 0 darker
+  return k >= 0 ? Mix(c, {1, 1, 1, c.a}, k) : Mix(c, {0, 0, 0, c.a}, -k);
+}
+inline Col Alpha(Col c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+
+using Paint = std::function<Col(V)>;
+inline Paint Solid(Col c) {
+  return [c](V) { return c; };
+}
+// Linear gradient from p0 (c0) to p1 (c1).
+inline Paint Grad(V p0, Col c0, V p1, Col c1) {
+  V e = p1 - p0;
+  float l2 = std::max(Dot(e, e), 1e-6f);
+  return [=](V p) { return Mix(c0, c1, std::clamp(Dot(p - p0, e) / l2, 0.0f, 1.0f)); };
+}
+// Vertical gradient over a shape's box: top lighter, bottom darker.
+inline Paint VGrad(const Shape& s, Col c, float top = 0.18f, float bottom = -0.12f) {
+  return Grad({0, s.bb.y0}, Shade(c, top), {0, s.bb.y1}, Shade(c, bottom));
+}
+
+// ---------------------------------------------------------------- canvas
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * h * 4, 0.0f) {}
+  int w() const { return w_; }
+  int h() const { return h_; }
+
+  // Fill a shape; `clip` (optional) limits it to another shape.
+  void Fill(const Shape& s, const Paint& paint, const Shape* clip = nullptr) { Cover(s, paint, clip, 0.0f); }
+  void Fill(const Shape& s, Col c, const Shape* clip = nullptr) { Fill(s, Solid(c), clip); }
+  // Stroke the outline with width w, centred on the edge.
+  void Stroke(const Shape& s, float w, Col c, const Shape* clip = nullptr) { Fill(Outline(s, w), c, clip); }
+  // A soft shadow of the shape, moved by `off`, spread over `blur` pixels.
+  void Shadow(const Shape& s, V off, float blur, Col c) { Cover(Move(s, off), Solid(c), nullptr, blur); }
+  // A coverage mask (0..1 per pixel, same size) painted with a colour at an offset.
+  void Mask(const std::vector<float>& m, int mw, int mh, int ox, int oy, Col c) {
+    for (int y = 0; y < mh; ++y)
+      for (int x = 0; x < mw; ++x) {
+        int X = x + ox, Y = y + oy;
+        if (X < 0 || Y < 0 || X >= w_ || Y >= h_) continue;
+        Blend(X, Y, c, m[size_t(y) * mw + x]);
+      }
+  }
+  // Straight-alpha 8-bit RGBA.
+  std::vector<uint8_t> Rgba8() const {
+    std::vector<uint8_t> o(px_.size());
+    for (size_t i = 0; i < px_.size(); i += 4) {
+      float a = px_[i + 3];
+      for (int k = 0; k < 3; ++k) o[i + k] = uint8_t(std::lround(std::clamp(a > 0 ? px_[i + k] / a : 0.0f, 0.0f, 1.0f) * 255));
+      o[i + 3] = uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+    }
+    return o;
+  }
+
+ private:
+  void Blend(int x, int y, Col c, float cov) {
+    float a = c.a * cov;
+    if (a <= 0) return;
+    float* d = &px_[(size_t(y) * w_ + x) * 4];
+    d[0] = c.r * a + d[0] * (1 - a);
+    d[1] = c.g * a + d[1] * (1 - a);
+    d[2] = c.b * a + d[2] * (1 - a);
+    d[3] = a + d[3] * (1 - a);
+  }
+  void Cover(const Shape& s, const Paint& paint, const Shape* clip, float blur) {
+    Box b = s.bb.Grow(2 + blur);
+    if (clip) b = Box::Inter(b, clip->bb.Grow(2));
+    int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
+    int x1 = std::min(w_, int(std::ceil(b.x1))), y1 = std::min(h_, int(std::ceil(b.y1)));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        V p{x + 0.5f, y + 0.5f};
+        float d = s(p);
+        if (clip) d = std::max(d, (*clip)(p));
+        float cov;
+        if (blur > 0) {
+          float t = std::clamp(0.5f - d / (2 * blur), 0.0f, 1.0f);
+          cov = t * t * (3 - 2 * t);
+        } else {
+          cov = std::clamp(0.5f - d, 0.0f, 1.0f);
+        }
+        if (cov > 0) Blend(x, y, paint(p), cov);
+      }
+  }
+  int w_, h_;
+  std::vector<float> px_;  // premultiplied
+};
+
+}  // namespace gi
