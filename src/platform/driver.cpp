@@ -72,7 +72,8 @@ std::vector<GameObject*> Select(App& app, const std::string& sel, std::vector<Be
     });
     if (!out.empty() || mode != 0) return out;
   }
-  if (mode == 0) {
+  // Not a behaviour type: a path or an object name (which may itself hold ':' or '#').
+  {
     if (GameObject* g = scene.Find(sel)) {
       out.push_back(g);
       return out;
@@ -223,31 +224,80 @@ json Get(App& app, json ans, const std::string& rest) {
   return Fail(ans, "unknown get key \"" + key + "\"");
 }
 
+bool IsBlocker(Engine& e, GameObject* ui) {
+  return e.isBlocker && (e.isBlocker(ui) || e.isBlocker(UiLayout::ClickTarget(ui)));
+}
+
+// Points of a collider (local) a finger would aim at: the centre of a box; for a mesh the
+// centre of its bounds first, then its triangles' centroids (a concave shape may miss its centre).
+std::vector<vec3> AimPoints(const Collider& c) {
+  std::vector<vec3> pts;
+  if (c.kind != ColliderKind::Mesh || !c.mesh || c.mesh->positions.empty()) {
+    pts.push_back(c.center);
+    return pts;
+  }
+  const MeshData& m = *c.mesh;
+  vec3 lo = m.positions[0], hi = m.positions[0];
+  for (auto& p : m.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  pts.push_back((lo + hi) * 0.5f);
+  for (size_t i = 0; i + 2 < m.indices.size() && pts.size() < 65; i += 3)
+    pts.push_back((m.positions[m.indices[i]] + m.positions[m.indices[i + 1]] + m.positions[m.indices[i + 2]]) / 3.0f);
+  return pts;
+}
+
+// Where a finger taps g; "" with the pixel, or why it cannot.
+std::string AimAt(App& app, Camera* cam, GameObject* g, const std::string& sel, vec2& px) {
+  Engine& e = *app.engine;
+  std::string why;
+  mat4 w = g->WorldMatrix();
+  bool onScreen = false;
+  for (vec3 local : AimPoints(*g->collider)) {
+    vec3 s = cam->WorldToScreen(e.screen(), vec3(w * vec4(local, 1)));
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= e.screen().x || s.y >= e.screen().y) continue;
+    onScreen = true;
+    // What would the finger hit first?
+    GameObject* ui = UiLayout::HitTest(e.scene, e.screen(), s.x, s.y);
+    if (ui) {
+      if (IsBlocker(e, ui)) {
+        px = {s.x, s.y};
+        return "";
+      }
+      if (why.empty()) why = "the interface element \"" + ui->name + "\" is on top of \"" + sel + "\"";
+      continue;
+    }
+    PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
+    if (h.object == g) {
+      px = {s.x, s.y};
+      return "";
+    }
+    if (why.empty())
+      why = "\"" + (h.object ? h.object->name : std::string("nothing")) + "\" is picked before \"" + sel + "\"";
+  }
+  if (!onScreen) return "\"" + sel + "\" is not on the screen at " + ViewName(app);
+  return why;
+}
+
 json Tap(App& app, json ans, const std::string& sel) {
   auto cands = Select(app, sel);
   if (cands.empty()) return Fail(ans, "no object matches \"" + sel + "\"");
-  GameObject* g = PickCandidate(cands, false);
-  if (!Tappable(g)) return Fail(ans, "\"" + sel + "\" is not tappable at " + ViewName(app));
   Engine& e = *app.engine;
   Camera* cam = e.MainCamera();
   if (!cam) return Fail(ans, "no camera in the scene");
-  vec3 c = vec3(g->WorldMatrix() * vec4(g->collider->center, 1));
-  vec3 s = cam->WorldToScreen(e.screen(), c);
-  if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= e.screen().x || s.y >= e.screen().y)
-    return Fail(ans, "\"" + sel + "\" is not on the screen at " + ViewName(app));
-  // What would the finger hit first?
   UiLayout::Compute(e.scene, e.screen());
-  GameObject* ui = UiLayout::HitTest(e.scene, e.screen(), s.x, s.y);
-  if (ui) {
-    bool blocker = e.isBlocker && e.isBlocker(ui);
-    if (!blocker) return Fail(ans, "the interface element \"" + ui->name + "\" is on top of \"" + sel + "\"");
-    return DoTapAt(app, ans, s.x, s.y);
+  // Where several match, the first one a finger reaches now; else the first one's reason.
+  std::string why;
+  for (GameObject* g : cands) {
+    if (!Tappable(g)) continue;
+    vec2 px;
+    std::string err = AimAt(app, cam, g, sel, px);
+    if (err.empty()) return DoTapAt(app, ans, px.x, px.y);
+    if (why.empty()) why = err;
   }
-  PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
-  if (h.object != g)
-    return Fail(ans, "\"" + (h.object ? h.object->name : std::string("nothing")) + "\" is picked before \"" + sel +
-                         "\"");
-  return DoTapAt(app, ans, s.x, s.y);
+  if (why.empty()) why = "\"" + sel + "\" is not tappable at " + ViewName(app);
+  return Fail(ans, why);
 }
 
 json Press(App& app, json ans, const std::string& name) {
@@ -263,6 +313,11 @@ json Press(App& app, json ans, const std::string& name) {
   float x = p.x + p.w / 2, y = p.y + p.h / 2;
   if (x < 0 || y < 0 || x >= e.screen().x || y >= e.screen().y)
     return Fail(ans, "\"" + name + "\" is off the screen");
+  // The same finger as tap: the input blocker answers blocked, anything else on top is an error.
+  GameObject* ui = UiLayout::HitTest(e.scene, e.screen(), x, y);
+  if (!ui) return Fail(ans, "\"" + name + "\" does not take taps (nothing there receives them)");
+  if (!IsBlocker(e, ui) && ui != g && UiLayout::ClickTarget(ui) != g)
+    return Fail(ans, "the interface element \"" + ui->name + "\" is on top of \"" + name + "\"");
   return DoTapAt(app, ans, x, y);
 }
 
@@ -297,7 +352,7 @@ json RunCommand(App& app, const std::string& rawLine) {
   if (cmd == "wait") {
     char* end = nullptr;
     double s = std::strtod(rest.c_str(), &end);
-    if (rest.empty() || *end || s < 0) return Fail(ans, "wait expects seconds");
+    if (rest.empty() || *end || !std::isfinite(s) || s < 0 || s > 1e6) return Fail(ans, "wait expects seconds");
     app.Step(int(std::llround(s * 60.0)));
     ans["t"] = std::round(app.engine->time * 1000) / 1000;
     return ans;
@@ -305,7 +360,7 @@ json RunCommand(App& app, const std::string& rawLine) {
   if (cmd == "frames") {
     char* end = nullptr;
     long n = std::strtol(rest.c_str(), &end, 10);
-    if (rest.empty() || *end || n < 0) return Fail(ans, "frames expects a count");
+    if (rest.empty() || *end || n < 0 || n > 100000000L) return Fail(ans, "frames expects a count");
     app.Step(int(n));
     ans["t"] = std::round(app.engine->time * 1000) / 1000;
     return ans;

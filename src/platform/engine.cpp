@@ -17,8 +17,9 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-  double now = Engine::Current() ? Engine::Current()->time : 0;
-  h.promise().wakeAt = now + seconds;
+  Engine* e = Engine::Current();
+  h.promise().wakeAt = (e ? e->time : 0) + seconds;
+  h.promise().suspendedRun = e ? e->scheduler.Runs() : 0;
 }
 
 void StartRoutine(Routine r) {
@@ -61,6 +62,7 @@ static std::string FormatTime(double t) {
 
 void Scheduler::RunDue(double t) {
   now = t;
+  const uint64_t run = ++runs_;
   // Tolerance: due times are decimal seconds, the clock counts sixtieths.
   const double eps = 1e-6;
   while (!steps_.empty() && steps_.front().due <= t + eps) {
@@ -76,9 +78,10 @@ void Scheduler::RunDue(double t) {
     }
   }
   // Routines: resume those whose wait is over. Index loop: a resume may start new routines.
+  // One that suspended during this pass (started by a step, or just resumed) waits for the next frame.
   for (size_t i = 0; i < routines_.size();) {
     auto& r = routines_[i];
-    if (r.h.promise().wakeAt <= t + eps) {
+    if (r.h.promise().suspendedRun < run && r.h.promise().wakeAt <= t + eps) {
       r.h.resume();
       if (routines_[i].h.done()) {
         routines_.erase(routines_.begin() + i);

@@ -23,6 +23,7 @@ class Engine;
 struct Routine {
   struct promise_type {
     double wakeAt = 0;
+    uint64_t suspendedRun = 0;  // scheduler pass during which it last suspended
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -45,7 +46,7 @@ struct Routine {
   }
 };
 
-// Resume after S seconds of game clock (0: the next frame).
+// Resume after S seconds of game clock (0: the next frame; never twice in one frame).
 struct Wait {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
@@ -65,6 +66,8 @@ class Scheduler {
   void Clear();
   size_t PendingSteps() const { return steps_.size(); }
   size_t ActiveRoutines() const { return routines_.size(); }
+  // Number of RunDue passes so far.
+  uint64_t Runs() const { return runs_; }
   // "Class.Step@t" of steps run since the last Take.
   std::vector<std::string> TakeTrace();
   double now = 0;
@@ -79,6 +82,7 @@ class Scheduler {
   };
   std::vector<Entry> steps_;  // kept sorted by (due, seq)
   uint64_t seq_ = 0;
+  uint64_t runs_ = 0;
   std::vector<Routine> routines_;
   std::vector<std::string> trace_;
 };

@@ -173,6 +173,7 @@ Scene::Scene() = default;
 Scene::~Scene() { Clear(); }
 
 void Scene::Clear() {
+  loaderState.reset();
   roots_.clear();
   all_.clear();
 }

@@ -247,6 +247,8 @@ class Scene {
   void ForEachActive(const std::function<void(GameObject*)>& fn) const;
   size_t Count() const { return all_.size(); }
   void Clear();
+  // The scene loader's references waiting to be resolved (opaque here).
+  std::shared_ptr<void> loaderState;
 
  private:
   std::vector<std::unique_ptr<GameObject>> all_;

@@ -24,11 +24,16 @@ bool ParseColor(const json& j, vec4& out) {
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     unsigned v[4] = {0, 0, 0, 255};
+    auto nib = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
     for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-      std::string hex = s.substr(1 + i * 2, 2);
-      char* end = nullptr;
-      v[i] = unsigned(std::strtoul(hex.c_str(), &end, 16));
-      if (!end || *end) return false;
+      int hi = nib(s[1 + i * 2]), lo = nib(s[2 + i * 2]);
+      if (hi < 0 || lo < 0) return false;  // strtoul would take signs and spaces
+      v[i] = unsigned(hi * 16 + lo);
     }
     out = vec4(v[0], v[1], v[2], v[3]) / 255.0f;
     return true;
@@ -68,16 +73,18 @@ struct PendingRef {
   std::string where;  // for messages
 };
 
-static std::vector<PendingRef>& Pending() {
-  static std::vector<PendingRef> p;
-  return p;
+// References wait on the scene they belong to, so that a scene dropped before
+// ResolveReferences leaves nothing behind for the next one.
+static std::vector<PendingRef>& Pending(Scene& scene) {
+  if (!scene.loaderState) scene.loaderState = std::make_shared<std::vector<PendingRef>>();
+  return *std::static_pointer_cast<std::vector<PendingRef>>(scene.loaderState);
 }
 
 // Writes JSON values into fields; records unknown keys and type errors.
 class LoadVisitor : public FieldVisitor {
  public:
-  LoadVisitor(const json& j, std::string where, LoadErrors& errs, Behaviour* owner)
-      : j_(j), where_(std::move(where)), errs_(errs), owner_(owner) {}
+  LoadVisitor(const json& j, std::string where, LoadErrors& errs, Behaviour* owner, std::vector<PendingRef>& pending)
+      : j_(j), where_(std::move(where)), errs_(errs), owner_(owner), pending_(pending) {}
   std::map<std::string, bool> seen;
 
   void Err(const char* name, const std::string& msg) {
@@ -173,7 +180,7 @@ class LoadVisitor : public FieldVisitor {
         p.paths.push_back(e.get<std::string>());
       }
     }
-    Pending().push_back(std::move(p));
+    pending_.push_back(std::move(p));
   }
   void Field(const char* n, GameObject*&) override { Ref(n, false); }
   void Field(const char* n, std::vector<GameObject*>&) override { Ref(n, true); }
@@ -185,6 +192,7 @@ class LoadVisitor : public FieldVisitor {
   std::string where_;
   LoadErrors& errs_;
   Behaviour* owner_;
+  std::vector<PendingRef>& pending_;
 };
 
 // Second pass: only reference fields, resolved against the scene.
@@ -313,9 +321,19 @@ static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
     }
     m->indices.push_back(x.get<unsigned>());
   }
-  if (j.contains("uvs") && j["uvs"].is_array() && j["uvs"].size() == m->positions.size() * 2) {
+  if (j.contains("uvs")) {
     auto& u = j["uvs"];
-    for (size_t i = 0; i < u.size(); i += 2) m->uvs.push_back({u[i].get<float>(), u[i + 1].get<float>()});
+    if (!u.is_array() || u.size() != m->positions.size() * 2) {
+      err = "uvs must be a flat list of two numbers per position";
+      return nullptr;
+    }
+    for (size_t i = 0; i < u.size(); i += 2) {
+      if (!u[i].is_number() || !u[i + 1].is_number()) {
+        err = "uvs must be numbers";
+        return nullptr;
+      }
+      m->uvs.push_back({u[i].get<float>(), u[i + 1].get<float>()});
+    }
   }
   // Flat normals per vertex (averaged).
   m->normals.assign(m->positions.size(), vec3(0));
@@ -333,7 +351,7 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
     errs.list.push_back(file + ": an object must be a JSON object");
     return;
   }
-  std::string name = j.value("name", std::string());
+  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
   std::string path = (parent ? parent->Path() + "/" : std::string()) + name;
   std::string where = file + ": object '" + path + "'";
   auto err = [&](const std::string& field, const std::string& msg) {
@@ -422,7 +440,11 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
     std::string type;
     if (c.is_string()) type = c.get<std::string>();
     else if (c.is_object()) {
-      type = c.value("type", std::string("box"));
+      type = "box";
+      if (c.contains("type")) {
+        if (c["type"].is_string()) type = c["type"].get<std::string>();
+        else err("collider.type", "expected \"box\" or \"mesh\"");
+      }
       for (auto it = c.begin(); it != c.end(); ++it)
         if (it.key() != "type" && it.key() != "center" && it.key() != "size" && it.key() != "enabled")
           err("collider." + it.key(), "unknown field");
@@ -448,15 +470,26 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
     g->light = std::make_unique<Light>();
     if (!l.is_object()) err("light", "expected an object");
     else {
-      std::string kind = l.value("kind", std::string("point"));
-      if (kind == "directional") g->light->kind = Light::Directional;
-      else if (kind != "point") err("light.kind", "expected point or directional");
+      for (auto it = l.begin(); it != l.end(); ++it)
+        if (it.key() != "kind" && it.key() != "color" && it.key() != "intensity" && it.key() != "range")
+          err("light." + it.key(), "unknown field");
+      if (l.contains("kind")) {
+        const json& k = l["kind"];
+        if (k == "directional") g->light->kind = Light::Directional;
+        else if (k != "point") err("light.kind", "expected point or directional");
+      }
       vec4 c;
       if (l.contains("color")) {
         if (ParseColor(l["color"], c)) g->light->color = vec3(c); else err("light.color", "expected a colour");
       }
-      if (l.contains("intensity")) g->light->intensity = l["intensity"].get<float>();
-      if (l.contains("range")) g->light->range = l["range"].get<float>();
+      for (const char* k : {"intensity", "range"}) {
+        if (!l.contains(k)) continue;
+        if (!l[k].is_number()) {
+          err(std::string("light.") + k, "expected a number");
+          continue;
+        }
+        (k[0] == 'i' ? g->light->intensity : g->light->range) = l[k].get<float>();
+      }
     }
   }
   if (j.contains("rect")) {
@@ -509,7 +542,7 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
           continue;
         }
         Behaviour* bp = g->AddBehaviour(std::move(b));
-        LoadVisitor lv(bj, where + ": behaviour " + type, errs, bp);
+        LoadVisitor lv(bj, where + ": behaviour " + type, errs, bp, Pending(scene));
         bp->Fields(lv);
         for (auto it = bj.begin(); it != bj.end(); ++it)
           if (it.key() != "type" && !lv.seen.count(it.key()))
@@ -537,7 +570,15 @@ bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fil
     errs.list.push_back(file + ": expected {\"objects\": [...]}");
     return false;
   }
-  for (auto& o : j["objects"]) LoadObject(scene, o, nullptr, file, errs);
+  for (auto& o : j["objects"]) {
+    try {
+      LoadObject(scene, o, nullptr, file, errs);
+    } catch (const json::exception& e) {
+      // A value of an unexpected kind that no check above caught: report it, keep loading.
+      std::string name = o.is_object() && o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
+      errs.list.push_back(file + ": object '" + name + "': " + e.what());
+    }
+  }
   return errs.list.size() == before;
 }
 
@@ -555,8 +596,8 @@ bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errs) {
 
 bool ResolveReferences(Scene& scene, LoadErrors& errs) {
   size_t before = errs.list.size();
-  auto pending = std::move(Pending());
-  Pending().clear();
+  auto pending = std::move(Pending(scene));
+  Pending(scene).clear();
   for (auto& p : pending) {
     ResolveVisitor rv(scene, p, errs);
     p.owner->Fields(rv);

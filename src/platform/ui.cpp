@@ -67,6 +67,8 @@ LR_REGISTER(InputField);
 
 void InputField::OnPointerClick() {}
 
+void InputField::OnDisable() { EndEdit(); }
+
 void InputField::Focus() {
   focused_ = true;
   edited_ = false;

@@ -85,6 +85,9 @@ class InputField : public Behaviour {
   std::vector<std::function<void(const std::string&)>> onEndEdit;
   void Fields(FieldVisitor& f) override;
   void OnPointerClick() override;
+  // Hidden while the player edits: the edit ends (and notifies) so that nothing typed is lost
+  // and no keys go to a field nobody sees.
+  void OnDisable() override;
   // Code path: never notifies.
   void SetTextWithoutNotify(const std::string& t) { text = t; }
   // Player path.
