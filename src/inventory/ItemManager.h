@@ -32,15 +32,15 @@ class ItemManager : public lr::Behaviour {
   lr::GameObject* BtnCard4 = nullptr;
   lr::GameObject* BtnTablet = nullptr;
   lr::GameObject* BtnTablet_Act = nullptr;
-  // The panel whose visibility the item bar follows (the game panel).
+  // The game panel, and the root of the bar and the enlarged view, which is shown and
+  // hidden together with it.
   lr::GameObject* GamePanel = nullptr;
-  // The bar itself (shown and hidden with GamePanel).
-  lr::GameObject* ItemBar = nullptr;
+  lr::GameObject* ItemRoot = nullptr;
 
   ItemManager();
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
-  void Update() override;
+  void Start() override;
 
   // --- inventory operations
   // Picked up: sound "ItemGet", its record flag, appended to the carried list, saved,
@@ -111,7 +111,7 @@ class ItemManager : public lr::Behaviour {
   void PlaceInBar(const std::string& name);
   void RemoveFromBar(const std::string& displayName);
   void AppendRecord(const std::string& name);
-  void RemoveRecord(const std::string& name);
+  bool RemoveRecord(const std::string& name);
   void ReplaceRecord(const std::string& before, const std::string& after);
   void SetRecordFlag(const std::string& name);
   void ShowOnly(lr::GameObject* button);  // hides the five action buttons, shows this one
@@ -120,4 +120,15 @@ class ItemManager : public lr::Behaviour {
   void Sound(const std::string& se);
   void LogStep(int step);
   void Save();
+
+  // Defers the saves of nested operations to one save when the outermost batch ends.
+  class Batch {
+   public:
+    explicit Batch(ItemManager& m);
+    ~Batch();
+   private:
+    ItemManager& m_;
+  };
+  int batchDepth_ = 0;
+  bool batchDirty_ = false;
 };

@@ -1,0 +1,588 @@
+// The item bar, the selection, the enlarged view and the item actions.
+//
+// Scene wiring (assets/scene/ui_items.json): the bar and the enlarged view sit on their own
+// canvas above the game canvas, under one root object (ItemRoot). That root follows the
+// game panel ("Canvas/GamePanel" of ui_game.json): a small follower behaviour attached to
+// the game panel at start switches the root on and off in the same moment the game panel
+// changes, so the bar and an open enlarged view hide with the menu, the memo, story pages
+// and the title exactly like the rest of the game screen. The enlarged view keeps its own
+// state while hidden and shows again with the game panel.
+#include "inventory/ItemManager.h"
+
+#include <cstdio>
+#include <set>
+
+#include "game/hooks.h"
+#include "navigation/BlockPanel.h"
+#include "navigation/CameraManager.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "services/FbLogManager.h"
+#include "shell/AudioManager.h"
+#include "state/SaveLoadSystem.h"
+
+ItemManager* ItemManager::Instance = nullptr;
+std::function<int()> ItemManager::LanguageSource;
+
+namespace {
+
+const char* kItemDir = "01_Item/";
+
+// Items whose pick-up sets a record flag.
+bool GameData::*FlagFor(const std::string& name) {
+  static const std::pair<const char*, bool GameData::*> kFlags[] = {
+      {"Book", &GameData::isGetBook},       {"Box", &GameData::isGetBox},
+      {"Card1", &GameData::isGetCard1},     {"Card2", &GameData::isGetCard2},
+      {"Card3", &GameData::isGetCard3},     {"Pie", &GameData::isGetPie},
+      {"Block1", &GameData::isGetBlock1},   {"Block2", &GameData::isGetBlock2},
+      {"Block3", &GameData::isGetBlock3},   {"Wrench", &GameData::isGetWrench},
+      {"Tablet", &GameData::isGetTablet},   {"SDCard", &GameData::isGetSDCard},
+      {"Battery3", &GameData::isGetBattery3},
+  };
+  for (auto& [n, f] : kFlags)
+    if (name == n) return f;
+  return nullptr;
+}
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+  if (from.empty()) return s;
+  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+  return s;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string s;
+  for (auto& n : names) s += n + ";";
+  return s;
+}
+
+GameData& Record() { return SaveLoadSystem::Instance().gameData; }
+
+void Show(lr::GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
+// Keeps an object's active state equal to the active state of the object it sits on.
+class ActiveFollower : public lr::Behaviour {
+  LR_BEHAVIOUR(ActiveFollower)
+ public:
+  lr::GameObject* target = nullptr;
+  void OnEnable() override { Show(target, true); }
+  void OnDisable() override { Show(target, false); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- language
+
+int ItemManager::CurrentLanguage() {
+  if (LanguageSource) return LanguageSource();
+  return lr::CurrentOptions().systemLang;
+}
+
+std::string ItemManager::LangSuffix(int lang) {
+  switch (lang) {
+    case lr::SystemLanguage::Japanese: return "_ja";
+    case lr::SystemLanguage::Chinese:
+    case lr::SystemLanguage::ChineseSimplified: return "_ch";
+    case lr::SystemLanguage::Korean: return "_ko";
+    default: return "_en";
+  }
+}
+
+std::string ItemManager::ItemLocalize(const std::string& name) const {
+  if (name.find("_lang") == std::string::npos) return name;
+  return ReplaceAll(name, "_lang", LangSuffix(CurrentLanguage()));
+}
+
+std::string ItemManager::GetLangName(const std::string& displayName) const {
+  std::string s = displayName;
+  for (const char* suf : {"_ja", "_en", "_ch", "_ko"}) s = ReplaceAll(s, suf, "_lang");
+  return s;
+}
+
+// ---------------------------------------------------------------- set-up
+
+ItemManager::ItemManager() {
+  Step("TapCard_Act2", [this] {
+    Batch batch(*this);
+    Sound("Clear");
+    ChangeBigImage("Card4");
+    DeleteItem("Card2");
+    DeleteItem("Card3");
+    GetItemNoSE("Card4");
+    ChangeSelect("Card4");
+    Show(BtnCard4, true);
+    BlockOff();
+  });
+  Step("TabAct1", [this] {
+    Sound("PushKey");
+    ChangeBigImage("Tablet_Act3");
+    Invoke("TabAct2", kTabletStepSeconds);
+  });
+  Step("TabAct2", [this] {
+    ChangeBigImage("Tablet");
+    Invoke("TabAct3", kTabletStepSeconds);
+  });
+  Step("TabAct3", [this] {
+    Sound("Pi");
+    ChangeBigImage("Tablet1");
+    ChangeItem("Tablet", "Tablet1");
+    ChangeSelect("Tablet1");
+    BlockOff();
+  });
+}
+
+void ItemManager::Fields(lr::FieldVisitor& f) {
+  f.Field("SelectItem", SelectItem);
+  f.Field("getItemsArray", getItemsArray);
+  f.Field("ItemPanel", ItemPanel);
+  f.Field("ItemImage", ItemImage);
+  f.Field("BtnCard2", BtnCard2);
+  f.Field("BtnCard3", BtnCard3);
+  f.Field("BtnCard4", BtnCard4);
+  f.Field("BtnTablet", BtnTablet);
+  f.Field("BtnTablet_Act", BtnTablet_Act);
+  f.Field("GamePanel", GamePanel);
+  f.Field("ItemRoot", ItemRoot);
+}
+
+void ItemManager::Awake() {
+  Instance = this;
+  if (getItemsArray.size() != size_t(kSlots))
+    std::fprintf(stderr, "ItemManager: getItemsArray has %zu slots, expected %d\n", getItemsArray.size(), kSlots);
+  for (size_t i = 0; i < getItemsArray.size(); ++i) {
+    lr::GameObject* s = getItemsArray[i];
+    if (!s) continue;
+    if (!s->Get<lr::Image>() || !s->Get<lr::Outline>() || !s->Get<lr::Button>()) {
+      std::fprintf(stderr, "ItemManager: slot %zu (%s) needs an Image, an Outline and a Button\n", i, s->name.c_str());
+      continue;
+    }
+    int slot = int(i);
+    s->Get<lr::Button>()->AddListener([this, slot] { OnSlotTapped(slot); });
+  }
+  auto bind = [&](lr::GameObject* g, const char* field, void (ItemManager::*fn)()) {
+    lr::Button* b = g ? g->Get<lr::Button>() : nullptr;
+    if (!b) {
+      std::fprintf(stderr, "ItemManager: %s is not set to a button; its action cannot be used\n", field);
+      return;
+    }
+    b->AddListener([this, fn] { (this->*fn)(); });
+  };
+  bind(BtnCard2, "BtnCard2", &ItemManager::TapCard2);
+  bind(BtnCard3, "BtnCard3", &ItemManager::TapCard3);
+  bind(BtnCard4, "BtnCard4", &ItemManager::TapCard4);
+  bind(BtnTablet, "BtnTablet", &ItemManager::TapTablet);
+  bind(BtnTablet_Act, "BtnTablet_Act", &ItemManager::TapTablet_Act);
+  if (!ItemImage || !ItemImage->Get<lr::Image>())
+    std::fprintf(stderr, "ItemManager: ItemImage is not set to an image; the enlarged view shows nothing\n");
+
+  // The bar starts empty, nothing selected, the enlarged view closed.
+  ItemAllDelete();
+  Show(ItemPanel, false);
+  for (lr::GameObject* b : {BtnCard2, BtnCard3, BtnCard4, BtnTablet, BtnTablet_Act}) Show(b, false);
+
+  if (GamePanel && ItemRoot) {
+    auto* follow = GamePanel->Add<ActiveFollower>();
+    follow->target = ItemRoot;
+    Show(ItemRoot, GamePanel->activeInHierarchy());
+  }
+}
+
+void ItemManager::Start() {
+  // The back arrow closes the enlarged view; the camera manager needs to know it.
+  if (CameraManager::Instance && !CameraManager::Instance->ItemPanel) CameraManager::Instance->ItemPanel = ItemPanel;
+}
+
+// ---------------------------------------------------------------- slots
+
+lr::GameObject* ItemManager::Slot(int i) const {
+  return i >= 0 && i < int(getItemsArray.size()) ? getItemsArray[size_t(i)] : nullptr;
+}
+
+std::string ItemManager::SlotName(int i) const {
+  lr::GameObject* s = Slot(i);
+  lr::Image* im = s ? s->Get<lr::Image>() : nullptr;
+  if (!im || im->sprite.empty()) return "";
+  const std::string& p = im->sprite;
+  return p.rfind(kItemDir, 0) == 0 ? p.substr(std::string(kItemDir).size()) : p;
+}
+
+std::vector<std::string> ItemManager::SlotNames() const {
+  std::vector<std::string> v;
+  for (int i = 0; i < int(getItemsArray.size()); ++i) v.push_back(SlotName(i));
+  return v;
+}
+
+void ItemManager::SetSlotPicture(int i, const std::string& displayName) {
+  lr::GameObject* s = Slot(i);
+  lr::Image* im = s ? s->Get<lr::Image>() : nullptr;
+  if (!im) return;
+  if (displayName.empty()) {
+    im->sprite.clear();
+    // An emptied slot never keeps a highlight for the next item put there.
+    SetHighlight(i, false);
+    s->SetActive(false);
+    return;
+  }
+  im->sprite = kItemDir + displayName;
+  if (lr::Engine* e = lr::Engine::Current()) e->resources.LoadPicture(im->sprite);  // warns once when missing
+  s->SetActive(true);
+}
+
+void ItemManager::SetHighlight(int i, bool on) {
+  lr::GameObject* s = Slot(i);
+  if (auto* o = s ? s->Get<lr::Outline>() : nullptr) o->enabled = on;
+}
+
+bool ItemManager::Highlighted(int i) const {
+  lr::GameObject* s = Slot(i);
+  auto* o = s ? s->Get<lr::Outline>() : nullptr;
+  return o && o->enabled;
+}
+
+int ItemManager::FilledCount() const {
+  int n = 0;
+  while (n < int(getItemsArray.size()) && !SlotName(n).empty()) ++n;
+  return n;
+}
+
+int ItemManager::FindSlot(const std::string& displayName) const {
+  if (displayName.empty()) return -1;
+  for (int i = 0; i < int(getItemsArray.size()); ++i)
+    if (SlotName(i) == displayName) return i;
+  return -1;
+}
+
+void ItemManager::PlaceInBar(const std::string& name) {
+  int i = FilledCount();
+  if (i >= int(getItemsArray.size())) return;  // full: stays in the record, shown at the next rebuild
+  SetSlotPicture(i, ItemLocalize(name));
+}
+
+void ItemManager::RemoveFromBar(const std::string& displayName) {
+  int found = FindSlot(displayName);
+  if (found < 0) return;
+  int last = FilledCount() - 1;
+  for (int i = found; i < last; ++i) {
+    // Only the pictures move; each slot keeps its highlight.
+    bool h = Highlighted(i);
+    SetSlotPicture(i, SlotName(i + 1));
+    SetHighlight(i, h);
+  }
+  SetSlotPicture(last, "");
+}
+
+// ---------------------------------------------------------------- the record
+
+std::vector<std::string> ItemManager::CarriedNames(const std::string& getItems) {
+  std::vector<std::string> v;
+  size_t start = 0;
+  while (start < getItems.size()) {
+    size_t semi = getItems.find(';', start);
+    std::string n = getItems.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+    if (!n.empty()) v.push_back(n);
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  return v;
+}
+
+void ItemManager::AppendRecord(const std::string& name) {
+  auto names = CarriedNames(Record().getItems);
+  names.push_back(name);
+  Record().getItems = Join(names);
+}
+
+// One entry goes, the first equal one: the bar also loses only one slot, so the two agree
+// even if a damaged record lists an item twice.
+bool ItemManager::RemoveRecord(const std::string& name) {
+  auto names = CarriedNames(Record().getItems);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) {
+      names.erase(names.begin() + long(i));
+      Record().getItems = Join(names);
+      return true;
+    }
+  return false;
+}
+
+void ItemManager::ReplaceRecord(const std::string& before, const std::string& after) {
+  auto names = CarriedNames(Record().getItems);
+  for (auto& n : names)
+    if (n == before) {
+      n = after;
+      Record().getItems = Join(names);
+      return;
+    }
+}
+
+void ItemManager::SetRecordFlag(const std::string& name) {
+  if (auto f = FlagFor(name)) Record().*f = true;
+}
+
+void ItemManager::Save() {
+  if (batchDepth_ > 0) {
+    batchDirty_ = true;
+    return;
+  }
+  SaveLoadSystem::Instance().Save();
+}
+
+ItemManager::Batch::Batch(ItemManager& m) : m_(m) { ++m_.batchDepth_; }
+ItemManager::Batch::~Batch() {
+  if (--m_.batchDepth_ == 0 && m_.batchDirty_) {
+    m_.batchDirty_ = false;
+    m_.Save();
+  }
+}
+
+// ---------------------------------------------------------------- operations
+
+void ItemManager::GetItem(const std::string& name) {
+  Sound("ItemGet");
+  SetRecordFlag(name);
+  GetItemNoSE(name);
+}
+
+void ItemManager::GetItemNoSE(const std::string& name) {
+  AppendRecord(name);
+  Save();
+  bool placed = !isItemMax();
+  PlaceInBar(name);
+  // An item that found no slot is not selected: the selection is always a visible slot.
+  if (SelectItem.empty() && placed) ChangeSelect(name);
+}
+
+void ItemManager::loadItem(const std::string& name) {
+  // A run that ended inside the tablet sequence left the card consumed and the tablet
+  // unchanged; finish the change the sequence would have made.
+  if (name == "Tablet" && Record().isClearSDCard) {
+    ReplaceRecord("Tablet", "Tablet1");
+    Save();
+    PlaceInBar("Tablet1");
+    return;
+  }
+  PlaceInBar(name);
+}
+
+bool ItemManager::isItemMax() const { return !SlotName(kSlots - 1).empty(); }
+
+void ItemManager::ChangeSelect(const std::string& name) {
+  SelectItem = ItemLocalize(name);
+  int chosen = FindSlot(SelectItem);
+  for (int i = 0; i < int(getItemsArray.size()); ++i)
+    if (!SlotName(i).empty()) SetHighlight(i, i == chosen);
+}
+
+void ItemManager::UseItem() {
+  Batch batch(*this);
+  int i = FindSlot(SelectItem);
+  if (i >= 0) SetHighlight(i, false);
+  RemoveFromBar(SelectItem);
+  // The record holds the language-neutral name; fall back to any entry shown under this name.
+  if (!RemoveRecord(GetLangName(SelectItem)))
+    for (const std::string& n : CarriedNames(Record().getItems))
+      if (ItemLocalize(n) == SelectItem) {
+        RemoveRecord(n);
+        break;
+      }
+  SelectItem.clear();
+  Save();
+}
+
+void ItemManager::DeleteItem(const std::string& name) {
+  Batch batch(*this);
+  RemoveFromBar(ItemLocalize(name));
+  SelectItem.clear();
+  for (int i = 0; i < int(getItemsArray.size()); ++i) SetHighlight(i, false);
+  RemoveRecord(name);
+  Save();
+}
+
+void ItemManager::ChangeItem(const std::string& before, const std::string& after) {
+  Batch batch(*this);
+  std::string b = ItemLocalize(before), a = ItemLocalize(after);
+  int i = FindSlot(b);
+  if (i >= 0) {
+    bool h = Highlighted(i);
+    SetSlotPicture(i, a);
+    SetHighlight(i, h);
+    if (SelectItem == b) SelectItem = a;
+  }
+  ChangeBigImage(after);
+  ReplaceRecord(before, after);
+  Save();
+}
+
+void ItemManager::ChangeBigImage(const std::string& name) {
+  lr::Image* im = ItemImage ? ItemImage->Get<lr::Image>() : nullptr;
+  if (!im) return;
+  im->sprite = kItemDir + ItemLocalize(name);
+  if (lr::Engine* e = lr::Engine::Current()) e->resources.LoadPicture(im->sprite);
+}
+
+void ItemManager::ItemAllDelete() {
+  for (int i = 0; i < int(getItemsArray.size()); ++i) {
+    SetHighlight(i, false);
+    SetSlotPicture(i, "");
+  }
+  SelectItem.clear();
+}
+
+// ---------------------------------------------------------------- taps and the enlarged view
+
+void ItemManager::OnSlotTapped(int slot) {
+  Sound("TapUIBtn");
+  onTapItemImage(slot);
+}
+
+void ItemManager::onTapItemImage(int slot) {
+  if (SlotName(slot).empty()) return;
+  if (Highlighted(slot)) {
+    ShowItem(slot);
+    return;
+  }
+  for (int i = 0; i < int(getItemsArray.size()); ++i) SetHighlight(i, i == slot);
+  SelectItem = SlotName(slot);
+}
+
+bool ItemManager::IsItemPanelShowing() const { return ItemPanel && ItemPanel->activeSelf(); }
+
+void ItemManager::ShowItem(int slot) {
+  Show(ItemPanel, true);
+  ChangeBigImage(SlotName(slot));
+  if (CameraManager* cm = CameraManager::Instance) {
+    // Only the back arrow while an item is enlarged (the tilted-view pair too).
+    for (lr::GameObject* b : {cm->ButtonLeft, cm->ButtonRight, cm->ButtonLeft2, cm->ButtonRight2}) Show(b, false);
+    Show(cm->ButtonBack, true);
+  }
+  lr::GameObject* only = SelectItem == "Card2"    ? BtnCard2
+                         : SelectItem == "Card3"  ? BtnCard3
+                         : SelectItem == "Card4"  ? BtnCard4
+                         : SelectItem == "Tablet" ? BtnTablet
+                                                  : nullptr;
+  ShowOnly(only);
+}
+
+void ItemManager::ShowOnly(lr::GameObject* button) {
+  for (lr::GameObject* b : {BtnCard2, BtnCard3, BtnCard4, BtnTablet, BtnTablet_Act}) Show(b, false);
+  Show(button, true);
+}
+
+// ---------------------------------------------------------------- item actions
+
+void ItemManager::TapCard2() {
+  if (SelectItem != "Card3") return;
+  BlockOn();
+  Show(BtnCard2, false);
+  TapCard_Act1();
+}
+
+void ItemManager::TapCard3() {
+  if (SelectItem != "Card2") return;
+  BlockOn();
+  Show(BtnCard3, false);
+  TapCard_Act1();
+}
+
+void ItemManager::TapCard_Act1() {
+  ChangeBigImage("Card_Act");
+  Invoke("TapCard_Act2", kCardJoinSeconds);
+}
+
+void ItemManager::TapCard4() {
+  if (SelectItem != "Card1") return;
+  // One save for the whole change, so that no moment of the record has Card1 gone
+  // while Card4 is not yet Card.
+  Batch batch(*this);
+  Show(BtnCard4, false);
+  UseItem();
+  Sound("Clear");
+  ChangeBigImage("Card");
+  ChangeItem("Card4", "Card");
+  ChangeSelect("Card");
+  Record().isClearCard = true;
+  Save();
+  LogStep(11);
+}
+
+void ItemManager::TapTablet() {
+  Show(BtnTablet, false);
+  Show(BtnTablet_Act, true);
+  ChangeBigImage("Tablet_Act1");
+}
+
+void ItemManager::TapTablet_Act() {
+  if (SelectItem != "SDCard") return;
+  {
+    // The card consumed and the flag set in one save: a relaunch that follows finds the
+    // flag and turns the tablet into Tablet1 (loadItem).
+    Batch batch(*this);
+    Show(BtnTablet_Act, false);
+    UseItem();
+    Record().isClearSDCard = true;
+    Save();
+  }
+  BlockOn();
+  Sound("Clear");
+  ChangeBigImage("Tablet_Act2");
+  Invoke("TabAct1", kTabletStepSeconds);
+  LogStep(33);
+}
+
+// ---------------------------------------------------------------- calls out
+
+void ItemManager::BlockOn() {
+  if (BlockPanel::Instance) BlockPanel::Instance->ShowBlock();
+}
+void ItemManager::BlockOff() {
+  if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
+}
+void ItemManager::Sound(const std::string& se) {
+  if (AudioManager::Instance) AudioManager::Instance->SoundSE(se);
+}
+void ItemManager::LogStep(int step) {
+  if (FbLogManager::Instance) FbLogManager::Instance->Step(step);
+}
+
+LR_REGISTER(ItemManager);
+
+// ---------------------------------------------------------------- driver and restart
+
+LR_ON_SHUTDOWN([] { ItemManager::Instance = nullptr; });
+
+namespace {
+void InstallItemHooks(lr::Engine& e, lr::DriverHooks& h) {
+  lr::Engine* eng = &e;
+  h.slot = [eng](int n, lr::Json& ans, std::string& err) {
+    ItemManager* m = ItemManager::Instance;
+    if (!m) return err = "no item manager in the scene", false;
+    lr::GameObject* s = n < int(m->getItemsArray.size()) ? m->getItemsArray[size_t(n)] : nullptr;
+    if (!s || !s->rect) return err = "slot " + std::to_string(n) + " is not in the scene", false;
+    if (!s->activeInHierarchy())
+      return err = "slot " + std::to_string(n) + (m->SlotName(n).empty() ? " is empty" : " is hidden"), false;
+    lr::UiLayout::Compute(eng->scene, eng->screen());
+    lr::PixelRect p = lr::UiLayout::ToPixels(s, eng->screen());
+    float x = p.x + p.w / 2, y = p.y + p.h / 2;
+    if (x < 0 || y < 0 || x >= eng->screen().x || y >= eng->screen().y)
+      return err = "slot " + std::to_string(n) + " is off the screen", false;
+    lr::TapResult r = eng->Tap(x, y);
+    ans["hit"] = r.hit ? lr::Json(r.hit->name) : lr::Json(nullptr);
+    ans["blocked"] = r.blocked;
+    return true;
+  };
+  h.get["items"] = [](const std::string&, lr::Json& v, std::string& err) {
+    if (!ItemManager::Instance) return err = "no item manager in the scene", false;
+    v = lr::Json::array();
+    for (auto& n : ItemManager::Instance->SlotNames()) v.push_back(n);
+    return true;
+  };
+  h.get["selected"] = [](const std::string&, lr::Json& v, std::string& err) {
+    if (!ItemManager::Instance) return err = "no item manager in the scene", false;
+    v = ItemManager::Instance->SelectItem;
+    return true;
+  };
+}
+}  // namespace
+LR_DRIVER_HOOKS(InstallItemHooks);
