@@ -2,8 +2,13 @@
 // remembered viewpoint, the arrow buttons and keys, and the field of view per screen.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <sys/wait.h>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "inventory/ItemManager.h"
 #include "navigation/CameraManager.h"
 #include "platform/ui.h"
 #include "test_navigation_fixture.h"
@@ -211,6 +216,25 @@ TEST(Navigation, BackClosesTheItemViewFirst) {
   run.Cmd("goto PutBook");
   run.Cmd("press BtnFooter_Back");
   ExpectAt(run, "Room1Desk");
+}
+
+TEST(Navigation, BackClosesTheRealItemViewOpenedFromTheBar) {
+  GameRun run("nav");
+  ASSERT_NE(run.cm().ItemPanel, nullptr);
+  run.Cmd("goto Sector2Center");
+  run.Cmd("set getItems \"Wrench;\"");
+  ItemManager::Instance->loadItem("Wrench");
+  run.Cmd("slot 0");  // select
+  run.Cmd("slot 0");  // enlarge
+  ASSERT_TRUE(run.cm().ItemPanel->activeSelf());
+  EXPECT_EQ(run.Get("arrows"), Arrows(false, false, true));
+  run.Cmd("press BtnFooter_Back");
+  EXPECT_FALSE(run.cm().ItemPanel->activeSelf());
+  EXPECT_EQ(run.Get("view"), "Sector2Center");
+  EXPECT_EQ(run.Get("arrows"), Arrows(true, true, true));
+  EXPECT_FALSE(run.block().IsBlocking());
+  run.Cmd("press BtnFooter_Back");
+  EXPECT_EQ(run.Get("view"), "Rouka12");
 }
 
 TEST(Navigation, EveryViewpointShowsItsArrows) {
@@ -424,6 +448,56 @@ TEST(NavigationBlocker, SurvivesARestartAsANewManager) {
   run.Cmd("goto Room1Start");
   run.Cmd("press BtnFooter_Left");
   EXPECT_EQ(run.Get("view"), "Room1Desk");
+}
+
+}  // namespace
+
+namespace {
+
+// The game binary driven by a script: a walk round room 1, into sector 2 with glides and
+// back through the corridor, every answer checked.
+TEST(NavigationScript, WalkThroughTheBinary) {
+  auto dir = navtest::FreshDir("navscript");
+  std::string script = (dir / "walk.txt").string();
+  {
+    std::ofstream s(script);
+    s << "goto Room1Start\n"
+         "press BtnFooter_Left\nget view\n"
+         "press BtnFooter_Left\nget view\n"
+         "press BtnFooter_Left\nget view\n"
+         "get arrows\n"
+         "goto Sector2Center\n"
+         "press BtnFooter_Left\nget blocker\nwait 1.2\nget blocker\nget view\nget camera\n"
+         "press BtnFooter_Back\nget view\nget fov\n"
+         "press BtnFooter_Back\nget view\n"
+         "press BtnFooter_Left\n";  // no Left in the corridor: an error
+  }
+  std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + script + " --data-dir " +
+                    (dir / "data").string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<Json> answers;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) answers.push_back(Json::parse(buf));
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // the last command fails
+  ASSERT_EQ(answers.size(), 21u);
+  auto value = [&](size_t i) { return answers[i]["value"]; };
+  EXPECT_EQ(value(2), "Room1Desk");
+  EXPECT_EQ(value(4), "Room1Door");
+  EXPECT_EQ(value(6), "Room1Start");
+  EXPECT_EQ(value(7), Arrows(true, true, false));
+  EXPECT_EQ(value(10), (Json{{"panel", true}, {"icon", false}}));
+  EXPECT_EQ(value(12), (Json{{"panel", false}, {"icon", false}}));
+  EXPECT_EQ(value(13), "Sector2Left");
+  EXPECT_EQ(value(14)["position"], (Json{144.0, 1.7, -25.0}));
+  EXPECT_EQ(value(14)["euler"], (Json{5.0, 30.0, 0.0}));
+  EXPECT_EQ(value(16), "Rouka12");
+  EXPECT_EQ(value(17), 55.2);  // only iPad_FOV 52: a tall phone takes 60 x 0.92
+  EXPECT_EQ(value(19), "Rouka345");
+  EXPECT_FALSE(answers[20]["ok"]);
+  EXPECT_NE(answers[20]["error"].get<std::string>().find("hidden"), std::string::npos) << answers[20].dump();
+  for (size_t i = 0; i < 20; ++i) EXPECT_TRUE(answers[i]["ok"]) << answers[i].dump();
 }
 
 }  // namespace

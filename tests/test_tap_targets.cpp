@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "inventory/ItemManager.h"
 #include "navigation/Obj_Set.h"
 #include "navigation/TapCameraMove.h"
 #include "navigation/TapCollider.h"
@@ -308,6 +309,38 @@ TEST(TapTargets, SceneDataBindsTheirFields) {
             (std::vector<std::string>{"Suit_Act", "Out1"}));
   EXPECT_EQ(scene.Find("Item")->Get<TapItemGet>()->item_Name, "Wrench");
   EXPECT_EQ(scene.Find("Piece")->Get<MeshCollider>()->EnableCameraPositionName, "Pie;TableArea");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TapTargets, ItemPickUpWaitsForAFreeSlot) {
+  GameRun run("tap");
+  ItemManager* items = ItemManager::Instance;
+  ASSERT_NE(items, nullptr);
+  auto* wrench = AddTarget<TapItemGet>(run, "WrenchObj", "Wrench", "Wrench");
+  wrench->item_Name = "Wrench";
+  for (const char* n : {"Card1", "Card2", "Card3", "Card4", "Tablet", "Book"}) items->GetItemNoSE(n);
+  ASSERT_TRUE(items->isItemMax());
+  std::string carried = run.record().getItems;
+  run.Cmd("goto Wrench");
+  run.Get("sounds");
+  run.Cmd("tap TapItemGet:Wrench");
+  EXPECT_TRUE(wrench->gameObject->activeSelf());  // stays in the room
+  EXPECT_EQ(run.record().getItems, carried);
+  EXPECT_FALSE(run.record().isGetWrench);
+  EXPECT_TRUE(run.Get("sounds").empty());
+  // Once a slot is free the same tap picks it up.
+  items->DeleteItem("Book");
+  run.Cmd("tap TapItemGet:Wrench");
+  EXPECT_FALSE(wrench->gameObject->activeSelf());
+  EXPECT_EQ(run.record().getItems, "Card1;Card2;Card3;Card4;Tablet;Wrench;");
+  EXPECT_TRUE(run.record().isGetWrench);
+  Json s = run.Get("sounds");
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s[0]["name"], "ItemGet");
+  EXPECT_FALSE(run.Cmd("tap TapItemGet:Wrench", false)["ok"]);  // gone
 }
 
 }  // namespace
