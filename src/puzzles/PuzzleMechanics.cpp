@@ -1,0 +1,783 @@
+#include "puzzles/PuzzleMechanics.h"
+
+#include <cstdio>
+#include <set>
+
+#include "game/hooks.h"
+#include "inventory/ItemManager.h"
+#include "navigation/BlockPanel.h"
+#include "navigation/CameraManager.h"
+#include "services/FbLogManager.h"
+#include "shell/AudioManager.h"
+#include "shell/FadeManager.h"
+#include "state/SaveLoadSystem.h"
+
+namespace puzzle {
+
+namespace {
+
+void Report(const lr::Behaviour* b, const std::string& msg) {
+  std::string where = b && b->gameObject ? b->gameObject->Path() : std::string("?");
+  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", where.c_str(), b ? b->TypeName() : "?", msg.c_str());
+}
+
+// Each distinct problem once per run, so a per-tap fault does not flood the console.
+void ReportOnce(const std::string& msg) {
+  static std::set<std::string> seen;
+  if (seen.insert(msg).second) std::fprintf(stderr, "puzzles: %s\n", msg.c_str());
+}
+
+struct FlagFinder {
+  const std::string& name;
+  bool* found = nullptr;
+  void operator()(const char* n, bool& v) {
+    if (name == n) found = &v;
+  }
+  template <class T>
+  void operator()(const char*, T&) {}
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ status strings
+
+int DigitAt(const std::string& status, int idx) {
+  if (idx < 0 || size_t(idx) >= status.size()) return -1;
+  char c = status[size_t(idx)];
+  return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+std::string WithDigit(std::string status, int idx, int v) {
+  if (idx < 0 || size_t(idx) >= status.size() || v < 0 || v > 9) return status;
+  status[size_t(idx)] = char('0' + v);
+  return status;
+}
+
+std::string ShiftIn(const std::string& status, int value) {
+  if (value < 0 || value > 9) return status;
+  if (status.empty()) return status;
+  return status.substr(1) + char('0' + value);
+}
+
+int RearmDigit(int answerDigit) { return answerDigit == 0 ? 1 : 0; }
+
+bool AllDigits(const std::string& s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// ------------------------------------------------------------------ progress record
+
+bool* Flag(GameData& d, const std::string& name) {
+  FlagFinder f{name};
+  d.Members(f);
+  return f.found;
+}
+
+bool FlagOn(const std::string& name) {
+  if (name.empty()) return false;
+  bool* f = Flag(SaveLoadSystem::Instance().gameData, name);
+  if (!f) ReportOnce("the record has no flag \"" + name + "\"");
+  return f && *f;
+}
+
+bool IsOmake() { return SaveLoadSystem::Instance().gameData.isOmake; }
+
+void SetFlagAndSave(const std::string& name) {
+  if (bool* f = Flag(SaveLoadSystem::Instance().gameData, name)) {
+    *f = true;
+  } else if (!name.empty()) {
+    ReportOnce("the record has no flag \"" + name + "\"; nothing recorded");
+  }
+  SaveLoadSystem::Instance().Save();
+}
+
+// ------------------------------------------------------------------ items
+
+std::string Selected() { return ItemManager::Instance ? ItemManager::Instance->SelectItem : std::string(); }
+
+bool SelectedIs(const std::string& name) { return !name.empty() && Selected() == name; }
+
+std::optional<int> SelectedFamily(const std::string& family, size_t digitAt) {
+  std::string s = Selected();
+  if (family.empty() || s.find(family) == std::string::npos || digitAt >= s.size()) return std::nullopt;
+  char c = s[digitAt];
+  if (c < '1' || c > '9') return std::nullopt;
+  return c - '0';
+}
+
+bool UseIfSelected(const std::string& name) {
+  if (!SelectedIs(name) || !ItemManager::Instance) return false;
+  ItemManager::Instance->UseItem();
+  return true;
+}
+
+// ------------------------------------------------------------------ managers
+
+void PlaySE(const std::string& name) {
+  if (AudioManager::Instance && !name.empty()) AudioManager::Instance->SoundSE(name);
+}
+void ShowBlocker(bool icon) {
+  if (!BlockPanel::Instance) return;
+  if (icon) BlockPanel::Instance->ShowBlock();
+  else BlockPanel::Instance->ShowBlockNoIcon();
+}
+void HideBlocker() {
+  if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
+}
+void SendStep(int step) {
+  if (FbLogManager::Instance && step > 0) FbLogManager::Instance->Step(step);
+}
+
+Hooks& GameHooks() {
+  static Hooks h;
+  return h;
+}
+
+// ------------------------------------------------------------------ fields
+
+FieldDecl Obj(std::string name) { return {FieldDecl::Object, std::move(name), ""}; }
+FieldDecl Objs(std::string name) { return {FieldDecl::Objects, std::move(name), ""}; }
+FieldDecl JudgeOf(std::string name, const std::string& lock) { return {FieldDecl::Judge, std::move(name), lock + "_Judge"}; }
+FieldDecl TapOf(std::string name, const std::string& lock) { return {FieldDecl::Tap, std::move(name), lock + "_Tap"}; }
+FieldDecl TapsOf(std::string name, const std::string& lock) { return {FieldDecl::Taps, std::move(name), lock + "_Tap"}; }
+FieldDecl RefTo(std::string name, std::string type) { return {FieldDecl::Ref, std::move(name), std::move(type)}; }
+
+// ------------------------------------------------------------------ operations
+
+namespace {
+Op Make(Op::Kind k, std::string a = "", std::string b = "", std::string c = "") {
+  Op o;
+  o.kind = k;
+  o.a = std::move(a);
+  o.b = std::move(b);
+  o.c = std::move(c);
+  return o;
+}
+}  // namespace
+
+Op Sound(std::string name) { return Make(Op::Sound, std::move(name)); }
+Op View(std::string v) { return Make(Op::View, std::move(v)); }
+Op Glide(std::string v) { return Make(Op::Glide, std::move(v)); }
+Op GlideBlock(std::string v) { return Make(Op::GlideBlock, std::move(v)); }
+Op Fade(std::string v) { return Make(Op::Fade, std::move(v)); }
+Op On(std::string field) { return Make(Op::On, std::move(field)); }
+Op Off(std::string field) { return Make(Op::Off, std::move(field)); }
+Op MoveTo(std::string field, lr::vec3 p, float s) {
+  Op o = Make(Op::MoveTo, std::move(field));
+  o.v = p;
+  o.seconds = s;
+  return o;
+}
+Op Place(std::string field, lr::vec3 p) {
+  Op o = Make(Op::Place, std::move(field));
+  o.v = p;
+  return o;
+}
+Op TurnTo(std::string field, lr::vec3 e, float s, lr::RotateMode m) {
+  Op o = Make(Op::TurnTo, std::move(field));
+  o.v = e;
+  o.seconds = s;
+  o.mode = m;
+  return o;
+}
+Op BlockerUp() { return Make(Op::BlockerUp); }
+Op BlockerUpNoIcon() { return Make(Op::BlockerUpNoIcon); }
+Op BlockerDown() { return Make(Op::BlockerDown); }
+Op Rearm(std::string judgeField, std::string tapField) { return Make(Op::Rearm, std::move(judgeField), std::move(tapField)); }
+Op ResetLock(std::string judgeField, std::string tapsField, std::string status) {
+  return Make(Op::ResetLock, std::move(judgeField), std::move(tapsField), std::move(status));
+}
+Op GetItem(std::string item) { return Make(Op::GetItem, std::move(item)); }
+Op UseItem() { return Make(Op::UseItem); }
+Op ChangeItem(std::string before, std::string after) { return Make(Op::ChangeItem, std::move(before), std::move(after)); }
+Op ChangeSelect(std::string item) { return Make(Op::ChangeSelect, std::move(item)); }
+Op SetFlag(std::string flag) { return Make(Op::SetFlag, std::move(flag)); }
+Op SaveRecord() { return Make(Op::Save); }
+Op LogStep(int step) {
+  Op o = Make(Op::LogStep);
+  o.n = step;
+  return o;
+}
+Op First() { return Make(Op::First); }
+Op MidStory() { return Make(Op::MidStory); }
+Op Escape() { return Make(Op::Escape); }
+Op Call(std::function<void(PuzzleCore&)> fn) {
+  Op o = Make(Op::Call);
+  o.fn = std::move(fn);
+  return o;
+}
+
+std::vector<Op> StandardSuccess(std::vector<Op> extra) {
+  std::vector<Op> ops{BlockerUp(), Sound("Clear")};
+  for (auto& o : extra) ops.push_back(std::move(o));
+  ops.push_back(First());
+  ops.push_back(SetFlag());
+  ops.push_back(SaveRecord());
+  ops.push_back(LogStep());
+  return ops;
+}
+
+}  // namespace puzzle
+
+using namespace puzzle;
+
+// ------------------------------------------------------------------ table
+
+std::map<std::string, const LockRow*>& LockTable() {
+  static std::map<std::string, const LockRow*> t;
+  return t;
+}
+
+LockRegistrar::LockRegistrar(const char* name, const LockRow& row) {
+  if (row.name != name)
+    std::fprintf(stderr, "puzzles: lock %s is bound to the row named \"%s\"\n", name, row.name.c_str());
+  LockTable()[name] = &row;
+}
+
+namespace {
+
+const FieldDecl* Declared(const PuzzleRow& row, const std::string& name) {
+  for (auto& d : row.fields)
+    if (d.name == name) return &d;
+  return nullptr;
+}
+
+// The lock a Judge/Tap/Taps field points at ("" for other references).
+std::string LockOfType(const std::string& type) {
+  for (const char* suffix : {"_Judge", "_Tap"}) {
+    std::string s = suffix;
+    if (type.size() > s.size() && type.compare(type.size() - s.size(), s.size(), s) == 0)
+      return type.substr(0, type.size() - s.size());
+  }
+  return "";
+}
+
+void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::string& where,
+              std::vector<std::string>& out) {
+  auto need = [&](const std::string& field, std::initializer_list<FieldDecl::Kind> kinds, const char* what) {
+    const FieldDecl* d = Declared(row, field);
+    bool ok = false;
+    if (d)
+      for (auto k : kinds) ok = ok || d->kind == k;
+    if (!ok) out.push_back(row.name + ": " + where + ": \"" + field + "\" is not a declared " + what + " field");
+    return ok ? d : nullptr;
+  };
+  for (auto& op : ops) {
+    switch (op.kind) {
+      case Op::On:
+      case Op::Off:
+      case Op::MoveTo:
+      case Op::Place:
+      case Op::TurnTo:
+        need(op.a, {FieldDecl::Object}, "object");
+        break;
+      case Op::Sound:
+      case Op::View:
+      case Op::Glide:
+      case Op::GlideBlock:
+      case Op::Fade:
+      case Op::GetItem:
+      case Op::ChangeSelect:
+        if (op.a.empty()) out.push_back(row.name + ": " + where + ": an operation without its name");
+        break;
+      case Op::ChangeItem:
+        if (op.a.empty() || op.b.empty()) out.push_back(row.name + ": " + where + ": ChangeItem needs two names");
+        break;
+      case Op::Rearm: {
+        const FieldDecl* j = need(op.a, {FieldDecl::Judge}, "judge");
+        const FieldDecl* t = need(op.b, {FieldDecl::Tap}, "dial tap");
+        if (j && t && LockOfType(j->type) != LockOfType(t->type))
+          out.push_back(row.name + ": " + where + ": re-arm of " + op.a + " through a dial of another lock (" + op.b + ")");
+        break;
+      }
+      case Op::ResetLock: {
+        need(op.a, {FieldDecl::Judge}, "judge");
+        need(op.b, {FieldDecl::Taps}, "dial list");
+        if (!AllDigits(op.c) || op.c.empty())
+          out.push_back(row.name + ": " + where + ": reset status \"" + op.c + "\" is not digits");
+        break;
+      }
+      case Op::SetFlag: {
+        std::string flag = op.a.empty() ? row.clearFlag : op.a;
+        GameData d;
+        if (!Flag(d, flag)) out.push_back(row.name + ": " + where + ": the record has no flag \"" + flag + "\"");
+        break;
+      }
+      case Op::First:
+        if (row.steps.empty()) out.push_back(row.name + ": " + where + ": schedules a first step but has none");
+        break;
+      case Op::Call:
+        if (!op.fn) out.push_back(row.name + ": " + where + ": an empty call");
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool Raises(const std::vector<Op>& ops) {
+  for (auto& o : ops)
+    if (o.kind == Op::BlockerUp || o.kind == Op::BlockerUpNoIcon) return true;
+  return false;
+}
+bool Lowers(const std::vector<Op>& ops) {
+  for (auto& o : ops)
+    if (o.kind == Op::BlockerDown) return true;
+  return false;
+}
+
+void CheckPuzzleRow(const PuzzleRow& row, std::vector<std::string>& out) {
+  if (row.name.empty()) out.push_back("a row without a name");
+  GameData d;
+  if (!row.clearFlag.empty() && !Flag(d, row.clearFlag))
+    out.push_back(row.name + ": the record has no clear flag \"" + row.clearFlag + "\"");
+  if (row.step < 0) out.push_back(row.name + ": negative step number");
+  std::set<std::string> names;
+  for (auto& f : row.fields) {
+    if (f.name.empty() || !names.insert(f.name).second)
+      out.push_back(row.name + ": field \"" + f.name + "\" is empty or declared twice");
+    if (f.name == "Status") out.push_back(row.name + ": \"Status\" is the judge's own field");
+  }
+  std::vector<Op> success = row.success.empty() ? StandardSuccess(row.atSuccess) : row.success;
+  CheckOps(row, success, "success", out);
+  std::set<std::string> steps;
+  for (auto& s : row.steps) {
+    if (s.name.empty() || !steps.insert(s.name).second)
+      out.push_back(row.name + ": step \"" + s.name + "\" is empty or named twice");
+    if (s.delay < 0) out.push_back(row.name + ": step " + s.name + " has a negative delay");
+    CheckOps(row, s.ops, "step " + s.name, out);
+  }
+  if (Raises(success)) {
+    if (row.steps.empty() ? !Lowers(success) : !Lowers(row.steps.back().ops))
+      out.push_back(row.name + ": the blocker raised at the success is not lowered by the last step");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLockRow(const LockRow& row) {
+  std::vector<std::string> out;
+  CheckPuzzleRow(row, out);
+  if (row.start.empty() || !AllDigits(row.start)) out.push_back(row.name + ": starting status \"" + row.start + "\" is not digits");
+  if (!row.matches) {
+    if (!AllDigits(row.answer) || row.answer.size() != row.start.size())
+      out.push_back(row.name + ": answer \"" + row.answer + "\" is not digits of the status's length");
+  } else if (!row.answer.empty()) {
+    out.push_back(row.name + ": both an answer and a matching rule");
+  }
+  if (!row.resetStatus.empty() && (!AllDigits(row.resetStatus) || row.resetStatus.size() != row.start.size()))
+    out.push_back(row.name + ": reset status \"" + row.resetStatus + "\" is not digits of the status's length");
+  GameData d;
+  for (auto& p : row.prerequisites)
+    if (!Flag(d, p)) out.push_back(row.name + ": the record has no prerequisite flag \"" + p + "\"");
+  if (row.clearFlag.empty()) out.push_back(row.name + ": no clear flag");
+  if (row.sequence && row.feedback == Feedback::Swap) out.push_back(row.name + ": a sequence button has no swap objects");
+  if (row.feedbackSeconds < 0) out.push_back(row.name + ": negative feedback time");
+  // Links to other locks must name registered ones.
+  for (auto& f : row.fields) {
+    if (f.kind != FieldDecl::Judge && f.kind != FieldDecl::Tap && f.kind != FieldDecl::Taps) continue;
+    std::string lock = LockOfType(f.type);
+    if (!LockTable().count(lock)) out.push_back(row.name + ": field " + f.name + " names the unknown lock \"" + lock + "\"");
+  }
+  return out;
+}
+
+std::vector<std::string> CheckItemUseRow(const ItemUseRow& row) {
+  std::vector<std::string> out;
+  CheckPuzzleRow(row, out);
+  if (row.item.empty()) out.push_back(row.name + ": no item to use");
+  GameData d;
+  for (auto& p : row.prerequisites)
+    if (!Flag(d, p)) out.push_back(row.name + ": the record has no prerequisite flag \"" + p + "\"");
+  if (row.guardOwnFlag && row.clearFlag.empty()) out.push_back(row.name + ": guards on a clear flag it does not name");
+  return out;
+}
+
+// ------------------------------------------------------------------ PuzzleCore
+
+PuzzleCore::PuzzleCore(lr::Behaviour* self, const PuzzleRow& row) : self_(self), row_(&row), slots_(row.fields.size()) {
+  const auto& steps = row.steps;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    self_->Step(steps[i].name, [this, i] {
+      const auto& st = row_->steps;
+      Run(st[i].ops);
+      if (i + 1 < st.size()) self_->Invoke(st[i + 1].name, st[i + 1].delay);
+    });
+  }
+}
+
+const PuzzleCore::Slot* PuzzleCore::Find(const std::string& field, FieldDecl::Kind kind) const {
+  for (size_t i = 0; i < row_->fields.size(); ++i) {
+    const auto& d = row_->fields[i];
+    if (d.name != field) continue;
+    bool ok = d.kind == kind || (kind == FieldDecl::Ref && (d.kind == FieldDecl::Judge || d.kind == FieldDecl::Tap));
+    return ok ? &slots_[i] : nullptr;
+  }
+  return nullptr;
+}
+
+lr::GameObject* PuzzleCore::Object(const std::string& field) const {
+  const Slot* s = Find(field, FieldDecl::Object);
+  return s ? s->object : nullptr;
+}
+
+const std::vector<lr::GameObject*>& PuzzleCore::Objects(const std::string& field) const {
+  static const std::vector<lr::GameObject*> none;
+  const Slot* s = Find(field, FieldDecl::Objects);
+  return s ? s->objects : none;
+}
+
+LockJudge* PuzzleCore::JudgeField(const std::string& field) const {
+  const Slot* s = Find(field, FieldDecl::Ref);
+  return s ? dynamic_cast<LockJudge*>(s->ref) : nullptr;
+}
+
+DialTapCore* PuzzleCore::TapField(const std::string& field) const {
+  const Slot* s = Find(field, FieldDecl::Ref);
+  return s ? dynamic_cast<DialTapCore*>(s->ref) : nullptr;
+}
+
+std::vector<DialTapCore*> PuzzleCore::TapsField(const std::string& field) const {
+  std::vector<DialTapCore*> out;
+  if (const Slot* s = Find(field, FieldDecl::Taps))
+    for (auto* b : s->refs)
+      if (auto* t = dynamic_cast<DialTapCore*>(b)) out.push_back(t);
+  return out;
+}
+
+lr::Behaviour* PuzzleCore::RefField(const std::string& field) const {
+  const Slot* s = Find(field, FieldDecl::Ref);
+  return s ? s->ref : nullptr;
+}
+
+void PuzzleCore::VisitDeclared(lr::FieldVisitor& f) {
+  for (size_t i = 0; i < row_->fields.size(); ++i) {
+    const auto& d = row_->fields[i];
+    Slot& s = slots_[i];
+    switch (d.kind) {
+      case FieldDecl::Object: f.Field(d.name.c_str(), s.object); break;
+      case FieldDecl::Objects: f.Field(d.name.c_str(), s.objects); break;
+      case FieldDecl::Judge:
+      case FieldDecl::Tap:
+      case FieldDecl::Ref: f.FieldBehaviour(d.name.c_str(), s.ref, d.type.c_str()); break;
+      case FieldDecl::Taps: f.FieldBehaviours(d.name.c_str(), s.refs, d.type.c_str()); break;
+    }
+  }
+}
+
+void PuzzleCore::ReportMissing() const {
+  for (size_t i = 0; i < row_->fields.size(); ++i) {
+    const auto& d = row_->fields[i];
+    const Slot& s = slots_[i];
+    bool missing = false;
+    switch (d.kind) {
+      case FieldDecl::Object: missing = !s.object; break;
+      case FieldDecl::Objects:
+        missing = s.objects.empty();
+        for (auto* o : s.objects) missing = missing || !o;
+        break;
+      case FieldDecl::Judge:
+      case FieldDecl::Tap:
+      case FieldDecl::Ref: missing = !s.ref; break;
+      case FieldDecl::Taps:
+        missing = s.refs.empty();
+        for (auto* o : s.refs) missing = missing || !o;
+        break;
+    }
+    if (missing) Report(self_, "field '" + d.name + "' is not set; the steps that use it do nothing");
+  }
+}
+
+void PuzzleCore::Run(const std::vector<Op>& ops) {
+  for (const auto& op : ops) Run(op);
+}
+
+void PuzzleCore::Run(const Op& op) {
+  auto obj = [&](const std::string& f) { return Object(f); };
+  switch (op.kind) {
+    case Op::Sound: PlaySE(op.a); break;
+    case Op::View:
+      if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition(op.a);
+      break;
+    case Op::Glide:
+      if (CameraManager::Instance) CameraManager::Instance->MoveCamera(op.a);
+      break;
+    case Op::GlideBlock:
+      if (CameraManager::Instance) CameraManager::Instance->MoveCameraBlock(op.a);
+      break;
+    case Op::Fade:
+      if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({op.a});
+      break;
+    case Op::On:
+    case Op::Off:
+      if (auto* g = obj(op.a)) g->SetActive(op.kind == Op::On);
+      break;
+    case Op::MoveTo:
+      if (auto* g = obj(op.a)) {
+        if (op.seconds > 0) lr::E().tweens.MoveTo(g, op.v, op.seconds);
+        else g->SetWorldPosition(op.v);
+      }
+      break;
+    case Op::Place:
+      if (auto* g = obj(op.a)) g->SetWorldPosition(op.v);
+      break;
+    case Op::TurnTo:
+      if (auto* g = obj(op.a)) {
+        if (op.seconds > 0) lr::E().tweens.RotateTo(g, op.v, op.seconds, op.mode);
+        else g->SetWorldEuler(op.v);
+      }
+      break;
+    case Op::BlockerUp: ShowBlocker(true); break;
+    case Op::BlockerUpNoIcon: ShowBlocker(false); break;
+    case Op::BlockerDown: HideBlocker(); break;
+    case Op::Rearm:
+      if (LockJudge* j = JudgeField(op.a)) j->Rearm(TapField(op.b));
+      break;
+    case Op::ResetLock:
+      if (LockJudge* j = JudgeField(op.a)) j->ResetTo(op.c, TapsField(op.b));
+      break;
+    case Op::GetItem:
+      if (ItemManager::Instance) ItemManager::Instance->GetItem(op.a);
+      break;
+    case Op::UseItem:
+      if (ItemManager::Instance) ItemManager::Instance->UseItem();
+      break;
+    case Op::ChangeItem:
+      if (ItemManager::Instance) ItemManager::Instance->ChangeItem(op.a, op.b);
+      break;
+    case Op::ChangeSelect:
+      if (ItemManager::Instance) ItemManager::Instance->ChangeSelect(op.a);
+      break;
+    case Op::SetFlag: {
+      std::string flag = op.a.empty() ? row_->clearFlag : op.a;
+      if (bool* f = Flag(SaveLoadSystem::Instance().gameData, flag)) *f = true;
+      else ReportOnce(row_->name + ": the record has no flag \"" + flag + "\"; nothing recorded");
+      break;
+    }
+    case Op::Save: SaveLoadSystem::Instance().Save(); break;
+    case Op::LogStep: SendStep(op.n ? op.n : row_->step); break;
+    case Op::First:
+      if (!row_->steps.empty()) self_->Invoke(row_->steps.front().name, row_->steps.front().delay);
+      break;
+    case Op::MidStory:
+      if (GameHooks().midStory) GameHooks().midStory();
+      else ReportOnce(row_->name + ": the mid-game story pages are not built yet");
+      break;
+    case Op::Escape:
+      if (GameHooks().escape) GameHooks().escape();
+      else ReportOnce(row_->name + ": the escape is not built yet");
+      break;
+    case Op::Call:
+      if (op.fn) op.fn(*this);
+      break;
+  }
+}
+
+void PuzzleCore::Success() {
+  if (row_->success.empty()) Run(StandardSuccess(row_->atSuccess));
+  else Run(row_->success);
+}
+
+// ------------------------------------------------------------------ LockJudge
+
+LockJudge::LockJudge(const LockRow& row) : PuzzleCore(this, row), Status(row.start), lock_(&row) {}
+
+void LockJudge::Fields(lr::FieldVisitor& f) {
+  f.Field("Status", Status);
+  VisitDeclared(f);
+}
+
+void LockJudge::Awake() {
+  ReportMissing();
+  if (!AllDigits(Status) || Status.size() != lock_->start.size())
+    Report(this, "status \"" + Status + "\" is not " + std::to_string(lock_->start.size()) + " digits");
+}
+
+bool LockJudge::PrerequisitesMet() const {
+  for (auto& p : lock_->prerequisites)
+    if (!FlagOn(p)) return false;
+  return true;
+}
+
+bool LockJudge::Matches(const std::string& status) const {
+  return lock_->matches ? lock_->matches(status) : status == lock_->answer;
+}
+
+void LockJudge::Judge() {
+  if (!PrerequisitesMet()) return;
+  if (!Matches(Status)) return;
+  Success();
+}
+
+void LockJudge::Judge(int Idx) {
+  if (!lock_->sequence) return Judge();
+  if (!PrerequisitesMet()) return;
+  if (Idx < 0 || Idx > 9) {
+    Report(this, "a press of value " + std::to_string(Idx) + " does not fit one digit; ignored");
+    return;
+  }
+  Status = ShiftIn(Status, Idx);
+  if (Matches(Status)) Success();
+}
+
+void LockJudge::Rearm(DialTapCore* tap) {
+  if (!tap) return;
+  // A solved lock keeps its solved look: re-arming it would only scramble its dials.
+  if (FlagOn(lock_->clearFlag)) return;
+  if (!Matches(Status)) return;
+  int d = DigitAt(Status, tap->Idx);
+  if (d < 0) return;
+  int nd = RearmDigit(d);
+  tap->SetState(d, false);
+  tap->SetState(nd, true);
+  Status = WithDigit(Status, tap->Idx, nd);
+}
+
+void LockJudge::ResetTo(const std::string& status, const std::vector<DialTapCore*>& taps) {
+  Status = status;
+  for (auto* t : taps)
+    if (t) t->ShowDigit(DigitAt(status, t->Idx));
+}
+
+const std::string& LockJudge::ResetStatus() const {
+  return lock_->resetStatus.empty() ? lock_->start : lock_->resetStatus;
+}
+
+// ------------------------------------------------------------------ DialTapCore
+
+void DialTapCore::SetState(int k, bool on) {
+  if (k >= 0 && size_t(k) < Btns.size() && Btns[size_t(k)]) Btns[size_t(k)]->SetActive(on);
+}
+
+void DialTapCore::ShowDigit(int digit) {
+  for (auto* b : Btns)
+    if (b) b->SetActive(false);
+  SetState(digit, true);
+}
+
+void DialTapCore::VisitDial(lr::FieldVisitor& f) {
+  f.Field("Idx", Idx);
+  f.Field("Btns", Btns);
+  if (row_->feedback == Feedback::Swap) f.Field("Def", Def);
+  if (row_->feedback == Feedback::Swap || row_->feedback == Feedback::Light) f.Field("Act", Act);
+  lr::Behaviour* j = JudgeClass;
+  f.FieldBehaviour("JudgeClass", j, judgeType_.c_str());
+  JudgeClass = dynamic_cast<LockJudge*>(j);
+}
+
+void DialTapCore::RegisterDialSteps(lr::Behaviour* self) {
+  self_ = self;
+  judgeType_ = row_->name + "_Judge";
+  self->Step("AfterPush", [this] {
+    switch (row_->feedback) {
+      case Feedback::Push: Push(0.005f); break;
+      case Feedback::DeepPush: Push(0.01f); break;
+      case Feedback::Light:
+        if (Act) Act->SetActive(false);
+        break;
+      case Feedback::Swap:
+        if (Act) Act->SetActive(false);
+        if (Def) Def->SetActive(true);
+        break;
+      case Feedback::Flash:
+        SetState(1, false);
+        SetState(0, true);
+        break;
+      case Feedback::None: break;
+    }
+  });
+}
+
+void DialTapCore::CheckDial(lr::Behaviour* self) const {
+  if (!JudgeClass) Report(self, "field 'JudgeClass' is not set; taps do nothing");
+  if (Btns.empty() && row_->feedback == Feedback::Flash) Report(self, "flash feedback needs two objects in 'Btns'");
+  for (auto* b : Btns)
+    if (!b) Report(self, "field 'Btns' has an unset entry");
+  if (!row_->sequence) {
+    if (Btns.empty()) Report(self, "field 'Btns' is empty; the dial shows nothing");
+    if (Btns.size() > 10) Report(self, "more than ten states do not fit one digit; states above 9 are never shown");
+    if (Idx < 0 || size_t(Idx) >= row_->start.size())
+      Report(self, "Idx " + std::to_string(Idx) + " is outside the status \"" + row_->start + "\"");
+    // Every digit the lock can be set to must name a state object.
+    for (const std::string* s : {&row_->start, &row_->answer, &row_->resetStatus}) {
+      int d = DigitAt(*s, Idx);
+      if (d >= 0 && size_t(d) >= Btns.size())
+        Report(self, "digit " + std::to_string(d) + " of \"" + *s + "\" has no state object");
+    }
+  } else if (row_->feedback == Feedback::Flash && Btns.size() < 2) {
+    Report(self, "flash feedback needs two objects in 'Btns'");
+  }
+  if (row_->feedback == Feedback::Light && !Act) Report(self, "light feedback needs 'Act'");
+  if (row_->feedback == Feedback::Swap && (!Act || !Def)) Report(self, "swap feedback needs 'Def' and 'Act'");
+}
+
+bool DialTapCore::Inert() const {
+  if (IsOmake()) return true;
+  return row_->tapGuardsOwnFlag && FlagOn(row_->clearFlag);
+}
+
+float DialTapCore::ReturnSeconds() const {
+  if (row_->feedbackSeconds > 0) return row_->feedbackSeconds;
+  return row_->feedback == Feedback::Flash ? 0.2f : 0.1f;
+}
+
+void DialTapCore::Push(float dz) {
+  if (!self_ || !self_->gameObject) return;
+  lr::GameObject* g = self_->gameObject;
+  g->SetWorldPosition(g->WorldPosition() + g->WorldRotation() * lr::vec3(0, 0, dz));
+}
+
+void DialTapCore::PressFeedback() {
+  switch (row_->feedback) {
+    case Feedback::None: return;
+    case Feedback::Push: Push(-0.005f); break;
+    case Feedback::DeepPush: Push(-0.01f); break;
+    case Feedback::Light:
+      if (Act) Act->SetActive(true);
+      break;
+    case Feedback::Swap:
+      if (Def) Def->SetActive(false);
+      if (Act) Act->SetActive(true);
+      break;
+    case Feedback::Flash:
+      SetState(0, false);
+      SetState(1, true);
+      break;
+  }
+  if (self_) self_->Invoke("AfterPush", ReturnSeconds());
+}
+
+void DialTapCore::Tapped() {
+  if (Inert()) return;
+  PlaySE(row_->tapSound);
+  if (!JudgeClass) return;
+  if (!row_->sequence) {
+    int d = DigitAt(JudgeClass->Status, Idx);
+    if (d < 0) {
+      Report(self_, "position " + std::to_string(Idx) + " of the status \"" + JudgeClass->Status + "\" is not a digit");
+      return;
+    }
+    int states = int(std::min<size_t>(Btns.size(), 10));
+    int n = d + 1;
+    if (n >= states) n = 0;
+    JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, n);
+    SetState(d, false);
+    SetState(n, true);
+  }
+  PressFeedback();
+  if (row_->sequence) JudgeClass->Judge(Idx);
+  else JudgeClass->Judge();
+}
+
+// ------------------------------------------------------------------ ItemUseCore
+
+void ItemUseCore::Tapped() {
+  if (use_->guardOmake && IsOmake()) return;
+  if (use_->guardOwnFlag && FlagOn(use_->clearFlag)) return;
+  for (auto& p : use_->prerequisites)
+    if (!FlagOn(p)) return;
+  if (!UseIfSelected(use_->item)) return;
+  Success();
+}

@@ -1,0 +1,401 @@
+#pragma once
+// The machinery every lock of the room is built from.
+//
+// A lock is data: a LockRow (starting status, answer, prerequisite flags, tap sound,
+// press feedback, clear flag, analytics step, the extra fields its judge carries) plus its
+// follow-up steps, each a list of operations (glide, sound, switch, move, re-arm, ...).
+// LR_LOCK(Name, row) turns a row into the two behaviour types the scene names,
+// Name_Judge and Name_Tap, bound to that row; nothing else is written per lock.
+// Odd locks derive from LockJudge / DialTap<> and override one virtual.
+//
+// A dial tap turns one digit of its judge's status (or, for a sequence lock, enters its
+// value), gives press feedback, and asks the judge. The judge compares the status with the
+// answer and, on a match, runs the success sequence: blocker up, "Clear", the first
+// follow-up step scheduled, the clear flag set and saved, the analytics step logged.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "navigation/TapCollider.h"
+#include "platform/engine.h"
+
+struct GameData;
+class LockJudge;
+class DialTapCore;
+class PuzzleCore;
+
+namespace puzzle {
+
+// ------------------------------------------------------------------ status strings
+// One decimal digit per position. -1 when the position is missing or not a digit.
+int DigitAt(const std::string& status, int idx);
+// The status with position idx replaced by the digit v (0..9); unchanged when out of range.
+std::string WithDigit(std::string status, int idx, int v);
+// Sequence lock: drop the oldest press, append the new one; the length is kept.
+std::string ShiftIn(const std::string& status, int value);
+// The digit a re-armed position is turned to: 0, or 1 where the answer digit is 0.
+int RearmDigit(int answerDigit);
+bool AllDigits(const std::string& s);
+
+// ------------------------------------------------------------------ progress record
+// The record's boolean flag by name (nullptr for a name the record does not have).
+bool* Flag(GameData& d, const std::string& name);
+// The current record's flag; false for an unknown name.
+bool FlagOn(const std::string& name);
+bool IsOmake();
+// Set a flag of the current record (unknown names are reported once) and save.
+void SetFlagAndSave(const std::string& name);
+
+// ------------------------------------------------------------------ items
+// The selected item's display name ("" when none, or without an inventory).
+std::string Selected();
+// Exact item test: true when `name` is selected.
+bool SelectedIs(const std::string& name);
+// Numbered family test: the selected name contains `family` and has a digit 1..9 at
+// `digitAt` ("Block1" at 5, "Battery2" at 7). nullopt otherwise, also for the bare
+// family name ("Block"), which has no number.
+std::optional<int> SelectedFamily(const std::string& family, size_t digitAt);
+inline std::optional<int> SelectedBlock() { return SelectedFamily("Block", 5); }
+inline std::optional<int> SelectedBattery() { return SelectedFamily("Battery", 7); }
+// Uses (removes) the selected item when it is exactly `name`; false and nothing
+// changed otherwise (the selection stays).
+bool UseIfSelected(const std::string& name);
+
+// ------------------------------------------------------------------ managers (null-safe)
+void PlaySE(const std::string& name);
+void ShowBlocker(bool icon);
+void HideBlocker();
+void SendStep(int step);
+
+// Hand-overs built by later parts of the game; a missing hook is reported, not faked.
+struct Hooks {
+  std::function<void()> midStory;  // the story pages in mid-game
+  std::function<void()> escape;    // the escape sequence
+};
+Hooks& GameHooks();
+
+// ------------------------------------------------------------------ fields of a puzzle
+// Extra fields a judge (or an event tap) carries, in declaration order.
+struct FieldDecl {
+  enum Kind { Object, Objects, Judge, Tap, Taps, Ref } kind = Object;
+  std::string name;
+  std::string type;  // behaviour type of Judge/Tap/Taps/Ref fields
+};
+FieldDecl Obj(std::string name);
+FieldDecl Objs(std::string name);
+// The judge of lock `lock` (type lock + "_Judge"), one dial tap of it, a list of them.
+FieldDecl JudgeOf(std::string name, const std::string& lock);
+FieldDecl TapOf(std::string name, const std::string& lock);
+FieldDecl TapsOf(std::string name, const std::string& lock);
+// A behaviour of any type (another manager or a special judge).
+FieldDecl RefTo(std::string name, std::string type);
+
+// ------------------------------------------------------------------ operations
+// What a success sequence and a follow-up step are made of.
+struct Op {
+  enum Kind {
+    Sound, View, Glide, GlideBlock, Fade,          // a = sound or viewpoint name
+    On, Off,                                       // a = object field
+    MoveTo, Place, TurnTo,                         // a = object field, v, seconds, mode
+    BlockerUp, BlockerUpNoIcon, BlockerDown,
+    Rearm,                                         // a = judge field, b = tap field
+    ResetLock,                                     // a = judge field, b = taps field, c = status
+    GetItem, UseItem, ChangeItem, ChangeSelect,    // a (, b) = item names
+    SetFlag, Save, LogStep,                        // a = flag ("" = own), n = step (0 = own)
+    First,                                         // schedule the first follow-up step
+    MidStory, Escape,
+    Call                                           // fn
+  } kind = Call;
+  std::string a, b, c;
+  lr::vec3 v{0};
+  float seconds = 0;
+  lr::RotateMode mode = lr::RotateMode::ShortWay;
+  int n = 0;
+  std::function<void(PuzzleCore&)> fn;
+};
+Op Sound(std::string name);
+Op View(std::string viewpoint);        // ChangeCameraPosition
+Op Glide(std::string viewpoint);       // MoveCamera
+Op GlideBlock(std::string viewpoint);  // MoveCameraBlock
+Op Fade(std::string viewpoint);        // FadeChangePositon with one name
+Op On(std::string field);
+Op Off(std::string field);
+Op MoveTo(std::string field, lr::vec3 worldPos, float seconds);
+Op Place(std::string field, lr::vec3 worldPos);
+Op TurnTo(std::string field, lr::vec3 euler, float seconds, lr::RotateMode mode);
+Op BlockerUp();
+Op BlockerUpNoIcon();
+Op BlockerDown();
+// Re-arm the lock referenced by judgeField through its dial tap in tapField (see LockJudge::Rearm).
+Op Rearm(std::string judgeField, std::string tapField);
+// Put a whole lock back: status, and every dial of the list showing its digit.
+Op ResetLock(std::string judgeField, std::string tapsField, std::string status);
+Op GetItem(std::string item);
+Op UseItem();
+Op ChangeItem(std::string before, std::string after);
+Op ChangeSelect(std::string item);
+Op SetFlag(std::string flag = "");  // "" = the puzzle's own clear flag
+Op SaveRecord();
+Op LogStep(int step = 0);           // 0 = the puzzle's own step number
+Op First();
+Op MidStory();
+Op Escape();
+Op Call(std::function<void(PuzzleCore&)> fn);
+
+// A follow-up step: its name, its delay after the previous step (the first one counted
+// from the success) and what it does. Each step schedules the next one of its list.
+struct FollowStep {
+  std::string name;
+  float delay = 0;
+  std::vector<Op> ops;
+};
+
+// The standard success sequence: blocker with icon, "Clear", `extra`, the first step
+// scheduled, the clear flag set, the record saved, the analytics step logged.
+std::vector<Op> StandardSuccess(std::vector<Op> extra = {});
+
+}  // namespace puzzle
+
+// ------------------------------------------------------------------ rows
+// What judges and event taps share.
+struct PuzzleRow {
+  std::string name;                        // "ColorBtn": types are name + "_Judge" / "_Tap"
+  std::string clearFlag;                   // "isClearColorBtn"
+  int step = 0;                            // analytics step number; 0 logs none
+  std::vector<puzzle::FieldDecl> fields;   // extra fields in declaration order
+  std::vector<puzzle::Op> success;         // empty: StandardSuccess(atSuccess)
+  std::vector<puzzle::Op> atSuccess;       // extra ops right after "Clear"
+  std::vector<puzzle::FollowStep> steps;   // the follow-up chain
+};
+
+enum class Feedback { None, Push, DeepPush, Light, Swap, Flash };
+
+struct LockRow : PuzzleRow {
+  std::string start;                       // starting status
+  std::string answer;
+  std::string resetStatus;                 // new-game reset value; "" = start
+  // Replaces the exact comparison with the answer where a lock accepts several statuses.
+  std::function<bool(const std::string&)> matches;
+  std::vector<std::string> prerequisites;  // flags that must all be set
+  bool sequence = false;                   // shift register of presses
+  std::string tapSound;
+  Feedback feedback = Feedback::None;
+  float feedbackSeconds = 0;               // 0: the variant's usual return time
+  bool tapGuardsOwnFlag = true;            // false: the taps guard on the bonus stage only
+};
+
+// Every lock registered by LR_LOCK / LR_LOCK_JUDGE, by name.
+std::map<std::string, const LockRow*>& LockTable();
+// Problems of a row as a whole (flags unknown to the record, non-digit statuses, lengths,
+// ops naming undeclared fields, re-arm links to unknown locks). Empty when sound.
+std::vector<std::string> CheckLockRow(const LockRow& row);
+struct ItemUseRow;
+std::vector<std::string> CheckItemUseRow(const ItemUseRow& row);
+
+// ------------------------------------------------------------------ the common core
+// The declared fields of one puzzle behaviour, its operations and its follow-up chain.
+class PuzzleCore {
+ public:
+  PuzzleCore(lr::Behaviour* self, const PuzzleRow& row);
+  virtual ~PuzzleCore() = default;
+
+  const PuzzleRow& row() const { return *row_; }
+  lr::Behaviour* self() const { return self_; }
+
+  // Declared fields by name (nullptr / empty for unknown names or unset references).
+  lr::GameObject* Object(const std::string& field) const;
+  const std::vector<lr::GameObject*>& Objects(const std::string& field) const;
+  LockJudge* JudgeField(const std::string& field) const;
+  DialTapCore* TapField(const std::string& field) const;
+  std::vector<DialTapCore*> TapsField(const std::string& field) const;
+  lr::Behaviour* RefField(const std::string& field) const;
+
+  void Run(const std::vector<puzzle::Op>& ops);
+  void Run(const puzzle::Op& op);
+  // The success sequence of the row.
+  virtual void Success();
+
+  // Binds the declared fields (call from the behaviour's Fields).
+  void VisitDeclared(lr::FieldVisitor& f);
+  // Scene problems of this behaviour (missing references), reported with its path.
+  void ReportMissing() const;
+
+ private:
+  struct Slot {
+    lr::GameObject* object = nullptr;
+    std::vector<lr::GameObject*> objects;
+    lr::Behaviour* ref = nullptr;
+    std::vector<lr::Behaviour*> refs;
+  };
+  const Slot* Find(const std::string& field, puzzle::FieldDecl::Kind kind) const;
+  lr::Behaviour* self_;
+  const PuzzleRow* row_;
+  std::vector<Slot> slots_;
+};
+
+// ------------------------------------------------------------------ judge
+class LockJudge : public lr::Behaviour, public PuzzleCore {
+ public:
+  explicit LockJudge(const LockRow& row);
+  const LockRow& lock() const { return *lock_; }
+
+  std::string Status;
+
+  void Fields(lr::FieldVisitor& f) override;
+  void Awake() override;
+
+  // Dial locks: evaluate the status.
+  virtual void Judge();
+  // Sequence locks: enter a press, then evaluate.
+  virtual void Judge(int Idx);
+  // Does `status` solve the lock (prerequisites aside)?
+  virtual bool Matches(const std::string& status) const;
+  bool PrerequisitesMet() const;
+
+  // The re-arm rule: when this lock's status equals its answer, turn the dial `tap`
+  // (position tap->Idx) one step away, to 0 (1 where the answer digit is 0), switching
+  // its state objects. Does nothing otherwise.
+  virtual void Rearm(DialTapCore* tap);
+  // Status := `status`; every dial of `taps` shows its digit (all its objects off, the
+  // one of the digit on).
+  void ResetTo(const std::string& status, const std::vector<DialTapCore*>& taps);
+  // The new-game reset value of the status.
+  const std::string& ResetStatus() const;
+
+ private:
+  const LockRow* lock_;
+};
+
+// ------------------------------------------------------------------ dial tap
+// The dial-tap logic, shared by the box-collider and the mesh-collider tap bases.
+class DialTapCore {
+ public:
+  explicit DialTapCore(const LockRow& row) : row_(&row) {}
+  virtual ~DialTapCore() = default;
+  const LockRow& lock() const { return *row_; }
+
+  int Idx = 0;
+  std::vector<lr::GameObject*> Btns;
+  lr::GameObject* Def = nullptr;  // swap feedback
+  lr::GameObject* Act = nullptr;  // light and swap feedback
+  LockJudge* JudgeClass = nullptr;
+
+  // Shows state `digit` only (every other state object off).
+  void ShowDigit(int digit);
+  // Switch state object k (bounds-checked).
+  void SetState(int k, bool on);
+
+  // The dial's reaction to a tap, after the tap base.
+  virtual void Tapped();
+  // The guard: bonus stage, and the lock's own clear flag unless the row says otherwise.
+  virtual bool Inert() const;
+
+ protected:
+  void VisitDial(lr::FieldVisitor& f);
+  void RegisterDialSteps(lr::Behaviour* self);
+  void CheckDial(lr::Behaviour* self) const;
+  void PressFeedback();
+  lr::Behaviour* dialSelf() const { return self_; }
+
+ private:
+  void Push(float dz);
+  float ReturnSeconds() const;
+  const LockRow* row_;
+  lr::Behaviour* self_ = nullptr;
+  std::string judgeType_;
+};
+
+// Base is TapCollider or MeshCollider (the tap-target bases).
+template <class Base>
+class DialTap : public Base, public DialTapCore {
+ public:
+  explicit DialTap(const LockRow& row) : DialTapCore(row) { this->RegisterDialSteps(this); }
+  void Fields(lr::FieldVisitor& f) override {
+    Base::Fields(f);
+    VisitDial(f);
+  }
+  void Awake() override {
+    Base::Awake();
+    CheckDial(this);
+  }
+  void OnTap() override {
+    Base::OnTap();
+    Tapped();
+  }
+};
+
+// ------------------------------------------------------------------ item-use event tap
+// A single tap that consumes one item and runs a success sequence (no judge).
+struct ItemUseRow : PuzzleRow {
+  std::string item;               // exact item name
+  bool guardOmake = true;
+  bool guardOwnFlag = false;      // inert once the own clear flag is set
+  std::vector<std::string> prerequisites;
+};
+
+class ItemUseCore : public PuzzleCore {
+ public:
+  ItemUseCore(lr::Behaviour* self, const ItemUseRow& row) : PuzzleCore(self, row), use_(&row) {}
+  const ItemUseRow& use() const { return *use_; }
+  // Guards, the item test (nothing at all on a mismatch), UseItem, the success sequence.
+  virtual void Tapped();
+
+ private:
+  const ItemUseRow* use_;
+};
+
+template <class Base>
+class ItemUseTap : public Base, public ItemUseCore {
+ public:
+  explicit ItemUseTap(const ItemUseRow& row) : ItemUseCore(this, row) {}
+  void Fields(lr::FieldVisitor& f) override {
+    Base::Fields(f);
+    VisitDeclared(f);
+  }
+  void Awake() override {
+    Base::Awake();
+    ReportMissing();
+  }
+  void OnTap() override {
+    Base::OnTap();
+    Tapped();
+  }
+};
+
+// ------------------------------------------------------------------ registration
+struct LockRegistrar {
+  LockRegistrar(const char* name, const LockRow& row);
+};
+
+// In a .cpp, after the row: defines and registers Name_Judge and Name_Tap.
+#define LR_LOCK_JUDGE(Name, ROW)                                    \
+  class Name##_Judge : public LockJudge {                           \
+    LR_BEHAVIOUR(Name##_Judge)                                      \
+   public:                                                          \
+    Name##_Judge() : LockJudge(ROW) {}                              \
+  };                                                                \
+  LR_REGISTER(Name##_Judge);                                        \
+  static ::LockRegistrar lr_lock_##Name(#Name, ROW)
+
+#define LR_LOCK_TAP_ON(Name, ROW, BASE)                             \
+  class Name##_Tap : public DialTap<BASE> {                         \
+    LR_BEHAVIOUR(Name##_Tap)                                        \
+   public:                                                          \
+    Name##_Tap() : DialTap<BASE>(ROW) {}                            \
+  };                                                                \
+  LR_REGISTER(Name##_Tap)
+
+#define LR_LOCK(Name, ROW)   \
+  LR_LOCK_JUDGE(Name, ROW);  \
+  LR_LOCK_TAP_ON(Name, ROW, TapCollider)
+
+// An item-use event tap bound to its row.
+#define LR_ITEM_USE_TAP(TypeName, ROW)                              \
+  class TypeName : public ItemUseTap<TapCollider> {                 \
+    LR_BEHAVIOUR(TypeName)                                          \
+   public:                                                          \
+    TypeName() : ItemUseTap<TapCollider>(ROW) {}                    \
+  };                                                                \
+  LR_REGISTER(TypeName)
