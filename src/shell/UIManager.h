@@ -1,0 +1,227 @@
+#pragma once
+// The screen shell: holds every interface panel and button, binds the buttons at start-up
+// and runs the moves between the title and play (new game, continue, bonus stage), the
+// story pages, the menu, hint and settings panels, the outside links and the return to
+// the title.
+//
+// The interface language (ChangeUILang) and the screen-shape layout (AjudstSizePosition)
+// live in UIManager_Lang.cpp and UIManager_Layout.cpp.
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class IDFA;
+class HintManager;
+class StartResetManager;
+class ClearManager;  // the clear screen; its reference is bound once that manager exists
+class Suit_Tap;      // the suit event; likewise
+
+class UIManager : public lr::Behaviour {
+  LR_BEHAVIOUR(UIManager)
+ public:
+  static UIManager* Instance;
+
+  // --- tracking prompt component
+  IDFA* _IDFA = nullptr;
+
+  // --- panels
+  lr::GameObject* TitlePanel = nullptr;
+  lr::GameObject* StartCheckPanel = nullptr;
+  lr::GameObject* GamePanel = nullptr;
+  lr::GameObject* MenuPanel = nullptr;
+  lr::GameObject* HintPanel = nullptr;
+  lr::GameObject* EditPanel = nullptr;
+  lr::GameObject* ClearPanel = nullptr;
+  lr::GameObject* ItemPanel = nullptr;
+  lr::GameObject* StoryPanel = nullptr;
+
+  // --- title screen
+  lr::GameObject* Title = nullptr;  // title picture
+  lr::GameObject* BtnTitle_Start = nullptr;
+  lr::GameObject* BtnTitle_Continue = nullptr;
+  lr::GameObject* BtnTitle_Omake = nullptr;
+
+  // --- start confirmation
+  lr::GameObject* Title2 = nullptr;    // title picture on the confirmation panel
+  lr::GameObject* YesNo = nullptr;     // group of the two buttons
+  lr::GameObject* CheckTxt = nullptr;  // picture of the confirmation message
+  lr::GameObject* BtnStart_Yes = nullptr;
+  lr::GameObject* BtnStart_No = nullptr;
+
+  // --- game header and footer
+  lr::GameObject* GameHeader = nullptr;
+  lr::GameObject* GameFooter = nullptr;
+  lr::GameObject* BtnHeader_Menu = nullptr;
+  lr::GameObject* BtnHeader_Memo = nullptr;
+  lr::GameObject* BtnFooter_Left = nullptr;
+  lr::GameObject* BtnFooter_Right = nullptr;
+  lr::GameObject* BtnFooter_Back = nullptr;
+
+  // --- menu
+  lr::GameObject* BtnMenu_Hint = nullptr;
+  lr::GameObject* BtnMenu_Edit = nullptr;
+  lr::GameObject* BtnMenu_Title = nullptr;
+  lr::GameObject* BtnMenu_Other = nullptr;
+  lr::GameObject* BtnMenu_X = nullptr;
+  lr::GameObject* BtnMenu_LINE = nullptr;
+  lr::GameObject* BtnMenu_Back = nullptr;
+
+  // --- hint panel
+  lr::GameObject* BtnHint_Back = nullptr;
+
+  // --- the input blocker's icon (the same object as BlockPanel.LightIcon); only positioned here
+  lr::GameObject* LightIcon = nullptr;
+
+  // --- settings panel
+  lr::GameObject* ImgEdit_BGM = nullptr;
+  lr::GameObject* BtnEdit_BGM = nullptr;
+  lr::GameObject* ImgEdit_SE = nullptr;
+  lr::GameObject* BtnEdit_SE = nullptr;
+  lr::GameObject* ImgEdit_Camera = nullptr;
+  lr::GameObject* BtnEdit_Camera = nullptr;
+  lr::GameObject* BtnEdit_Back = nullptr;
+
+  // --- clear screen
+  lr::GameObject* ImageClear = nullptr;
+  lr::GameObject* BtnClear_OtherApp = nullptr;
+  lr::GameObject* BtnClear_Omake = nullptr;
+  lr::GameObject* BtnClear_Title = nullptr;
+  lr::GameObject* BtnClear_OtherApp2 = nullptr;
+  lr::GameObject* ImgClear_Txt = nullptr;
+  lr::GameObject* BtnClear_X = nullptr;
+  lr::GameObject* BtnClear_LINE = nullptr;
+
+  // --- story panel: the close button and one image per page
+  lr::GameObject* BtnStory_Close = nullptr;
+  lr::GameObject* TxtStory_Start = nullptr;
+  lr::GameObject* TxtStory_Mid1 = nullptr;
+  lr::GameObject* TxtStory_Mid2 = nullptr;
+  lr::GameObject* TxtStory_Mid3 = nullptr;
+  lr::GameObject* TxtStory_Mid4 = nullptr;
+  lr::GameObject* TxtStory_Arrow = nullptr;
+  lr::GameObject* TxtStory_Omake = nullptr;
+
+  // --- tracking explanation
+  lr::GameObject* ATTPanel = nullptr;
+  lr::GameObject* BtnATT = nullptr;
+
+  // --- memo panel
+  lr::GameObject* MemoPanel = nullptr;
+  lr::GameObject* BtnMemo_InputField = nullptr;
+  lr::GameObject* BtnMemo_Trash = nullptr;
+  lr::GameObject* BtnMemo_Close = nullptr;
+  lr::GameObject* BtnMemo_Close2 = nullptr;
+
+  // --- enlarged item view
+  lr::GameObject* ItemImage = nullptr;
+
+  // --- managers
+  HintManager* HintClass = nullptr;
+  StartResetManager* StartResetClass = nullptr;
+  ClearManager* ClearClass = nullptr;
+  IDFA* IDFAClass = nullptr;
+
+  // --- scene groups: objects shown only on the title / only in play
+  std::vector<lr::GameObject*> ForTitle;
+  std::vector<lr::GameObject*> NotTitle;
+
+  // --- state (not set from the scene)
+  bool isExistFile = false;  // a save file existed at launch, or a game was started since
+  int StartMode = 0;         // 0 new game, 1 continue, 2 bonus stage (no doll), 3 bonus stage (dolls), 10 story in play
+
+  // --- sound objects (the effect and the music source)
+  lr::GameObject* audioSE = nullptr;
+  lr::GameObject* audioBGM = nullptr;
+
+  // --- volumes of music and effects when switched on
+  static constexpr float ConstBGM = 0.2f;
+  static constexpr float ConstSE = 0.8f;
+
+  // --- other
+  Suit_Tap* Suit = nullptr;  // its Panel is hidden by SuitAct
+
+  // Timings of the start fade and of a story page.
+  static constexpr double kFadeStartStep = 2.0 / 15.0;
+  static constexpr int kFadeStartAlphaStep = 17;
+  static constexpr double kStoryStep = 1.0 / 15.0;
+  static constexpr float kStoryAlphaStep = 8.5f;
+  static constexpr float kObjectLoadDelay = 2.4f;
+  static constexpr float kSuitActDelay = 1.1f;
+
+  UIManager();
+  void Fields(lr::FieldVisitor& f) override;
+  void Awake() override;
+  void Start() override;  // the start-up of the title
+
+  // --- title and new game
+  void OnTapStart();
+  void OnTapStartYes();
+  void OnTapStartNo();
+  void OmakeSwitch();
+  lr::Routine FadeStart();
+
+  // --- continue and bonus-stage entry
+  void OnTapContinue();
+  void OnTapTitleOmake();
+  void OnTapClearOmake();
+  void OmakeInit();
+  void ObjectLoad();    // step, 2.4 s after a continue or a title bonus-stage start
+  void ClearToOmake();  // step, 2.4 s after a bonus-stage start from the clear screen
+
+  // --- story pages
+  lr::Routine FadeStory();
+  void MidStory();
+  void OnTapStoryClose();
+  void SuitAct();  // step, 1.1 s after the suit's story page is closed
+
+  // --- menu and panels
+  void OnTapMenu();
+  void OnTapMenuBack();
+  void OnTapHint();
+  void OnTapHintBack();
+  void OnTapEdit();
+  void OnTapEditBack();
+
+  // --- settings toggles (each saved at once)
+  void OnTapEditBGM();
+  void OnTapEditSE();
+  void OnTapEditCamera();
+  void ChangeBGMToggle();
+  void ChangeSEToggle();
+  void ChangeCameraToggle();
+  void ChangeSound();
+
+  // --- return to the title
+  void OnTapTitle();
+  void OnTapClearTitle();
+
+  // --- outside links
+  void OnTapOtherApp();
+  void OnTapX();
+  void OnTapLINE();
+
+  // --- tracking explanation dismissed
+  void HideATTAPnel();
+
+  // --- memo panel
+  void OnTapHeadMemo();
+  void OnTapMemoClose();
+
+  // --- interface language and screen layout
+  void ChangeUILang();
+  void AjudstSizePosition();
+
+  // The outside link addresses as read from the link settings (empty when unusable).
+  struct Links {
+    std::string otherApp, x, line;
+  };
+  static Links LoadLinks(const std::string& settingsPath);
+  const Links& links() const { return links_; }
+
+ private:
+  void BindButtons();
+  void OpenLink(const std::string& url, const char* which);
+  Links links_;
+};
