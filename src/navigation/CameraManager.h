@@ -59,6 +59,9 @@ class CameraManager : public lr::Behaviour {
   void ChangeCameraPosition(const std::string& positionName) {
     ChangeCameraPosition(std::optional<std::string>(positionName));
   }
+  void ChangeCameraPosition(const char* positionName) {
+    ChangeCameraPosition(positionName ? std::optional<std::string>(positionName) : std::nullopt);
+  }
   // A 1.2 s glide with the input blocker raised (no icon) until it ends; no refresh.
   void MoveCameraBlock(const std::string& NextPosition);
   // A 1.2 s glide only: no blocker, no refresh.
