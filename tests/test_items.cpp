@@ -180,6 +180,23 @@ TEST(Items, LoadItemRestoresInOrderWithoutTouchingRecordOrSelection) {
   EXPECT_EQ(g.SaveFile(), saved);
 }
 
+TEST(Items, DamagedCarriedListIsReadWholeAndWrittenCleanly) {
+  GameRun g;
+  g.Cmd("set getItems \"Box;;Card1\"");
+  g.RebuildFromSave();
+  EXPECT_EQ(g.Items(), Bar({"Box", "Card1"}));
+  g.im().GetItem("Pie");
+  EXPECT_EQ(g.SaveFile()["getItems"], "Box;Card1;Pie;");
+  EXPECT_EQ(g.Items(), Bar({"Box", "Card1", "Pie"}));
+  // A list naming an item twice loses one entry per use, as the bar loses one slot.
+  g.Cmd("set getItems \"Pie;Box;Pie;\"");
+  g.RebuildFromSave();
+  g.im().ChangeSelect("Pie");
+  g.im().UseItem();
+  EXPECT_EQ(g.Items(), Bar({"Box", "Pie"}));
+  EXPECT_EQ(g.SaveFile()["getItems"], "Box;Pie;");
+}
+
 TEST(Items, LangNamesFollowTheInterfaceLanguage) {
   struct Case {
     int lang;

@@ -189,11 +189,6 @@ void ItemManager::Awake() {
   }
 }
 
-void ItemManager::Start() {
-  // The back arrow closes the enlarged view; the camera manager needs to know it.
-  if (CameraManager::Instance && !CameraManager::Instance->ItemPanel) CameraManager::Instance->ItemPanel = ItemPanel;
-}
-
 // ---------------------------------------------------------------- slots
 
 lr::GameObject* ItemManager::Slot(int i) const {

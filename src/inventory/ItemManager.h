@@ -40,7 +40,6 @@ class ItemManager : public lr::Behaviour {
   ItemManager();
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
-  void Start() override;
 
   // --- inventory operations
   // Picked up: sound "ItemGet", its record flag, appended to the carried list, saved,
