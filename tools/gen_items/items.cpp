@@ -197,7 +197,7 @@ void Book(Canvas& cv, Ctx& ctx) {
   Shape plate = RRect({pc.x, 372}, 40, 34, 10);
   cv.Fill(plate, kCream);
   cv.Stroke(plate, 5, kInk);
-  Label(cv, ctx, "2", {pc.x, 372}, 56, kNavy);
+  Label(cv, ctx, "2", {pc.x, 372}, 60, kNavy, 2.5f, kNavy);
 }
 
 // ---------------------------------------------------------------- pie piece
@@ -310,7 +310,7 @@ void SdCardArt(Canvas& cv, Ctx& ctx, V c, float s, bool shadow) {
   Shape label = RRect({c.x, c.y + 52 * s}, 86 * s, 82 * s, 10 * s);
   cv.Fill(label, kWhite);
   cv.Fill(Rect(c.x - 86 * s, c.y + 100 * s, c.x + 86 * s, c.y + 134 * s, 0), kCyan, &label);
-  Label(cv, ctx, "SD", {c.x, c.y + 38 * s}, 84 * s, kNavy);
+  Label(cv, ctx, "SD", {c.x, c.y + 38 * s}, 84 * s, kNavy, 3 * s, kNavy);
   // Lock switch on the left edge.
   Shape sw = Rect(c.x - 118 * s, c.y - 40 * s, c.x - 104 * s, c.y + 6 * s, 3 * s);
   cv.Fill(sw, kSteel);
@@ -463,7 +463,7 @@ void Tablet2(Canvas& cv, Ctx& ctx) {
     cv.Fill(Arrow({276, 290}, {330, 290}, 10, 22), kCyan);
     Shape plate = RRect({256, 142}, 34, 26, 8);
     cv.Fill(plate, kAmber);
-    Label(cv, ctx, "4", {256, 142}, 40, kNavy);
+    Label(cv, ctx, "4", {256, 142}, 42, kNavy, 2, kNavy);
     Check(cv, {356, 392}, 42);
   });
 }
