@@ -293,8 +293,9 @@ TEST(SceneLoader, ColourForms) {
     SCOPED_TRACE(c.j.dump());
     vec4 v{-1};
     EXPECT_EQ(ParseColor(c.j, v), c.ok);
-    if (c.ok)
+    if (c.ok) {
       for (int i = 0; i < 4; ++i) EXPECT_NEAR(v[i], c.want[i], 1e-6f);
+    }
   }
 }
 

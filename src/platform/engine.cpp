@@ -405,30 +405,46 @@ void Engine::Frame(double dt, const std::vector<InputEvent>& input) {
       case InputEvent::Close: break;
     }
   }
-  // Start, then Update, for active enabled behaviours in scene order.
-  std::vector<Behaviour*> active;
-  active.reserve(1024);
-  scene.ForEachActive([&](GameObject* g) {
-    for (auto& b : g->behaviours)
-      if (b->enabled) active.push_back(b.get());
-  });
-  for (auto* b : active)
-    if (!b->started) {
+  // Start, then Update, for active enabled behaviours in scene order. The list is taken
+  // once per frame (objects shown during the updates join next frame); one hidden or
+  // disabled during the frame is skipped from then on.
+  const uint64_t v = Scene::StructureVersion();
+  if (v != frameVersion_) {
+    frameBehaviours_.clear();
+    scene.ForEachActive([&](GameObject* g) {
+      for (auto& b : g->behaviours) frameBehaviours_.push_back(b.get());
+    });
+    frameVersion_ = v;
+  }
+  auto runnable = [&](Behaviour* b) {
+    return b->enabled && (Scene::StructureVersion() == v || b->gameObject->activeInHierarchy());
+  };
+  for (size_t i = 0; i < frameBehaviours_.size(); ++i) {
+    Behaviour* b = frameBehaviours_[i];
+    if (!b->started && runnable(b)) {
       b->started = true;
       b->Start();
     }
-  for (auto* b : active) b->Update();
+  }
+  for (size_t i = 0; i < frameBehaviours_.size(); ++i) {
+    Behaviour* b = frameBehaviours_[i];
+    if (runnable(b)) b->Update();
+  }
   tweens.Update(time);
   if (backend) backend->Audio().Update();
 }
 
 Camera* Engine::MainCamera() const {
-  Camera* cam = nullptr;
-  scene.ForEach([&](GameObject* g) {
-    if (!cam)
-      if (auto* c = g->Get<Camera>()) cam = c;
-  });
-  return cam;
+  const uint64_t v = Scene::StructureVersion();
+  if (v != cameraVersion_) {
+    camera_ = nullptr;
+    scene.ForEach([&](GameObject* g) {
+      if (!camera_)
+        if (auto* c = g->Get<Camera>()) camera_ = c;
+    });
+    cameraVersion_ = v;
+  }
+  return camera_;
 }
 
 static bool RayBox(const Ray& r, vec3 mn, vec3 mx, float& tHit) {
@@ -469,13 +485,29 @@ static bool RayTri(const Ray& r, vec3 a, vec3 b, vec3 c, float& t) {
 PickHit Engine::PickRoom(const Ray& ray) const {
   PickHit best;
   best.distance = 1e30f;
-  scene.ForEachActive([&](GameObject* g) {
-    if (!g->collider || !g->collider->enabled) return;
+  const uint64_t v = Scene::StructureVersion();
+  if (v != pickVersion_) {
+    pickObjects_.clear();
+    scene.ForEachActive([&](GameObject* g) { pickObjects_.push_back(g); });
+    pickVersion_ = v;
+  }
+  for (GameObject* g : pickObjects_) {
+    if (!g->collider || !g->collider->enabled) continue;
     mat4 w = g->WorldMatrix();
+    if (g->collider->kind == ColliderKind::Box) {
+      // Cheap rejection by a bounding sphere before the exact test in local space.
+      vec3 c = vec3(w * vec4(g->collider->center, 1));
+      float axes2 = glm::dot(vec3(w[0]), vec3(w[0])) + glm::dot(vec3(w[1]), vec3(w[1])) + glm::dot(vec3(w[2]), vec3(w[2]));
+      float r = 0.5f * glm::length(g->collider->size) * std::sqrt(axes2);
+      vec3 oc = c - ray.origin;
+      float along = glm::dot(oc, ray.dir);
+      float off2 = glm::dot(oc, oc) - along * along;
+      if (off2 > r * r || along + r < 0 || along - r > best.distance) continue;
+    }
     mat4 inv = glm::inverse(w);
     Ray local{vec3(inv * vec4(ray.origin, 1)), vec3(inv * vec4(ray.dir, 0))};
     float len = glm::length(local.dir);
-    if (len < 1e-12f) return;
+    if (len < 1e-12f) continue;
     local.dir /= len;
     float t = 0;
     bool hit = false;
@@ -495,7 +527,7 @@ PickHit Engine::PickRoom(const Ray& ray) const {
       }
       t = bestT;
     }
-    if (!hit) return;
+    if (!hit) continue;
     vec3 pLocal = local.origin + local.dir * t;
     vec3 pWorld = vec3(w * vec4(pLocal, 1));
     float d = glm::length(pWorld - ray.origin);
@@ -504,7 +536,7 @@ PickHit Engine::PickRoom(const Ray& ray) const {
       best.object = g;
       best.point = pWorld;
     }
-  });
+  }
   if (!best.object) best.distance = 0;
   return best;
 }

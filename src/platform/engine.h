@@ -235,6 +235,13 @@ class Engine {
 
  private:
   static Engine* current_;
+  // Rebuilt only when Scene::StructureVersion() moves, so a steady frame allocates nothing.
+  uint64_t frameVersion_ = 0;
+  std::vector<Behaviour*> frameBehaviours_;  // of active objects, scene order
+  mutable uint64_t pickVersion_ = 0;
+  mutable std::vector<GameObject*> pickObjects_;  // active objects, scene order
+  mutable uint64_t cameraVersion_ = 0;
+  mutable Camera* camera_ = nullptr;
 };
 
 // Convenience for game code.

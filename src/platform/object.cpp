@@ -8,6 +8,12 @@
 
 namespace lr {
 
+namespace {
+uint64_t g_structureVersion = 1;
+}
+uint64_t Scene::StructureVersion() { return g_structureVersion; }
+void Scene::StructureChanged() { ++g_structureVersion; }
+
 // ---------------------------------------------------------------- Behaviour
 
 void Behaviour::Invoke(const std::string& step, float delaySeconds) {
@@ -62,6 +68,7 @@ void GameObject::SetActive(bool on) {
   if (on == active_) return;
   bool was = activeInHierarchy();
   active_ = on;
+  Scene::StructureChanged();
   NotifyActive(was);
 }
 
@@ -137,6 +144,7 @@ vec3 GameObject::LossyScale() const {
 Behaviour* GameObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   b->gameObject = this;
   behaviours.push_back(std::move(b));
+  Scene::StructureChanged();
   return behaviours.back().get();
 }
 
@@ -176,11 +184,13 @@ void Scene::Clear() {
   loaderState.reset();
   roots_.clear();
   all_.clear();
+  StructureChanged();
 }
 
 GameObject* Scene::Create(const std::string& name, GameObject* parent) {
   all_.push_back(std::make_unique<GameObject>(name));
   GameObject* g = all_.back().get();
+  StructureChanged();
   if (parent) {
     g->parent = parent;
     parent->children.push_back(g);
@@ -203,6 +213,7 @@ void Scene::SetParent(GameObject* child, GameObject* parent) {
     parent->children.push_back(child);
   else
     roots_.push_back(child);
+  StructureChanged();
   child->NotifyActive(was);
 }
 

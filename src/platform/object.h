@@ -247,6 +247,11 @@ class Scene {
   void ForEachActive(const std::function<void(GameObject*)>& fn) const;
   size_t Count() const { return all_.size(); }
   void Clear();
+  // Changes with every new object, parent change, active flag change and added behaviour
+  // in any scene: what the frame loop, picking and layout cache is checked against it.
+  static uint64_t StructureVersion();
+  // For code that edits `children` or `behaviours` by hand.
+  static void StructureChanged();
   // The scene loader's references waiting to be resolved (opaque here).
   std::shared_ptr<void> loaderState;
 

@@ -165,16 +165,32 @@ static void LayoutNode(GameObject* g, vec4 parent) {
   for (auto* c : g->children) LayoutNode(c, r->computed);
 }
 
+// Objects carrying a Canvas, in scene order; kept until the scene's structure changes.
+static const std::vector<GameObject*>& CanvasObjects(Scene& scene) {
+  static const Scene* forScene = nullptr;
+  static uint64_t version = 0;
+  static std::vector<GameObject*> list;
+  if (forScene != &scene || version != Scene::StructureVersion()) {
+    list.clear();
+    scene.ForEach([&](GameObject* g) {
+      if (g->Get<Canvas>()) list.push_back(g);
+    });
+    forScene = &scene;
+    version = Scene::StructureVersion();
+  }
+  return list;
+}
+
 void UiLayout::Compute(Scene& scene, vec2 screen) {
-  scene.ForEach([&](GameObject* g) {
+  for (GameObject* g : CanvasObjects(scene)) {
     auto* cv = g->Get<Canvas>();
-    if (!cv || !g->rect) return;
-    if (g->parent && CanvasOf(g->parent)) return;  // nested canvases lay out as elements
+    if (!cv || !g->rect) continue;
+    if (g->parent && CanvasOf(g->parent)) continue;  // nested canvases lay out as elements
     float s = cv->ScaleFactor(screen);
     vec2 size = screen / s;
     g->rect->computed = {0, 0, size.x, size.y};
     for (auto* c : g->children) LayoutNode(c, g->rect->computed);
-  });
+  }
 }
 
 PixelRect UiLayout::ToPixels(const GameObject* go, vec2 screen) {
@@ -192,10 +208,11 @@ PixelRect UiLayout::ToPixels(const GameObject* go, vec2 screen) {
 
 std::vector<GameObject*> UiLayout::DrawOrder(Scene& scene) {
   std::vector<std::pair<int, GameObject*>> canvases;
-  scene.ForEachActive([&](GameObject* g) {
+  for (GameObject* g : CanvasObjects(scene)) {
+    if (!g->activeInHierarchy()) continue;
     if (auto* cv = g->Get<Canvas>(); cv && g->rect && !(g->parent && CanvasOf(g->parent)))
       canvases.push_back({cv->sortOrder, g});
-  });
+  }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<GameObject*> out;
