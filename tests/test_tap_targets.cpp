@@ -42,6 +42,18 @@ class BusyTap : public TapCollider {
   void Update() override { ++updates; }
 };
 
+// An in-scene arrow that notes what the screen showed when it appeared.
+class ProbeArrow : public TapCameraMove {
+  LR_BEHAVIOUR(ProbeArrow)
+ public:
+  float fovSeen = 0;
+  bool backSeen = false;
+  void OnEnable() override {
+    fovSeen = lr::E().MainCamera()->fieldOfView;
+    backSeen = CameraManager::Instance->ButtonBack->activeSelf();
+  }
+};
+
 // ------------------------------------------------------------------ viewpoint lists
 
 struct ListCase {
@@ -263,6 +275,18 @@ TEST(TapTargets, InSceneArrowsShowOnlyAtTheirOneViewpoint) {
   run.Cmd("tap ArrowA");
   EXPECT_EQ(run.Get("view"), "Room1Door");
   EXPECT_FALSE(a->gameObject->activeSelf());
+}
+
+TEST(TapTargets, ArrowsAppearAfterButtonsAndFieldOfView) {
+  GameRun run("tap");
+  auto* probe = AddTarget<ProbeArrow>(run, "Probe", "MeterBtn_Before", "MeterBtn_Before");
+  run.cm().Arrows = {probe};
+  run.Cmd("goto Room1Start");
+  ASSERT_FALSE(probe->gameObject->activeSelf());
+  run.Cmd("goto MeterBtn_Before");
+  ASSERT_TRUE(probe->gameObject->activeSelf());
+  EXPECT_NEAR(probe->fovSeen, 33 * 0.92f, 1e-4f);  // already the new viewpoint's
+  EXPECT_TRUE(probe->backSeen);
 }
 
 TEST(TapTargets, DriverWhereAndSelectorKeys) {
