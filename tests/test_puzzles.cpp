@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "navigation/BlockPanel.h"
 #include "platform/app.h"
 #include "platform/device.h"
+#include "platform/scene_loader.h"
 #include "puzzles/PuzzleMechanics.h"
 #include "puzzles/TestLocks.h"
 #include "state/SaveLoadSystem.h"
@@ -176,6 +178,8 @@ class PuzzleParts : public ::testing::Test {
     fs::remove_all(dir_);
   }
   GameData& Rec() { return SaveLoadSystem::Instance().gameData; }
+  // Rows live as long as the scene objects bound to them.
+  const LockRow& Keep(LockRow r) { return rows_.emplace_back(std::move(r)); }
 
   BareJudge* MakeJudge(const LockRow& row) {
     auto* g = engine_->scene.Create(row.name + "Lock");
@@ -208,6 +212,7 @@ class PuzzleParts : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->Frame(1.0 / 60.0);
   }
 
+  std::deque<LockRow> rows_;
   std::unique_ptr<lr::Engine> engine_;
   fs::path dir_;
   std::string savedDir_;
@@ -225,8 +230,9 @@ LockRow DialRow(std::string answer, Feedback fb = Feedback::None, float seconds 
 }
 
 TEST_F(PuzzleParts, FourStateDialWrapsToZero) {
-  LockRow row = DialRow("0000");
-  row.answer = "9999";  // never solved here
+  LockRow r0 = DialRow("0000");
+  r0.answer = "9999";  // never solved here
+  const LockRow& row = Keep(r0);
   auto* j = MakeJudge(row);
   auto* t = MakeTap(row, j, 2, 4);
   std::vector<std::string> statuses;
@@ -251,8 +257,9 @@ TEST_F(PuzzleParts, PressFeedbackVariantsAndTheirReturn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.fb));
     SCOPED_TRACE(c.seconds);
-    LockRow row = DialRow("99", c.fb, c.seconds);
-    if (c.fb == Feedback::Flash) row.sequence = true;
+    LockRow r0 = DialRow("99", c.fb, c.seconds);
+    if (c.fb == Feedback::Flash) r0.sequence = true;
+    const LockRow& row = Keep(r0);
     auto* j = MakeJudge(row);
     auto* t = MakeTap(row, j, 0, 3);
     t->gameObject->SetLocalEuler({0, 90, 0});  // own z points along +x
@@ -302,7 +309,7 @@ TEST_F(PuzzleParts, RearmTurnsOneDialAwayOnlyWhenTheAnswerShows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Rec().isClearHexa = c.solved;
-    LockRow row = DialRow(c.answer);
+    const LockRow& row = Keep(DialRow(c.answer));
     auto* j = MakeJudge(row);
     auto* t = MakeTap(row, j, c.idx, 10);
     j->Status = c.status;
@@ -314,10 +321,11 @@ TEST_F(PuzzleParts, RearmTurnsOneDialAwayOnlyWhenTheAnswerShows) {
 }
 
 TEST_F(PuzzleParts, SequenceWithPrerequisiteIgnoresEarlyPresses) {
-  LockRow row = DialRow("1214");
-  row.sequence = true;
-  row.prerequisites = {"isClearWindowStar"};
-  row.steps = {{"Aft1", 1.5f, {BlockerDown()}}};
+  LockRow r0 = DialRow("1214");
+  r0.sequence = true;
+  r0.prerequisites = {"isClearWindowStar"};
+  r0.steps = {{"Aft1", 1.5f, {BlockerDown()}}};
+  const LockRow& row = Keep(r0);
   auto* j = MakeJudge(row);
   for (int press : {1, 2, 1, 4}) j->Judge(press);
   EXPECT_EQ(j->Status, "0000") << "presses before the prerequisite are not entered";
@@ -331,7 +339,7 @@ TEST_F(PuzzleParts, SequenceWithPrerequisiteIgnoresEarlyPresses) {
 }
 
 TEST_F(PuzzleParts, ResetShowsEveryDialAtItsDigit) {
-  LockRow row = DialRow("213");
+  const LockRow& row = Keep(DialRow("213"));
   auto* j = MakeJudge(row);
   std::vector<DialTapCore*> taps;
   std::vector<BareTap*> bare;
@@ -346,8 +354,45 @@ TEST_F(PuzzleParts, ResetShowsEveryDialAtItsDigit) {
   for (auto* t : bare) EXPECT_EQ(Shown(t), std::vector<int>{0});
 }
 
+// A dial with more parts of its own (as the box dials), on the mesh-collider tap base.
+struct BoxLikeTap : DialTap<MeshCollider> {
+  LR_BEHAVIOUR(BoxLikeTap)
+  explicit BoxLikeTap(const LockRow& r) : DialTap<MeshCollider>(r) {}
+  std::vector<lr::GameObject*> Acts;
+  int Before = 0, After = 0;
+  void ExtraDialFields(lr::FieldVisitor& f) override {
+    f.Field("Acts", Acts);
+    f.Field("Before", Before);
+    f.Field("After", After);
+  }
+};
+
+TEST_F(PuzzleParts, FieldsInDeclarationOrder) {
+  auto keys = [](lr::Behaviour* b) {
+    std::vector<std::string> k;
+    lr::Json fields = lr::DumpFields(b);
+    for (auto& [name, v] : fields.items()) k.push_back(name);
+    return k;
+  };
+  LockRow s0 = DialRow("00", Feedback::Swap);
+  s0.fields = {puzzle::Obj("Before"), puzzle::Obj("After"), JudgeOf("NoBtn", "TNo"), TapOf("NoBtnAr1", "TNo")};
+  const LockRow& swap = Keep(s0);
+  auto* j = MakeJudge(swap);
+  EXPECT_EQ(keys(j), (std::vector<std::string>{"Status", "Before", "After", "NoBtn", "NoBtnAr1"}));
+  EXPECT_EQ(keys(MakeTap(swap, j, 0, 2)),
+            (std::vector<std::string>{"EnableCameraPositionName", "Idx", "Btns", "Def", "Act", "JudgeClass"}));
+  const LockRow& light = Keep(DialRow("00", Feedback::Light));
+  EXPECT_EQ(keys(MakeTap(light, j, 0, 2)),
+            (std::vector<std::string>{"EnableCameraPositionName", "Idx", "Btns", "Act", "JudgeClass"}));
+  const LockRow& plain = Keep(DialRow("00"));
+  auto* g = engine_->scene.Create("BoxDial");
+  auto* box = g->AddBehaviour(std::make_unique<BoxLikeTap>(plain));
+  EXPECT_EQ(keys(box), (std::vector<std::string>{"EnableCameraPositionName", "Idx", "Btns", "Acts", "Before", "After",
+                                                 "JudgeClass"}));
+}
+
 TEST_F(PuzzleParts, DamagedStatusTurnsNothing) {
-  LockRow row = DialRow("0000");
+  const LockRow& row = Keep(DialRow("0000"));
   auto* j = MakeJudge(row);
   auto* t = MakeTap(row, j, 3, 4);
   j->Status = "00";  // damaged: the position is gone

@@ -662,6 +662,7 @@ void DialTapCore::VisitDial(lr::FieldVisitor& f) {
   f.Field("Btns", Btns);
   if (row_->feedback == Feedback::Swap) f.Field("Def", Def);
   if (row_->feedback == Feedback::Swap || row_->feedback == Feedback::Light) f.Field("Act", Act);
+  ExtraDialFields(f);
   lr::Behaviour* j = JudgeClass;
   f.FieldBehaviour("JudgeClass", j, judgeType_.c_str());
   JudgeClass = dynamic_cast<LockJudge*>(j);

@@ -293,6 +293,8 @@ class DialTapCore {
   virtual bool Inert() const;
 
  protected:
+  // Fields of a dial with more parts, bound between the feedback objects and JudgeClass.
+  virtual void ExtraDialFields(lr::FieldVisitor&) {}
   void VisitDial(lr::FieldVisitor& f);
   void RegisterDialSteps(lr::Behaviour* self);
   void CheckDial(lr::Behaviour* self) const;
@@ -323,6 +325,23 @@ class DialTap : public Base, public DialTapCore {
   void OnTap() override {
     Base::OnTap();
     Tapped();
+  }
+};
+
+// ------------------------------------------------------------------ event taps
+// A tap with its own success sequence and no judge: the thin type overrides OnTap
+// (calling the base first) and runs Success() or single operations from its row.
+template <class Base>
+class EventTap : public Base, public PuzzleCore {
+ public:
+  explicit EventTap(const PuzzleRow& row) : PuzzleCore(this, row) {}
+  void Fields(lr::FieldVisitor& f) override {
+    Base::Fields(f);
+    VisitDeclared(f);
+  }
+  void Awake() override {
+    Base::Awake();
+    ReportMissing();
   }
 };
 
@@ -390,6 +409,11 @@ struct LockRegistrar {
 #define LR_LOCK(Name, ROW)   \
   LR_LOCK_JUDGE(Name, ROW);  \
   LR_LOCK_TAP_ON(Name, ROW, TapCollider)
+
+// The same for a lock whose dials carry mesh colliders.
+#define LR_LOCK_MESH(Name, ROW) \
+  LR_LOCK_JUDGE(Name, ROW);     \
+  LR_LOCK_TAP_ON(Name, ROW, MeshCollider)
 
 // An item-use event tap bound to its row.
 #define LR_ITEM_USE_TAP(TypeName, ROW)                              \
