@@ -345,4 +345,38 @@ TEST_F(PuzzleScene, RelaunchDuringTheFollowUpKeepsTheClear) {
   EXPECT_TRUE(Sounds().empty());
 }
 
+// The game binary runs the test scene too: the sequence lock solved and its sequence
+// played out from a script on standard input.
+TEST(PuzzleSceneBinary, ScriptSolvesTheSequenceLock) {
+  fs::path dir = fs::temp_directory_path() / ("lockroom-puzzle-bin-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    std::ofstream s(dir / "s.txt");
+    s << "goto LRBtn_Before\n";
+    for (int press : {2, 1, 2, 1, 1, 2}) s << "tap TLR_Tap:" << press << "\nwait 0.2\n";
+    s << "get status TLR_Judge\nget record isClearLRBtn\nwait 3.6\nget steps\nget blocker\nget active TLRLock/After\n";
+  }
+  std::string cmd = std::string(LOCKROOM_BIN) + " --headless --scene test_puzzles_index.json --script " +
+                    (dir / "s.txt").string() + " --data-dir " + (dir / "data").string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<Json> answers;
+  char buf[8192];
+  while (fgets(buf, sizeof buf, p)) answers.push_back(Json::parse(buf));
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(answers.size(), 19u);
+  for (auto& a : answers) EXPECT_TRUE(a["ok"]) << a.dump();
+  EXPECT_EQ(answers[13]["value"]["Status"], "12112");
+  EXPECT_EQ(answers[14]["value"], true);
+  std::vector<std::string> judge;
+  for (auto& s : answers[16]["value"])
+    if (s.get<std::string>().rfind("TLR_Judge.", 0) == 0) judge.push_back(s.get<std::string>());
+  EXPECT_EQ(judge, (std::vector<std::string>{"TLR_Judge.Aft1@2.5", "TLR_Judge.Aft2@4.8"}));
+  EXPECT_EQ(answers[17]["value"], (Json{{"panel", false}, {"icon", false}}));
+  EXPECT_EQ(answers[18]["value"]["hierarchy"], true);
+  fs::remove_all(dir);
+}
+
 }  // namespace
