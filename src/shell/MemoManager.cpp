@@ -28,16 +28,6 @@ void MemoManager::Fields(lr::FieldVisitor& f) {
 
 namespace {
 
-void Bind(lr::GameObject* go, const char* field, lr::GameObject* owner, std::function<void()> fn) {
-  lr::Button* b = go ? go->Get<lr::Button>() : nullptr;
-  if (!b) {
-    std::fprintf(stderr, "scene: object '%s': MemoManager: field '%s' %s\n", owner->Path().c_str(), field,
-                 go ? "has no Button" : "is not set");
-    return;
-  }
-  b->AddListener(std::move(fn));
-}
-
 void PlayTap() {
   if (AudioManager::Instance) AudioManager::Instance->SoundSE("TapUIBtn");
 }
@@ -56,10 +46,7 @@ void MemoManager::Awake() {
     std::fprintf(stderr, "scene: object '%s': MemoManager: field 'Memo' is not set; the memo is not kept\n",
                  gameObject->Path().c_str());
   }
-  Bind(BtnHeader_Memo, "BtnHeader_Memo", gameObject, [this] { OnTapHeadMemo(); });
-  Bind(BtnMemo_Close, "BtnMemo_Close", gameObject, [this] { OnTapMemoClose(); });
-  Bind(BtnMemo_Close2, "BtnMemo_Close2", gameObject, [this] { OnTapMemoClose(); });
-  Bind(BtnMemo_Trash, "BtnMemo_Trash", gameObject, [this] { DeleteMemo(); });
+  // The header button, the trash and the close buttons are bound by the screen shell.
 }
 
 void MemoManager::ResetMemo() {

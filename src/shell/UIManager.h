@@ -6,7 +6,9 @@
 //
 // The interface language (ChangeUILang) and the screen-shape layout (AjudstSizePosition)
 // live in UIManager_Lang.cpp and UIManager_Layout.cpp.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -154,6 +156,7 @@ class UIManager : public lr::Behaviour {
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
   void Start() override;  // the start-up of the title
+  void Update() override;
 
   // --- title and new game
   void OnTapStart();
@@ -213,15 +216,36 @@ class UIManager : public lr::Behaviour {
   void ChangeUILang();
   void AjudstSizePosition();
 
-  // The outside link addresses as read from the link settings (empty when unusable).
+  // The outside link addresses as read from the link settings ("" for one that is missing
+  // or not a plain http/https address: that link does nothing).
   struct Links {
     std::string otherApp, x, line;
   };
   static Links LoadLinks(const std::string& settingsPath);
   const Links& links() const { return links_; }
+  // Addresses opened since the last call.
+  std::vector<std::string> TakeOpened() { return std::exchange(opened_, {}); }
+  // Opens an address in place of the system browser (tests); unset, the browser is used,
+  // except in headless runs, which only record the address.
+  static std::function<bool(const std::string&)> OpenAddress;
+
+  // Picture elements: the picture in white, or with the picture missing the scene's
+  // colour and the element's "Label" text; dimmed while the button is disabled.
+  void RefreshFaces();
 
  private:
   void BindButtons();
-  void OpenLink(const std::string& url, const char* which);
+  void OpenLink(const std::string& url);
+  struct Face {
+    lr::Image* image = nullptr;
+    lr::Button* button = nullptr;
+    lr::Text* label = nullptr;
+    lr::vec4 fallback{1, 1, 1, 1};
+    std::string checkedSprite;
+    bool checked = false, hasPicture = false, keepAlpha = false;
+  };
+  std::vector<Face> faces_;
+  lr::Image* editHeading_ = nullptr;
   Links links_;
+  std::vector<std::string> opened_;
 };
