@@ -1,0 +1,23 @@
+#pragma once
+// What the hint panel reads from the rest of the shell: the interface language and the
+// debug switch that shows every level. Each is a replaceable source so that the
+// language and debug managers can take over without the panel knowing them; until then
+// the language follows the command line and the debug switch is off.
+#include <functional>
+#include <string>
+
+namespace hints {
+
+// The interface language as a system-language number (6, 10, 22, 23, 40, ...).
+int InterfaceLang();
+// nullptr goes back to the command-line default (--language-no, else --system-lang).
+void SetInterfaceLangSource(std::function<int()> source);
+
+// Every level of the current progress number shown at once, nothing stored.
+bool HintDebugOn();
+void SetHintDebugSource(std::function<bool()> source);
+
+// The language record of the hint files for a language: "ja", "zh_CN", "ko" or "en".
+std::string HintLangKey(int lang);
+
+}  // namespace hints
