@@ -469,11 +469,22 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
   glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
   glUniform3fv(u3_.ambient, 1, &f.ambient[0]);
   glUniform3fv(u3_.camPos, 1, &f.cameraPos[0]);
-  int nl = std::min<int>(kMaxLights, int(f.lights.size()));
+  // More lights than the shader takes: the directional ones first, then the point lights
+  // that reach the camera best (distance over range), so each room keeps its own lamps.
+  std::vector<const DrawLight*> chosen;
+  for (const DrawLight& l : f.lights) chosen.push_back(&l);
+  if (chosen.size() > size_t(kMaxLights)) {
+    auto reach = [&](const DrawLight* l) {
+      return l->kind == 0 ? -1.0f : glm::length(l->position - f.cameraPos) / std::max(l->range, 1e-3f);
+    };
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&](const DrawLight* a, const DrawLight* b) { return reach(a) < reach(b); });
+  }
+  int nl = std::min<int>(kMaxLights, int(chosen.size()));
   vec4 lp[kMaxLights], ld[kMaxLights];
   vec3 lc[kMaxLights];
   for (int i = 0; i < nl; ++i) {
-    const DrawLight& l = f.lights[i];
+    const DrawLight& l = *chosen[i];
     lp[i] = vec4(l.position, l.kind == 0 ? 0.0f : 1.0f);
     vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : vec3(0, -1, 0);
     ld[i] = vec4(dir, l.range);
