@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -86,6 +87,13 @@ std::string PathFor(const Row& r, const Lang& l) {
   return r.path;
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
 float AlphaAt(const lr::Picture& p, int x, int y) { return p.rgba[(static_cast<size_t>(y) * p.w + x) * 4 + 3] / 255.f; }
 
 TEST(GenUiAssets, EveryShellPictureExistsInEveryLanguage) {
@@ -137,25 +145,25 @@ TEST(GenUiAssets, CommittedFilesMatchTheSources) {
   for (const std::string& p : listed) EXPECT_TRUE(onDisk.count(p)) << "not generated: " << p;
   for (const std::string& p : onDisk) EXPECT_TRUE(listed.count(p)) << "stale file without a source: " << p;
 
+  // Each language variant of a row has the row's size and its own words: no
+  // variant is a copy of another.
   lr::Resources res(kAssets);
   for (const Row& r : kRows) {
     if (r.suffix == Suffix::None) continue;
     auto ref = res.LoadPicture(PathFor(r, kLangs[0]));
     ASSERT_TRUE(ref);
+    std::map<std::string, std::string> bytesBySuffix;
     for (const Lang& l : kLangs) {
       auto pic = res.LoadPicture(PathFor(r, l));
       ASSERT_TRUE(pic);
       EXPECT_EQ(pic->w, ref->w) << PathFor(r, l);
       EXPECT_EQ(pic->h, ref->h) << PathFor(r, l);
+      bytesBySuffix[PathFor(r, l)] = ReadBytes(kAssets + "/" + PathFor(r, l) + ".png");
     }
+    for (auto a = bytesBySuffix.begin(); a != bytesBySuffix.end(); ++a)
+      for (auto b = std::next(a); b != bytesBySuffix.end(); ++b)
+        EXPECT_NE(a->second, b->second) << a->first << " and " << b->first << " are the same picture";
   }
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
 }
 
 // Rendering again from the sources gives the committed bytes (a sample: a
