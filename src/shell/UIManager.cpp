@@ -676,6 +676,15 @@ void UIManager::OnTapMemoClose() {
 
 // ------------------------------------------------------------------ script driver
 
+void UIManager::LeaveTitleDirect() {
+  if (!TitlePanel || !TitlePanel->activeSelf()) return;
+  Show(TitlePanel, false);
+  Show(StartCheckPanel, false);
+  ShowAll(ForTitle, false);
+  ShowAll(NotTitle, true);
+  Show(GamePanel, true);
+}
+
 LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
   // The shell's state and the outside links: configured addresses and those opened since
   // the last ask.
@@ -690,6 +699,17 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
     value["isExistFile"] = ui->isExistFile;
     value["links"] = {{"developerPage", ui->links().otherApp}, {"x", ui->links().x}, {"line", ui->links().line}};
     value["opened"] = ui->TakeOpened();
+    return true;
+  };
+  // Wraps the camera's goto (installed before this one: navigation links before the shell).
+  auto place = h.gotoView;
+  h.gotoView = [place](const std::string& view, std::string& error) {
+    if (!place) {
+      error = "goto is not available: the viewpoints are not built yet";
+      return false;
+    }
+    if (!place(view, error)) return false;
+    if (UIManager::Instance && view != "Title") UIManager::Instance->LeaveTitleDirect();
     return true;
   };
 }));

@@ -229,6 +229,11 @@ class UIManager : public lr::Behaviour {
   // except in headless runs, which only record the address.
   static std::function<bool(const std::string&)> OpenAddress;
 
+  // The script driver's `goto` to a room viewpoint while the title shows: play is entered at
+  // once (title panels and groups off, play groups and the game panel on), so that a focused
+  // test can start anywhere. No fade, no story, no record change.
+  void LeaveTitleDirect();
+
   // Picture elements: the picture in white, or with the picture missing the scene's
   // colour and the element's "Label" text; dimmed while the button is disabled.
   void RefreshFaces();
