@@ -113,9 +113,10 @@ TEST(GenUiAssets, EveryShellPictureExistsInEveryLanguage) {
   }
 }
 
-// Rounded buttons, tiles, panels and logos leave their corners clear, so no
-// square edge shows around a non-rectangular shape.
-TEST(GenUiAssets, CornersAreTransparent) {
+// Rounded buttons, tiles, panels and logos leave their corners clear, and
+// nothing (a shadow, a halo) is cut off by the picture's edge, so no square
+// edge shows around a non-rectangular shape.
+TEST(GenUiAssets, EdgesAreClear) {
   std::vector<std::string> paths;
   std::string err;
   ASSERT_TRUE(gen_ui::ListResourcePaths(kAssets + "/ui_src", &paths, &err)) << err;
@@ -125,6 +126,10 @@ TEST(GenUiAssets, CornersAreTransparent) {
     ASSERT_TRUE(pic) << p;
     const int w = pic->w - 1, h = pic->h - 1;
     for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) EXPECT_EQ(AlphaAt(*pic, x, y), 0.f) << p << " corner " << x << "," << y;
+    float edge = 0;
+    for (int x = 0; x <= w; ++x) edge = std::max({edge, AlphaAt(*pic, x, 0), AlphaAt(*pic, x, h)});
+    for (int y = 0; y <= h; ++y) edge = std::max({edge, AlphaAt(*pic, 0, y), AlphaAt(*pic, w, y)});
+    EXPECT_LT(edge, 0.1f) << p << ": something is cut off at the picture's edge";
   }
 }
 

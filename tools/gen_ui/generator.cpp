@@ -177,8 +177,17 @@ Mask Band(const Mask& shape, int dy) {
   return out;
 }
 
+// A soft shadow of a shape, moved down by dy. It fades out before the
+// picture's edge so that a tight picture never shows a cut shadow.
 void DropShadow(Picture& pic, const Mask& shape, float dy, float blur, Rgba c) {
-  pic.Fill(shape.Shifted(0, static_cast<int>(std::lround(dy))).Blurred(std::max(1, static_cast<int>(std::lround(blur)))), c);
+  Mask s = shape.Shifted(0, static_cast<int>(std::lround(dy))).Blurred(std::max(1, static_cast<int>(std::lround(blur))));
+  const float fade = std::max(2.f, blur * 1.5f);
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      float d = std::min({x + 0.5f, y + 0.5f, s.w - x - 0.5f, s.h - y - 0.5f});
+      if (d < fade) s.at(x, y) *= Smooth(0, fade, d);
+    }
+  pic.Fill(s, c);
 }
 
 bool SkipsWordCheck(const Variant& v) { return v.lang == "ja" || v.lang == "ch"; }
