@@ -113,9 +113,15 @@ class GameRun {
   // Past the title when the title flow exists; otherwise the game panel already shows.
   void EnterPlay() {
     lr::Json t = lr::RunCommand(app_, "get ui BtnTitle_Start");
-    if (t.value("ok", false) && t["value"].value("visible", false)) {
-      lr::RunCommand(app_, "press BtnTitle_Start");
+    lr::Json c = lr::RunCommand(app_, "get ui BtnTitle_Continue");
+    if (c.value("ok", false) && c["value"].value("interactable", false)) {
+      // A relaunch continues the saved game: the room and the bar are rebuilt, no story page.
+      lr::RunCommand(app_, "press BtnTitle_Continue");
       lr::RunCommand(app_, "wait 5");
+    } else if (t.value("ok", false) && t["value"].value("visible", false)) {
+      lr::RunCommand(app_, "press BtnTitle_Start");
+      // The story page comes up a second after the start fade (about 5.3 s).
+      lr::RunCommand(app_, "wait 6");
       lr::Json s = lr::RunCommand(app_, "get ui BtnStory_Close");
       if (s.value("ok", false) && s["value"].value("visible", false)) {
         lr::RunCommand(app_, "press BtnStory_Close");

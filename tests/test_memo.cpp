@@ -25,7 +25,7 @@ class MemoTest : public ::testing::Test {
   void OpenMemo() {
     lr::GameObject* game = run->engine().scene.Find("Canvas/GamePanel");
     ASSERT_NE(game, nullptr);
-    game->SetActive(true);
+    run->Cmd("goto Room1Start");  // past the title, straight into play
     run->Cmd("get sounds");
     run->Cmd("press BtnHeader_Memo");
     ASSERT_TRUE(Active("MemoPanel"));
