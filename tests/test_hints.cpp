@@ -17,6 +17,7 @@
 #include "hints/HintSources.h"
 #include "platform/device.h"
 #include "platform/resources.h"
+#include "shell/DebugManager.h"
 #include "shell_fixture.h"
 #include "state/SaveLoadSystem.h"
 
@@ -78,6 +79,7 @@ fs::path SomePicture() {
 // ------------------------------------------------------------------ the game fixture
 
 struct HintSetup {
+  int screenW = 750, screenH = 1334;
   int systemLang = lr::SystemLanguage::English;
   int languageNo = -1;
   // Hint file contents; "<real>" copies the committed file, "<none>" leaves it out.
@@ -160,6 +162,8 @@ class HintGame {
     o.assetsDir = (root / "assets").string();
     o.headless = true;
     o.script = "-";
+    o.screenW = s.screenW;
+    o.screenH = s.screenH;
     o.systemLang = s.systemLang;
     o.languageNo = s.languageNo;
     return o;
@@ -585,6 +589,36 @@ TEST_F(HintPanelTest, FreshGameRevealsLevelsInOrderAndStoresEachAtOnce) {
   EXPECT_EQ(h["answerPicture"], nullptr);  // progress 1 has no answer picture
 }
 
+TEST_F(HintPanelTest, EverySectionFitsAboveTheBackButtonOnEveryScreenShape) {
+  const struct {
+    int w, h;
+  } screens[] = {{750, 1334}, {1080, 1920}, {1125, 2436}, {1536, 2048}, {640, 1136}};
+  for (const auto& sc : screens) {
+    SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
+    HintGame& g = Start({.screenW = sc.w, .screenH = sc.h, .answerPictures = {6}});
+    g.SolveBefore(6);
+    g.Open();
+    for (const char* b : {"BtnAds1", "BtnAds2", "BtnAds3"}) g.Press(b);  // taps land on every button
+    ASSERT_NE(g.Hint()["answerPicture"], nullptr);
+    auto rect = [&](const char* name) { return g.Cmd(std::string("get ui ") + name)["value"]["screenRect"]; };
+    const Json back = rect("BtnHint_Back");
+    float top = 0;
+    for (const char* name : {"HintHeader", "Hint1", "Hint2", "Hint3"}) {
+      const Json r = rect(name);
+      EXPECT_GE(r[0].get<float>(), 0) << name;
+      EXPECT_LE(r[0].get<float>() + r[2].get<float>(), float(sc.w)) << name;
+      EXPECT_GE(r[1].get<float>(), top) << name << " overlaps the one above";
+      top = r[1].get<float>() + r[3].get<float>();
+    }
+    EXPECT_LT(top, back[1].get<float>()) << "the last section runs under the back button";
+    EXPECT_LE(back[1].get<float>() + back[3].get<float>(), float(sc.h));
+    // The backdrop covers the whole screen, so nothing of the room shows through.
+    const Json bd = rect("HintBackdrop");
+    EXPECT_LE(bd[1].get<float>(), 0);
+    EXPECT_GE(bd[1].get<float>() + bd[3].get<float>(), float(sc.h));
+  }
+}
+
 TEST_F(HintPanelTest, AnyRevealButtonOpensTheNextLevel) {
   HintGame& g = Start();
   g.SolveBefore(12);
@@ -768,8 +802,9 @@ TEST_F(HintPanelTest, RevealButtonsFallBackToALabelWithoutTheirPicture) {
 }
 
 TEST_F(HintPanelTest, DebugSwitchShowsEveryLevelAndStoresNothing) {
-  hints::SetHintDebugSource([] { return true; });
   HintGame& g = Start({.answerPictures = {6}});
+  ASSERT_NE(DebugManager::Instance, nullptr);
+  DebugManager::Instance->HintDebug = true;  // the scene's switch
   g.SolveBefore(6);
   g.Open();
   Json h = g.Hint();

@@ -2,6 +2,7 @@
 
 #include "game/hooks.h"
 #include "platform/device.h"
+#include "shell/DebugManager.h"
 
 namespace hints {
 
@@ -42,7 +43,7 @@ int CommandLineLang() {
 int InterfaceLang() { return LangSource() ? LangSource()() : CommandLineLang(); }
 void SetInterfaceLangSource(std::function<int()> source) { LangSource() = std::move(source); }
 
-bool HintDebugOn() { return DebugSource() ? DebugSource()() : false; }
+bool HintDebugOn() { return DebugSource() ? DebugSource()() : DebugManager::HintDebugOn(); }
 void SetHintDebugSource(std::function<bool()> source) { DebugSource() = std::move(source); }
 
 std::string HintLangKey(int lang) {

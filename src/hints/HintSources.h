@@ -1,8 +1,8 @@
 #pragma once
 // What the hint panel reads from the rest of the shell: the interface language and the
-// debug switch that shows every level. Each is a replaceable source so that the
-// language and debug managers can take over without the panel knowing them; until then
-// the language follows the command line and the debug switch is off.
+// debug switch that shows every level. Each is a replaceable source (tests, and the
+// language manager once it publishes its choice); by default the language follows the
+// command line and the debug switch is the scene's DebugManager.HintDebug.
 #include <functional>
 #include <string>
 
@@ -14,6 +14,7 @@ int InterfaceLang();
 void SetInterfaceLangSource(std::function<int()> source);
 
 // Every level of the current progress number shown at once, nothing stored.
+// nullptr goes back to DebugManager.HintDebug (off when there is none).
 bool HintDebugOn();
 void SetHintDebugSource(std::function<bool()> source);
 
