@@ -546,3 +546,68 @@ TEST_F(EngineFixture, AStepThatShowsAndHidesObjectsChangesWhoUpdates) {
   EXPECT_EQ(late->starts, 1);
   EXPECT_EQ(late->updates, 1);
 }
+
+namespace {
+class Hider : public Behaviour {
+  LR_BEHAVIOUR(Hider)
+ public:
+  GameObject* target = nullptr;
+  void Update() override {
+    if (target) target->SetActive(false);
+  }
+};
+}  // namespace
+
+TEST_F(EngineFixture, AnObjectHiddenEarlierInTheFrameDoesNotUpdate) {
+  Hider* h = scene().Create("First")->Add<Hider>();
+  GameObject* later = scene().Create("Later");
+  Probe* p = later->Add<Probe>();
+  Frames(2);
+  EXPECT_EQ(p->updates, 2);
+  h->target = later;
+  Frames(1);
+  EXPECT_EQ(p->updates, 2) << "hidden by an earlier behaviour's Update in the same frame";
+  // Disabled during the frame: likewise.
+  h->target = nullptr;
+  later->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(p->updates, 3);
+}
+
+TEST_F(EngineFixture, TheLoopPickingAndLayoutFollowEveryChangeOfTheScene) {
+  GameObject* box = Box("Box", {0, 0, 3});
+  GameObject* shelf = scene().Create("Shelf");
+  Probe* p = box->Get<Probe>();
+  Frames(1);
+  ASSERT_EQ(TapCentre().hit, box);
+  // Moved under a hidden parent: no updates, no picks.
+  shelf->SetActive(false);
+  scene().SetParent(box, shelf);
+  Frames(1);
+  EXPECT_EQ(p->updates, 1);
+  EXPECT_EQ(TapCentre().hit, nullptr);
+  shelf->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(p->updates, 2);
+  EXPECT_EQ(TapCentre().hit, box);
+  // A collider given to an object that already exists.
+  GameObject* front = scene().Create("Front");
+  Frames(1);
+  front->localPosition = {0, 0, 1};
+  front->collider = std::make_unique<Collider>();
+  EXPECT_EQ(TapCentre().hit, front);
+  // A canvas added at run time takes taps at once.
+  GameObject* canvas = scene().Create("LateCanvas");
+  canvas->rect = std::make_unique<RectTransform>();
+  Frames(1);
+  canvas->Add<Canvas>();
+  GameObject* panel = scene().Create("Panel", canvas);
+  panel->rect = std::make_unique<RectTransform>();
+  panel->Add<Image>();
+  EXPECT_EQ(TapCentre().hit, panel);
+  // A camera: the first one in scene order is the main camera.
+  EXPECT_EQ(engine->MainCamera(), cam);
+  GameObject* second = scene().Create("Second Camera");
+  second->Add<Camera>();
+  EXPECT_EQ(engine->MainCamera(), cam);
+}

@@ -1,5 +1,6 @@
 #include "platform/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,10 @@ int App::RunWindow() {
   auto last = clock::now();
   FrameDraw fd;
   std::vector<InputEvent> events;
+  // Measurement runs (scripts/bench.sh): LOCKROOM_BENCH_FRAMES=N reports when the first
+  // frame is on screen (wall clock, ns since the epoch) and closes after N drawn frames.
+  long benchFrames = 0, drawn = 0;
+  if (const char* b = std::getenv("LOCKROOM_BENCH_FRAMES")) benchFrames = std::max(0L, std::strtol(b, nullptr, 10));
   for (;;) {
     events.clear();
     backend->Poll(events);
@@ -181,6 +186,15 @@ int App::RunWindow() {
     engine->Frame(dt, events);
     engine->BuildFrame(fd);
     backend->Draw(fd, engine->resources);
+    if (benchFrames > 0) {
+      if (drawn++ == 0) {
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+        std::fprintf(stderr, "lockroom: first frame drawn at %lld\n", (long long)ns);
+      }
+      if (drawn >= benchFrames) break;
+    }
   }
   return 0;
 }

@@ -3,6 +3,11 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -192,6 +197,50 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* out) {
   return static_cast<bool>(f.read(reinterpret_cast<char*>(out->data()), n));
 }
 
+// The collection's bytes, mapped read-only where possible: the CJK collection is about
+// 19 MB and only the tables and glyphs actually drawn need to be in memory.
+class FontBytes {
+ public:
+  FontBytes() = default;
+  FontBytes(const FontBytes&) = delete;
+  FontBytes& operator=(const FontBytes&) = delete;
+  ~FontBytes() { Reset(); }
+  bool Open(const std::string& path) {
+    Reset();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+          map_ = m;
+          size_ = static_cast<size_t>(st.st_size);
+        }
+      }
+      ::close(fd);
+      if (map_) return true;
+    }
+    if (!ReadFile(path, &copy_)) return false;  // no mapping here: read it whole
+    size_ = copy_.size();
+    return true;
+  }
+  const unsigned char* data() const {
+    return map_ ? static_cast<const unsigned char*>(map_) : copy_.data();
+  }
+  size_t size() const { return size_; }
+
+ private:
+  void Reset() {
+    if (map_) munmap(map_, size_);
+    map_ = nullptr;
+    size_ = 0;
+    copy_.clear();
+  }
+  void* map_ = nullptr;
+  size_t size_ = 0;
+  std::vector<uint8_t> copy_;
+};
+
 // Family name (name id 1, Windows Unicode English) as ASCII.
 std::string FamilyName(const stbtt_fontinfo& info) {
   int len = 0;
@@ -210,7 +259,7 @@ std::string FamilyName(const stbtt_fontinfo& info) {
 // ---------------------------------------------------------------------------
 
 struct Font::Impl {
-  std::vector<uint8_t> data;
+  FontBytes data;
   int faceOffset[kFaceCount] = {};
   stbtt_fontinfo info[kFaceCount];
   bool faceReady[kFaceCount] = {};
@@ -363,14 +412,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   std::string used;
   if (path.empty()) {
     for (const char* p : kDefaultPaths) {
-      if (ReadFile(p, &impl->data)) {
+      if (impl->data.Open(p)) {
         used = p;
         break;
       }
     }
     if (used.empty()) return fail("font: NotoSansCJK-Regular.ttc not found in the usual locations (install fonts-noto-cjk)");
   } else {
-    if (!ReadFile(path, &impl->data)) return fail("font: cannot read '" + path + "'");
+    if (!impl->data.Open(path)) return fail("font: cannot read '" + path + "'");
     used = path;
   }
 

@@ -1,5 +1,9 @@
-// Frame-time benchmark of the window backend: a lit room of boxes with an interface,
-// against a frame that only clears. Starts its own Xvfb when there is no display.
+// Frame-time benchmark of the window backend on the demo scene at 750x1334, against a
+// frame that only clears, measured in the same run (interleaved, so that both see the same
+// machine load). Starts its own Xvfb (large enough for an unscaled 750x1334 window) when
+// there is no display.
+//
+//   bench_window [frames]        (default 600 of each kind)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,12 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+#include "platform/app.h"
 #include "platform/backend.h"
-#include "platform/lrmath.h"
-#include "platform/resources.h"
 
 using namespace lr;
 
@@ -30,7 +35,7 @@ pid_t StartXvfb(std::string* display) {
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) dup2(devnull, 2);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1500x24", "-nolisten", "tcp",
            (char*)nullptr);
     _exit(127);
   }
@@ -53,23 +58,96 @@ pid_t StartXvfb(std::string* display) {
   return pid;
 }
 
-double MedianMs(Backend& b, const FrameDraw& f, Resources& res, int frames) {
-  for (int i = 0; i < 20; ++i) b.Draw(f, res);  // warm-up: meshes, textures, glyphs
-  std::vector<double> ms;
-  for (int i = 0; i < frames; ++i) {
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * v.size()))];
+}
+
+int Bench(int frames) {
+  const int W = 750, H = 1334;
+  AppOptions o;
+  o.screenW = W;
+  o.screenH = H;
+  o.sceneIndex = "demo_index.json";
+  o.dataDir = (std::filesystem::temp_directory_path() / ("lockroom_bench_window_" + std::to_string(getpid()))).string();
+  std::string err;
+  std::vector<char*> noArgs{(char*)"bench_window"};
+  if (!ParseOptions(1, noArgs.data(), o, err)) return std::fprintf(stderr, "bench_window: %s\n", err.c_str()), 1;
+  Device::MakeDirs(o.dataDir);
+
+  App app(o, [] { return MakeGame(); });
+  app.backend = MakeGlBackend();
+  BackendConfig cfg;
+  cfg.screenW = W;
+  cfg.screenH = H;
+  cfg.vsync = false;  // measure the work, not the display's refresh
+  if (!app.backend->Open(cfg, &err)) return std::fprintf(stderr, "bench_window: %s\n", err.c_str()), 1;
+  app.Launch();
+  if (!app.loadErrors.empty()) std::fprintf(stderr, "bench_window: scene problems:\n%s", app.loadErrors.c_str());
+
+  Engine& e = *app.engine;
+  FrameDraw scene, clear;
+  clear.screenW = W;
+  clear.screenH = H;
+  if (Camera* cam = e.MainCamera()) clear.clearColor = cam->background;
+  auto demoFrame = [&] {
+    e.Frame(1.0 / 60.0);
+    e.BuildFrame(scene);
+    app.backend->Draw(scene, e.resources);
+  };
+  // Warm-up: meshes, textures, glyph atlas, and the demo's fade-in out of the way.
+  for (int i = 0; i < 90; ++i) demoFrame();
+  for (int i = 0; i < 20; ++i) app.backend->Draw(clear, e.resources);
+
+  // Where the time goes: the same frame with only its room, or only its interface.
+  auto timed = [](auto&& fn) {
     auto t0 = std::chrono::steady_clock::now();
-    b.Draw(f, res);
-    auto t1 = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    fn();
+    return Ms(t0, std::chrono::steady_clock::now());
+  };
+  std::vector<double> demo, empty, update, roomOnly, uiOnly;
+  const int block = 10;
+  while (int(demo.size()) < frames) {
+    for (int i = 0; i < block; ++i) demo.push_back(timed(demoFrame));
+    for (int i = 0; i < block; ++i) empty.push_back(timed([&] { app.backend->Draw(clear, e.resources); }));
+    for (int i = 0; i < block; ++i)
+      update.push_back(timed([&] {
+        e.Frame(1.0 / 60.0);
+        e.BuildFrame(scene);
+      }));
+    FrameDraw room = scene, ui = scene;
+    room.ui.clear();
+    ui.opaque.clear();
+    ui.transparent.clear();
+    for (int i = 0; i < block; ++i) roomOnly.push_back(timed([&] { app.backend->Draw(room, e.resources); }));
+    for (int i = 0; i < block; ++i) uiOnly.push_back(timed([&] { app.backend->Draw(ui, e.resources); }));
   }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  double dm = Percentile(demo, 0.5), cm = Percentile(empty, 0.5);
+  std::printf("bench_window: demo scene at %dx%d, %zu frames of each kind, vsync off\n", W, H, demo.size());
+  std::printf("  demo frame (update + build + draw + swap): median %7.3f ms   p90 %7.3f ms\n", dm,
+              Percentile(demo, 0.9));
+  std::printf("  clear-only frame (draw + swap):           median %7.3f ms   p90 %7.3f ms\n", cm,
+              Percentile(empty, 0.9));
+  std::printf("  ratio of medians: %.2f\n", dm / cm);
+  std::printf("  breakdown (medians): update + build %.3f ms, draw room only %.3f ms, draw interface only %.3f ms\n",
+              Percentile(update, 0.5), Percentile(roomOnly, 0.5), Percentile(uiOnly, 0.5));
+  std::printf("  draw lists: %zu opaque, %zu transparent, %zu lights, %zu interface items\n", scene.opaque.size(),
+              scene.transparent.size(), scene.lights.size(), scene.ui.size());
+  app.Shutdown();
+  app.backend->Close();
+  std::error_code ec;
+  std::filesystem::remove_all(o.dataDir, ec);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+  int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 600;
   pid_t xvfb = -1;
   if (!std::getenv("DISPLAY")) {
     std::string display;
@@ -80,70 +158,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", display.c_str(), 1);
   }
-  int rc = 0;
-  {
-    const int W = 750, H = 1334;
-    auto backend = MakeGlBackend();
-    BackendConfig cfg;
-    cfg.screenW = W;
-    cfg.screenH = H;
-    cfg.vsync = false;
-    std::string why;
-    if (!backend->Open(cfg, &why)) {
-      std::fprintf(stderr, "bench_window: %s\n", why.c_str());
-      rc = 1;
-    } else {
-      Resources res(".");
-      FrameDraw clear;
-      clear.screenW = W;
-      clear.screenH = H;
-
-      FrameDraw room = clear;
-      room.cameraPos = {0, 1.6f, -4};
-      room.view = ViewLH(room.cameraPos, EulerToQuat({15, 0, 0}));
-      room.proj = PerspectiveLH(60, float(W) / H, 0.1f, 100);
-      for (int i = 0; i < 4; ++i) {
-        DrawLight l;
-        l.position = {-3.0f + 2.0f * i, 2.5f, 2.0f};
-        l.range = 8;
-        room.lights.push_back(l);
-      }
-      std::vector<Renderer> boxes(100);
-      for (int i = 0; i < 100; ++i) {
-        boxes[i].prim = Prim::Box;
-        boxes[i].size = {0.4f, 0.4f, 0.4f};
-        boxes[i].material.color = {0.3f + 0.007f * i, 0.5f, 0.9f - 0.007f * i, 1};
-        mat4 m = glm::translate(mat4(1.0f), {-2.25f + 0.5f * (i % 10), 0.2f, 0.5f * (i / 10)});
-        room.opaque.push_back({&boxes[i], m});
-      }
-      for (int i = 0; i < 12; ++i) {
-        DrawUI r;
-        r.x = 20.0f + 60 * (i % 6);
-        r.y = 1100.0f + 80 * (i / 6);
-        r.w = r.h = 50;
-        r.cornerRadius = 10;
-        r.color = {1, 1, 1, 0.8f};
-        room.ui.push_back(r);
-      }
-      for (int i = 0; i < 3; ++i) {
-        DrawUI t;
-        t.kind = DrawUI::Text;
-        t.x = 20;
-        t.y = 40.0f + 60 * i;
-        t.w = 710;
-        t.h = 50;
-        t.text = "Station log " + std::to_string(i + 1) + ": ステーション";
-        t.color = {1, 1, 1, 1};
-        room.ui.push_back(t);
-      }
-      double c = MedianMs(*backend, clear, res, frames);
-      double r = MedianMs(*backend, room, res, frames);
-      std::printf("bench_window %dx%d, %d frames each, median frame time\n", W, H, frames);
-      std::printf("  clear only:                    %8.3f ms\n", c);
-      std::printf("  100 lit boxes + 12 rects + 3 texts: %8.3f ms\n", r);
-      backend->Close();
-    }
-  }
+  int rc = Bench(frames);
   if (xvfb > 0) {
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Benchmarks (figures, not pass/fail): headless frame rate, window frame time, cold start
+# to the first drawn frame, and peak resident memory of a window run.
+#
+#   scripts/bench.sh [all|headless|window|start|memory]
+#
+# BUILD_DIR (default build) is configured and the needed targets built in it. Window runs
+# use the display in DISPLAY, else a private Xvfb large enough for a 750x1334 window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what="${1:-all}"
+BUILD_DIR="${BUILD_DIR:-build}"
+RUNS="${RUNS:-7}"
+SCENE="${SCENE:-demo_index.json}"
+
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j2 --target lockroom bench_headless bench_window >/dev/null
+BIN="$BUILD_DIR/lockroom"
+TMP="$(mktemp -d /tmp/lockroom_bench.XXXXXX)"
+XVFB_PID=""
+cleanup() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+need_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  command -v Xvfb >/dev/null || { echo "bench: no display and no Xvfb (scripts/deps.sh installs it)" >&2; exit 1; }
+  exec 3<> "$TMP/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1500x24 -nolisten tcp 2>/dev/null &
+  XVFB_PID=$!
+  local n=""
+  for _ in $(seq 100); do
+    n="$(head -n1 "$TMP/displayfd" 2>/dev/null || true)"
+    [ -n "$n" ] && break
+    sleep 0.05
+  done
+  exec 3>&-
+  [ -n "$n" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$n"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) exit 1; m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.1f", m}'; }
+
+bench_headless() {
+  echo "== headless frame loop"
+  "$BUILD_DIR/tools/bench_headless"
+}
+
+bench_window() {
+  need_display
+  echo "== window frame time (DISPLAY=$DISPLAY)"
+  "$BUILD_DIR/tools/bench_window" 2> >(grep -v '^ALSA lib\|^AL lib' >&2)
+}
+
+# Milliseconds from exec to the first frame on screen, fresh data folder each run.
+bench_start() {
+  need_display
+  echo "== cold start to the first drawn frame: $SCENE, $RUNS runs"
+  local times=()
+  for i in $(seq "$RUNS"); do
+    local d="$TMP/start$i"
+    local t0
+    t0=$(date +%s%N)
+    LOCKROOM_BENCH_FRAMES=1 "$BIN" --scene "$SCENE" --data-dir "$d" 2> "$TMP/start.err" >/dev/null || true
+    local t1
+    t1=$(sed -n 's/^lockroom: first frame drawn at \([0-9]*\)$/\1/p' "$TMP/start.err")
+    if [ -z "$t1" ]; then echo "bench: no frame drawn:"; cat "$TMP/start.err"; return 1; fi
+    times+=("$(( (t1 - t0) / 1000 ))")
+  done
+  printf '%s\n' "${times[@]}" | awk '{printf "  run %d: %.1f ms\n", NR, $1/1000}'
+  echo "  median: $(printf '%s\n' "${times[@]}" | awk '{print $1/1000}' | median) ms (goal <= 300 ms)"
+}
+
+# Peak resident set of a window run of 600 drawn frames (the CJK font is loaded by the first text).
+bench_memory() {
+  need_display
+  echo "== peak resident memory: $SCENE, 600 frames in a window"
+  LOCKROOM_BENCH_FRAMES=600 /usr/bin/time -v "$BIN" --scene "$SCENE" --data-dir "$TMP/mem" \
+    >/dev/null 2> "$TMP/mem.err" || true
+  local kb
+  kb=$(sed -n 's/^\s*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p' "$TMP/mem.err")
+  if [ -z "$kb" ]; then echo "bench: no figure:"; cat "$TMP/mem.err"; return 1; fi
+  echo "  maximum resident set size: $kb kB = $(awk -v k="$kb" 'BEGIN {printf "%.1f", k/1024}') MB (goal <= 150 MB)"
+  grep -q 'first frame drawn' "$TMP/mem.err" || echo "  (warning: no frame was drawn)"
+}
+
+case "$what" in
+  headless) bench_headless ;;
+  window) bench_window ;;
+  start) bench_start ;;
+  memory) bench_memory ;;
+  all) bench_headless; bench_window; bench_start; bench_memory ;;
+  *) echo "usage: scripts/bench.sh [all|headless|window|start|memory]" >&2; exit 2 ;;
+esac
