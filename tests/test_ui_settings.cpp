@@ -43,6 +43,33 @@ TEST(UiSettings, MenuHintAndSettingsPanelsReplaceTheGamePanel) {
   }
 }
 
+TEST(UiSettings, EscapeOpensTheMenuAndBacksOutOfEveryPanel) {
+  Shell s("escape");
+  s.Launch();
+  s.engine().Key(lr::Keys::Escape);  // on the title: nothing to open
+  EXPECT_TRUE(s.Visible("TitlePanel"));
+  EXPECT_TRUE(s.Sounds().empty());
+  s.NewGameToPlay();
+  s.engine().Key(lr::Keys::Escape);
+  EXPECT_TRUE(s.Visible("MenuPanel"));
+  s.engine().Key(lr::Keys::Escape);
+  EXPECT_TRUE(s.Visible("GamePanel"));
+  EXPECT_FALSE(s.Visible("MenuPanel"));
+  s.Cmd("press BtnHeader_Menu");
+  s.Cmd("press BtnMenu_Edit");
+  s.engine().Key(lr::Keys::Escape);
+  EXPECT_TRUE(s.Visible("GamePanel"));
+  EXPECT_FALSE(s.Visible("EditPanel"));
+  EXPECT_EQ(s.Sounds().size(), 5u);  // each key is a button's tap, with its sound
+  // Under the blocker a key reaches nothing.
+  s.Cmd("press BtnHeader_Menu");
+  s.Cmd("press BtnMenu_Title");
+  s.Cmd("press BtnTitle_Continue");
+  s.engine().Key(lr::Keys::Escape);
+  s.Wait(2.2);
+  EXPECT_FALSE(s.Visible("MenuPanel"));
+}
+
 TEST(UiSettings, TheHintPanelIsFilledOnOpeningAndClearedOnClosing) {
   Shell s("hint");
   s.Launch();

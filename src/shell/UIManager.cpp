@@ -6,9 +6,9 @@
 
 #include "game/hooks.h"
 #include "hints/HintManager.h"
-#include "inventory/ItemManager.h"
 #include "navigation/BlockPanel.h"
 #include "navigation/CameraManager.h"
+#include "platform/backend.h"
 #include "platform/device.h"
 #include "puzzles/PuzzleMechanics.h"
 #include "services/FbLogManager.h"
@@ -163,6 +163,21 @@ void UIManager::Awake() {
   puzzle::GameHooks().midStory = [this] { MidStory(); };
   links_ = LoadLinks(lr::E().resources.Root() + "/settings/links.json");
 
+  // Escape on a desktop: the menu from play, and back out of the menu, settings and hints.
+  lr::Engine& e = lr::E();
+  auto previous = e.onKey;
+  e.onKey = [this, previous](int key) {
+    if (key != lr::Keys::Escape) {
+      if (previous) previous(key);
+      return;
+    }
+    for (lr::GameObject* b : {BtnMenu_Back, BtnEdit_Back, BtnHint_Back, BtnHeader_Menu})
+      if (b && b->activeInHierarchy()) {
+        PressAsFinger(b);
+        return;
+      }
+  };
+
   // Every picture element that has a label to fall back on when its picture is missing.
   lr::GameObject* pictured[] = {
       Title,          BtnTitle_Start,    BtnTitle_Continue, BtnTitle_Omake,     Title2,         CheckTxt,
@@ -235,6 +250,20 @@ void UIManager::RefreshFaces() {
   // The settings heading shows the menu's settings picture, in the same language.
   if (editHeading_ && BtnMenu_Edit)
     if (auto* src = ImageOf(BtnMenu_Edit)) editHeading_->sprite = src->sprite;
+}
+
+// A key standing in for a finger on a button: whatever lies on top (the blocker, a panel)
+// takes the tap instead.
+void UIManager::PressAsFinger(lr::GameObject* button) {
+  auto* b = button->Get<lr::Button>();
+  if (!b || !b->interactable) return;
+  lr::Engine& e = lr::E();
+  lr::UiLayout::Compute(e.scene, e.screen());
+  lr::PixelRect p = lr::UiLayout::ToPixels(button, e.screen());
+  const float x = p.x + p.w / 2, y = p.y + p.h / 2;
+  lr::GameObject* hit = lr::UiLayout::HitTest(e.scene, e.screen(), x, y);
+  lr::GameObject* target = hit ? lr::UiLayout::ClickTarget(hit) : nullptr;
+  if (target == button || (e.isBlocker && hit && e.isBlocker(hit))) e.Tap(x, y);
 }
 
 void UIManager::BindButtons() {

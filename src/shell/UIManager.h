@@ -240,6 +240,7 @@ class UIManager : public lr::Behaviour {
 
  private:
   void BindButtons();
+  void PressAsFinger(lr::GameObject* button);
   void OpenLink(const std::string& url);
   struct Face {
     lr::Image* image = nullptr;
