@@ -665,13 +665,16 @@ void Engine::BuildFrame(FrameDraw& out) {
     auto drawText = [&](const std::string& s, const Text* t, vec4 color) {
       DrawUI d;
       d.kind = DrawUI::Text;
-      d.x = pr.x; d.y = pr.y; d.w = pr.w; d.h = pr.h;
+      d.x = pr.x + t->padding.x * scale;
+      d.y = pr.y + t->padding.y * scale;
+      d.w = std::max(0.0f, pr.w - (t->padding.x + t->padding.z) * scale);
+      d.h = std::max(0.0f, pr.h - (t->padding.y + t->padding.w) * scale);
       d.text = s;
       d.color = color;
       d.fontPx = t->fontSize * scale;
       d.align = t->alignment;
       d.wrap = t->wrap;
-      d.face = t->face < 0 ? 0 : t->face;
+      d.face = t->face < 0 ? uiFace : t->face;
       d.lineSpacing = t->lineSpacing;
       out.ui.push_back(d);
     };

@@ -230,6 +230,8 @@ class Engine {
   void BuildFrame(FrameDraw& out);
 
   InputField* focusedInput = nullptr;
+  // Font face of texts whose face is -1 (follow the interface language): 0 JP, 1 KR, 2 SC, 3 TC.
+  int uiFace = 0;
   // Every effect played (name, time), for the script driver.
   std::vector<std::pair<std::string, double>> soundLog;
 

@@ -44,6 +44,7 @@ void Text::Fields(FieldVisitor& f) {
   f.Field("face", face);
   f.Field("raycastTarget", raycastTarget);
   f.Field("lineSpacing", lineSpacing);
+  f.Field("padding", padding);
 }
 LR_REGISTER(Text);
 

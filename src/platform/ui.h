@@ -58,6 +58,7 @@ class Text : public Behaviour {
   int face = -1;                 // font face: 0 JP, 1 KR, 2 SC, 3 TC, -1 from the interface language
   bool raycastTarget = false;
   float lineSpacing = 1.2f;
+  vec4 padding{0, 0, 0, 0};      // inset of the text inside the rect: left, top, right, bottom (canvas units)
   void Fields(FieldVisitor& f) override;
 };
 

@@ -1,0 +1,80 @@
+#pragma once
+// The interface language: chosen once when the scene starts, from the scene's LanguageNo
+// (overridden by --language-no) or else the device's system language, and published as
+// Lang (a system-language number: 6, 10, 22, 23, 40, ...). It then has the screen shell
+// load its localised pictures and shows the scene objects of that language only.
+//
+// Pictures are named with one of two suffixes: the full one tells the four languages apart
+// ("_ja", "_ch", "_ko", "_en"), the short one only Japanese from the rest ("_ja", "_other").
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+class UIManager;
+
+class LocalizeManager : public lr::Behaviour {
+  LR_BEHAVIOUR(LocalizeManager)
+ public:
+  static LocalizeManager* Instance;
+
+  // 0 follows the device; 1 Japanese, 3 Chinese, 4 Korean; anything else English.
+  int LanguageNo = 0;
+  // The shell whose pictures are switched.
+  UIManager* UIClass = nullptr;
+  // Objects shown only in that language.
+  std::vector<lr::GameObject*> Objects_ja;
+  std::vector<lr::GameObject*> Objects_en;
+  std::vector<lr::GameObject*> Objects_ch;
+  std::vector<lr::GameObject*> Objects_ko;
+
+  // The chosen language; read by everyone, written only by the start-up.
+  const int& Lang = lang_;
+
+  LocalizeManager() = default;
+  LocalizeManager(const LocalizeManager&) = delete;
+  LocalizeManager& operator=(const LocalizeManager&) = delete;
+
+  void Fields(lr::FieldVisitor& f) override;
+  // Runs the whole choice at Awake, so that every other behaviour's Start already sees Lang.
+  void Awake() override;
+
+  // --- the rules, for any language value
+  // The language a LanguageNo and a device language give.
+  static int ChooseLang(int languageNo, int systemLang);
+  // "_ja", "_ch" (Chinese and Chinese Simplified), "_ko", else "_en".
+  static std::string FullSuffix(int lang);
+  // "_ja", else "_other".
+  static std::string ShortSuffix(int lang);
+  // The font face that draws the language natively (0 JP, 1 KR, 2 SC, 3 TC).
+  static int FontFace(int lang);
+  // Which object group a language shows: "ja", "ch", "ko" or "en".
+  static const char* GroupKey(int lang);
+
+  // The interface language of this run: Lang once the manager has started; before that,
+  // or in a scene without one, what the command line and the device would choose.
+  static int CurrentLang();
+  static std::string CurrentFullSuffix() { return FullSuffix(CurrentLang()); }
+  static std::string CurrentShortSuffix() { return ShortSuffix(CurrentLang()); }
+
+ private:
+  int lang_ = 10;
+};
+
+// The localised pictures of the screen shell: one row per element, in loading order.
+namespace shell_lang {
+
+enum class Suffix { Full, Short };
+
+struct PictureRow {
+  const char* field;  // the UIManager field naming the element
+  lr::GameObject* UIManager::*element;
+  const char* name;   // picture name; a name with its own folder takes no "02_UI/" prefix
+  Suffix suffix;
+};
+
+const std::vector<PictureRow>& PictureRows();
+// The resource path of a row's picture in a language.
+std::string PicturePath(const PictureRow& row, int lang);
+
+}  // namespace shell_lang

@@ -1,0 +1,50 @@
+#pragma once
+// The screen-shape layout of the shell: a table of interface elements and the anchored
+// position or size delta each takes in each screen column (canvas units of a 750-wide
+// canvas that scales with the screen width).
+#include <optional>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/object.h"
+
+class UIManager;
+
+namespace shell_layout {
+
+enum Column : int {
+  kCompact = 0,  // width up to 750
+  kPhone = 1,    // wider, height/width strictly between 1.6 and 2
+  kTall = 2,     // wider, any other shape, width up to 1350: only header, footer and lamp move
+  kTablet = 3,   // width over 1350, any other shape
+  kAndroid = 4,  // Android, from the safe area
+  kColumnCount = 5
+};
+
+const char* ColumnName(Column c);
+Column ChooseColumn(int screenW, int screenH, lr::Platform platform);
+
+enum class Prop { Position, Size };
+
+// How a cell's y follows the screen (Android only): safe area - height + y, height + y,
+// or (height / 2 in whole numbers) * y.
+enum class YRule { Fixed, SafeAreaMinusScreen, ScreenHeight, HalfScreenTimes };
+
+struct Cell {
+  float x = 0, y = 0;
+  YRule rule = YRule::Fixed;
+};
+
+struct Row {
+  const char* field;  // the UIManager field naming the element
+  lr::GameObject* UIManager::*element;
+  Prop prop;
+  std::optional<Cell> cells[kColumnCount];  // empty: the scene's own value stays
+};
+
+const std::vector<Row>& Rows();
+
+// A cell's value on a screen; safeAreaHeight < 0 means the whole screen.
+lr::vec2 CellValue(const Cell& c, int screenH, float safeAreaHeight);
+
+}  // namespace shell_layout
