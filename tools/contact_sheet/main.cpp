@@ -210,8 +210,18 @@ bool ShootDirect(const std::vector<View>& views, const std::string& assets, cons
   fs::create_symlink(fs::absolute(assets + "/room"), a + "/room");
   fs::create_symlink(fs::absolute(assets + "/scene/room.json"), a + "/scene/room.json");
   std::ofstream(a + "/scene/sheet_index.json") << R"({"files": ["room.json", "sheet_camera.json"]})";
-  std::ofstream(a + "/scene/sheet_camera.json")
-      << R"({"objects": [{"name": "Main Camera", "behaviours": [{"type": "Camera", "fieldOfView": 60}]}]})";
+  // The game's camera settings (clip planes, ambient light, background) when it has them.
+  nlohmann::json cam = {{"type", "Camera"}, {"fieldOfView", 60}};
+  try {
+    auto nav = nlohmann::json::parse(ReadAll(assets + "/scene/nav.json"));
+    for (auto& o : nav["objects"])
+      if (o.value("name", "") == "Main Camera")
+        for (auto& b : o["behaviours"])
+          if (b.value("type", "") == "Camera") cam = b;
+  } catch (...) {
+  }
+  nlohmann::json camFile = {{"objects", {{{"name", "Main Camera"}, {"behaviours", {cam}}}}}};
+  std::ofstream(a + "/scene/sheet_camera.json") << camFile.dump();
   lr::AppOptions o;
   o.assetsDir = a;
   o.dataDir = tmp + "/data";
@@ -334,7 +344,7 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
 
 int main(int argc, char** argv) {
   std::string assets = LOCKROOM_ASSETS;
-  std::string src = assets + "/..";
+  std::string src = fs::weakly_canonical(fs::path(assets) / "..").string();
   std::string bin, out = src + "/docs/contact-sheets", only, pre, keep;
   bool direct = false;
   int w = 750, h = 1334, thumbW = 150;

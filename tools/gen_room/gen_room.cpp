@@ -60,7 +60,7 @@ void WriteInline(const json& j, std::string& out, int decimals) {
         if (!first) out += ", ";
         first = false;
         out += json(it.key()).dump() + ": ";
-        WriteInline(it.value(), out, it.key() == "mesh" ? 3 : decimals);
+        WriteInline(it.value(), out, it.key() == "mesh" ? 2 : decimals);
       }
       out += "}";
       break;
@@ -846,7 +846,7 @@ class Generator {
       const json& j = list[i];
       std::string where = "doors[" + std::to_string(i) + "]";
       Keys(j, {"name", "model", "axis", "closedL", "closedR", "openL", "openR", "width", "height", "thickness", "offset",
-               "bottom", "color", "stripe"}, where);
+               "bottom", "overlap", "color", "stripe"}, where);
       std::string name = Need(j, "name", where).get<std::string>();
       where += " (" + name + ")";
       std::string model = j.value("model", std::string("edge"));
@@ -863,6 +863,9 @@ class Generator {
       double thick = j.contains("thickness") ? NumOf(j["thickness"], where + ": thickness") : 0.08;
       double offset = j.contains("offset") ? NumOf(j["offset"], where + ": offset") : 0;
       double bottom = j.contains("bottom") ? NumOf(j["bottom"], where + ": bottom") : 0;
+      // Centre leaves reach this far past their origin, so leaves whose closed origins are a
+      // hair apart still meet.
+      double overlap = j.contains("overlap") ? NumOf(j["overlap"], where + ": overlap") : 0;
       std::string color = Color(Need(j, "color", where), where + ": color");
       std::string stripe = j.contains("stripe") ? Color(j["stripe"], where + ": stripe") : "";
       json g = Group(name);
@@ -891,8 +894,9 @@ class Generator {
           return b;
         };
         double y0 = bottom - lf.closed.y, y1 = y0 + height;
+        double back = model == "centre" ? -dir * overlap : 0;
         leaf["children"].push_back(
-            NodeBox("Panel", local(0, dir * width, y0, y1, offset - thick / 2, offset + thick / 2), color));
+            NodeBox("Panel", local(back, dir * width, y0, y1, offset - thick / 2, offset + thick / 2), color));
         if (!stripe.empty()) {
           // A coloured band near the edge where the leaves meet, on both faces.
           double meet = model == "edge" ? dir * width : 0;
@@ -1162,9 +1166,11 @@ class Generator {
         V3 t1 = Normalize(Cross(d, up)), t2 = Cross(d, t1);
         double s = size * (0.7 + 0.6 * rng.Unit());
         V3 p = c + d * (R * 0.985);
-        V3 v[3] = {p + t2 * s, p - t1 * (s * 0.866) - t2 * (s * 0.5), p + t1 * (s * 0.866) - t2 * (s * 0.5)};
-        for (auto& q : v) pos.push_back(Round(q.x, 1e3)), pos.push_back(Round(q.y, 1e3)), pos.push_back(Round(q.z, 1e3));
-        idx.push_back(3 * i), idx.push_back(3 * i + 1), idx.push_back(3 * i + 2);
+        // A small diamond: reads as a point of light rather than a shape.
+        V3 v[4] = {p + t2 * s, p + t1 * (s * 0.8), p - t2 * s, p - t1 * (s * 0.8)};
+        for (auto& q : v) pos.push_back(Round(q.x, 1e2)), pos.push_back(Round(q.y, 1e2)), pos.push_back(Round(q.z, 1e2));
+        int b = 4 * i;
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(b + k);
       }
       json stars;
       stars["name"] = "Stars" + std::to_string(k);
@@ -1176,6 +1182,21 @@ class Generator {
       root["children"].push_back(stars);
     }
 
+    if (sp.contains("bodies"))
+      for (size_t i = 0; i < sp["bodies"].size(); ++i) {
+        const json& b = sp["bodies"][i];
+        std::string w = where + ": bodies[" + std::to_string(i) + "]";
+        Keys(b, {"name", "pos", "radius", "color"}, w);
+        V3 p = Vec(Need(b, "pos", w), w + ": pos");
+        double r = NumOf(Need(b, "radius", w), w + ": radius");
+        json o;
+        o["name"] = Need(b, "name", w).get<std::string>();
+        o["pos"] = {p.x, p.y, p.z};
+        o["shape"] = "sphere";
+        o["size"] = {2 * r, 2 * r, 2 * r};
+        o["color"] = Color(Need(b, "color", w), w + ": color");
+        root["children"].push_back(o);
+      }
     if (sp.contains("earth")) {
       const json& e = sp["earth"];
       std::string w = where + ": earth";

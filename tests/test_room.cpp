@@ -1,0 +1,328 @@
+// The room scene: generated from its description and up to date, loadable, every viewpoint
+// standing in open space and looking at something, the sliding doors where the door table
+// puts them, and clear messages for a broken description.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "navigation/CameraPositionInfo.h"
+#include "platform/lrmath.h"
+#include "platform/object.h"
+#include "platform/scene_loader.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+// The generator itself, so the test needs no tool binary.
+#include "../tools/gen_room/gen_room.cpp"
+
+namespace {
+
+using lr::vec3;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+const std::string kSrc = LOCKROOM_SRC;
+const std::string kStation = kSrc + "/assets/room/station.json";
+const std::string kRoom = kSrc + "/assets/scene/room.json";
+
+struct Aabb {
+  vec3 lo, hi;
+  bool Contains(vec3 p, float margin = 0) const {
+    return p.x > lo.x + margin && p.x < hi.x - margin && p.y > lo.y + margin && p.y < hi.y - margin &&
+           p.z > lo.z + margin && p.z < hi.z - margin;
+  }
+};
+
+struct Solid {
+  std::string path;
+  Aabb box;
+};
+
+// The loaded room, once for every test of this file.
+class Room : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scene_ = new lr::Scene();
+    lr::LoadErrors errs;
+    lr::LoadSceneText(*scene_, ReadFile(kRoom), "scene/room.json", errs);
+    lr::ResolveReferences(*scene_, errs);
+    loadErrors_ = new std::string(errs.Joined());
+    station_ = new nlohmann::json(nlohmann::json::parse(ReadFile(kStation), nullptr, true, true));
+  }
+  static void TearDownTestSuite() {
+    delete scene_;
+    delete loadErrors_;
+    delete station_;
+  }
+
+  // World boxes of everything solid a camera could end up in: every box, cylinder and
+  // sphere except the sky and the planet far outside.
+  static std::vector<Solid> Solids() {
+    std::vector<Solid> out;
+    scene_->ForEach([&](lr::GameObject* g) {
+      if (!g->renderer || g->renderer->prim == lr::Prim::Mesh || g->renderer->prim == lr::Prim::None) return;
+      std::string p = g->Path();
+      if (p.rfind("Space/", 0) == 0) return;
+      vec3 s = g->renderer->size * 0.5f;
+      lr::mat4 m = g->WorldMatrix();
+      Aabb b{vec3(1e9f), vec3(-1e9f)};
+      for (int i = 0; i < 8; ++i) {
+        vec3 c((i & 1) ? s.x : -s.x, (i & 2) ? s.y : -s.y, (i & 4) ? s.z : -s.z);
+        vec3 w = vec3(m * lr::vec4(c, 1));
+        b.lo = glm::min(b.lo, w);
+        b.hi = glm::max(b.hi, w);
+      }
+      out.push_back({p, b});
+    });
+    return out;
+  }
+
+  static lr::Scene* scene_;
+  static std::string* loadErrors_;
+  static nlohmann::json* station_;
+};
+lr::Scene* Room::scene_ = nullptr;
+std::string* Room::loadErrors_ = nullptr;
+nlohmann::json* Room::station_ = nullptr;
+
+TEST_F(Room, SceneFileIsUpToDateWithItsDescription) {
+  genroom::Output out;
+  std::string err;
+  ASSERT_TRUE(genroom::Generate(ReadFile(kStation), out, err, true)) << err;
+  EXPECT_TRUE(out.roomJson == ReadFile(kRoom))
+      << "assets/scene/room.json is stale: run build/tools/gen_room after editing assets/room/station.json";
+  // The pictures it makes are there and match (a stray pixel is allowed for other maths libraries).
+  for (auto& pic : out.pictures) {
+    SCOPED_TRACE(pic.file);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((kSrc + "/assets/" + pic.file).c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(px) << "missing picture: run build/tools/gen_room";
+    ASSERT_EQ(w, pic.w);
+    ASSERT_EQ(h, pic.h);
+    size_t differ = 0;
+    for (size_t i = 0; i < pic.rgba.size(); ++i)
+      if (std::abs(int(px[i]) - int(pic.rgba[i])) > 8) ++differ;
+    stbi_image_free(px);
+    EXPECT_LT(differ, pic.rgba.size() / 1000);
+  }
+}
+
+TEST_F(Room, SceneLoadsWithoutErrors) {
+  EXPECT_EQ(*loadErrors_, "");
+  for (const char* path : {"Station/Room1/Floor", "Station/SemiArea/Ceiling", "Openings/StarWindow/Glass",
+                           "Openings/EarthWindow/Glass", "Openings/Sector2Window/Glass", "Space/Sky", "Space/Earth",
+                           "Lights/Sun", "Placeholders/Placeholder_GravityBoard"})
+    EXPECT_TRUE(scene_->Find(path)) << path;
+}
+
+// Each viewpoint stands in an area or a declared place outside, and neither the camera nor
+// its near plane (on a tall phone and on a tablet) is inside anything solid.
+TEST_F(Room, EveryViewpointStandsInOpenSpace) {
+  struct Region {
+    std::string name;
+    float b[6];
+  };
+  std::vector<Region> regions;
+  for (auto& a : (*station_)["areas"])
+    regions.push_back({a["name"].get<std::string>(),
+                       {a["x"][0].get<float>(), a["x"][1].get<float>(), a["y"][0].get<float>(), a["y"][1].get<float>(),
+                        a["z"][0].get<float>(), a["z"][1].get<float>()}});
+  for (auto& z : (*station_)["zones"]) {
+    Region r{z["name"].get<std::string>(), {}};
+    for (int i = 0; i < 6; ++i) r.b[i] = z["box"][i].get<float>();
+    regions.push_back(r);
+  }
+  auto solids = Solids();
+  auto table = BuildCameraPositionInfoes();
+  ASSERT_EQ(table.size(), 138u);
+  for (auto& [name, row] : table) {
+    SCOPED_TRACE(name);
+    vec3 p = row.Position;
+    bool inside = false;
+    for (auto& r : regions)
+      if (p.x >= r.b[0] && p.x <= r.b[1] && p.y >= r.b[2] && p.y <= r.b[3] && p.z >= r.b[4] && p.z <= r.b[5])
+        inside = true;
+    EXPECT_TRUE(inside) << "outside every area and zone";
+
+    // Near-plane corners for the widest tablet frame and the tallest phone frame.
+    lr::quat q = lr::EulerToQuat(row.Rotate);
+    vec3 fwd = q * vec3(0, 0, 1), right = q * vec3(1, 0, 0), up = q * vec3(0, 1, 0);
+    std::vector<vec3> probes{p};
+    const float nearClip = 0.05f;
+    for (auto [vfov, aspect] : {std::pair{float(row.iPad_FOV.value_or(50)), 1536.0f / 2048.0f},
+                                std::pair{float(row.FOV.value_or(60)), 1125.0f / 2436.0f}}) {
+      float th = std::tan(glm::radians(vfov / 2)) * nearClip, tw = th * aspect;
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) probes.push_back(p + fwd * nearClip + right * (sx * tw) + up * (sy * th));
+    }
+    for (auto& s : solids)
+      for (auto& pr : probes)
+        if (s.box.Contains(pr, 0.001f)) {
+          ADD_FAILURE() << "camera or its near plane inside " << s.path;
+          goto next;
+        }
+  next:;
+  }
+}
+
+// Every viewpoint has part of the station near the middle of its frame (within 6 degrees of
+// the view axis, 40 units away at most), apart from the views that look out into space.
+TEST_F(Room, EveryViewpointLooksAtTheStation) {
+  const std::set<std::string> intoSpace = {"Title"};
+  auto solids = Solids();
+  auto cast = [&](vec3 o, vec3 d) {
+    float best = 1e9f;
+    for (auto& s : solids) {
+      float t0 = 0, t1 = 1e9f;
+      bool hit = true;
+      for (int a = 0; a < 3 && hit; ++a) {
+        if (std::fabs(d[a]) < 1e-7f) {
+          if (o[a] < s.box.lo[a] || o[a] > s.box.hi[a]) hit = false;
+          continue;
+        }
+        float u0 = (s.box.lo[a] - o[a]) / d[a], u1 = (s.box.hi[a] - o[a]) / d[a];
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+        if (t0 > t1) hit = false;
+      }
+      if (hit) best = std::min(best, t0);
+    }
+    return best;
+  };
+  for (auto& [name, row] : BuildCameraPositionInfoes()) {
+    if (intoSpace.count(name)) continue;
+    SCOPED_TRACE(name);
+    float nearest = 1e9f;
+    for (float h : {0.0f, -6.0f, 6.0f})
+      for (float v : {0.0f, -6.0f, 6.0f}) {
+        vec3 e = row.Rotate + vec3(v, h, 0);
+        nearest = std::min(nearest, cast(row.Position, lr::EulerToQuat(e) * vec3(0, 0, 1)));
+      }
+    EXPECT_LT(nearest, 40.0f) << "nothing of the station near the middle of the frame";
+    EXPECT_GT(cast(row.Position, lr::EulerToQuat(row.Rotate) * vec3(0, 0, 1)), 0.1f)
+        << "the view axis starts against something";
+  }
+}
+
+// The leaves stand at the door table's closed origins; closed they cover the opening, open
+// they clear it.
+TEST_F(Room, DoorLeavesStandClosedAndCoverTheirOpenings) {
+  struct Door {
+    const char* path;
+    const char* opening;
+    int axis;  // 0 x, 2 z
+    vec3 closedL, closedR, openL, openR;
+  };
+  const Door doors[] = {
+      {"Doors/Door0", "Door0", 0, {138.5186f, 0, -46.23906f}, {143.5246f, 0, -46.23906f}, {137.635f, 0, -46.23906f},
+       {144.457f, 0, -46.23906f}},
+      {"Doors/Door1", "Door1", 0, {145.5556f, 0, -35.915f}, {145.5596f, 0, -35.915f}, {144.647f, 0, -35.915f},
+       {146.486f, 0, -35.915f}},
+      {"Doors/Door2", "Door2", 0, {143.057f, 0, -31.22198f}, {148.057f, 0, -31.22202f}, {142.181f, 0, -31.22198f},
+       {148.882f, 0, -31.22202f}},
+      {"Doors/Door3", "Door3", 0, {167.904f, 0, -35.813f}, {162.904f, 0, -35.813f}, {168.875f, 0, -35.813f},
+       {161.909f, 0, -35.813f}},
+      {"Doors/Door4", "Door4", 0, {163.335f, 0, -30.94198f}, {168.335f, 0, -30.94198f}, {162.339f, 0, -30.94198f},
+       {169.431f, 0, -30.94198f}},
+      {"Doors/Door5", "Door5", 2, {168.258f, 0.05f, -30.966f}, {168.258f, 0.05f, -35.966f},
+       {168.258f, 0.05f, -29.902f}, {168.258f, 0.05f, -36.988f}},
+      {"Doors/Mecha", "MechaDoor", 2, {174.99f, -0.3041749f, -56.65f}, {174.99f, -0.3041749f, -56.65f},
+       {174.99f, -0.3041749f, -54.13f}, {174.99f, -0.3041749f, -59.25f}},
+  };
+  std::map<std::string, nlohmann::json> openings;
+  for (auto& o : (*station_)["openings"]) openings[o["name"].get<std::string>()] = o;
+  for (const Door& d : doors) {
+    SCOPED_TRACE(d.path);
+    lr::GameObject* l = scene_->Find(std::string(d.path) + "/MoveL");
+    lr::GameObject* r = scene_->Find(std::string(d.path) + "/MoveR");
+    ASSERT_TRUE(l && r);
+    EXPECT_LT(glm::length(l->WorldPosition() - d.closedL), 1e-4f);
+    EXPECT_LT(glm::length(r->WorldPosition() - d.closedR), 1e-4f);
+    ASSERT_TRUE(openings.count(d.opening));
+    auto& box = openings[d.opening]["box"];
+    float lo = box[d.axis == 0 ? 0 : 4].get<float>(), hi = box[d.axis == 0 ? 1 : 5].get<float>();
+    // Extent of a leaf's panel along the sliding axis, with the leaf at a given origin.
+    auto span = [&](lr::GameObject* leaf, vec3 at) {
+      lr::GameObject* panel = leaf->Child("Panel");
+      EXPECT_TRUE(panel);
+      float c = at[d.axis] + panel->localPosition[d.axis], h = panel->renderer->size[d.axis] / 2;
+      return std::pair{c - h, c + h};
+    };
+    auto [la, lb] = span(l, d.closedL);
+    auto [ra, rb] = span(r, d.closedR);
+    // Closed: the two panels meet and reach past both edges of the opening.
+    EXPECT_LE(std::min(la, ra), lo);
+    EXPECT_GE(std::max(lb, rb), hi);
+    EXPECT_LE(std::max(la, ra), std::min(lb, rb) + 1e-4f) << "gap between the closed leaves";
+    // Open: neither panel reaches into the opening.
+    auto [oa, ob] = span(l, d.openL);
+    auto [pa, pb] = span(r, d.openR);
+    for (auto [a, b] : {std::pair{oa, ob}, std::pair{pa, pb}})
+      EXPECT_TRUE(b <= lo + 3e-3f || a >= hi - 3e-3f) << "an open leaf stands in the opening " << a << ".." << b;
+  }
+}
+
+// A broken description is refused with a message that says where.
+TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
+  const std::string base = R"({"palettes": {"hull": {"wall": "#888888", "roof": "#999999"},
+                                             "a": {"floor": "#111111", "wall": "#222222", "ceiling": "#333333"}},
+                               "areas": [AREAS], "openings": [OPENINGS]})";
+  auto with = [&](const std::string& areas, const std::string& openings = "") {
+    std::string s = base;
+    s.replace(s.find("AREAS"), 5, areas);
+    s.replace(s.find("OPENINGS"), 8, openings);
+    return s;
+  };
+  const std::string room = R"({"name": "R", "palette": "a", "x": [0, 4], "z": [0, 4], "y": [0, 3]})";
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {"{not json", "not valid JSON"},
+      {with(room + "," + room), "areas[1] (R): the name is used twice"},
+      {with(R"({"name": "R", "palette": "b", "x": [0, 4], "z": [0, 4], "y": [0, 3]})"), "palette \"b\" has no"},
+      {with(R"({"name": "R", "palette": "a", "x": [0, 4], "z": [0, 4], "y": [0, 3], "colour": "#fff"})"),
+       "unknown field \"colour\""},
+      {with(R"({"name": "R", "palette": "a", "x": [0, 0.01], "z": [0, 4], "y": [0, 3]})"), "too small"},
+      {with(room, R"({"name": "D", "box": [1, 2, 0, 2, 4, 4], "frame": "a.wall"})"), "openings[0] (D): the box is empty"},
+      {with(room, R"({"name": "D", "box": [1, 2, 0, 2, 3.9, 4.2], "frame": "a.trim"})"), "no palette entry \"a.trim\""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    genroom::Output out;
+    std::string err;
+    EXPECT_FALSE(genroom::Generate(c.text, out, err, false));
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  // The smallest good description builds a closed box.
+  genroom::Output out;
+  std::string err;
+  ASSERT_TRUE(genroom::Generate(with(room), out, err, false)) << err;
+  lr::Scene scene;
+  lr::LoadErrors errs;
+  EXPECT_TRUE(lr::LoadSceneText(scene, out.roomJson, "generated", errs)) << errs.Joined();
+  for (const char* p : {"Station/R/Floor", "Station/R/Ceiling", "Station/R/Roof", "Station/R/North.Wall",
+                        "Station/R/South.Skin", "Station/R/East.Wall", "Station/R/West.Skin"})
+    EXPECT_TRUE(scene.Find(p)) << p;
+}
+
+}  // namespace
