@@ -488,12 +488,37 @@ PickHit Engine::PickRoom(const Ray& ray) const {
   const uint64_t v = Scene::StructureVersion();
   if (v != pickVersion_) {
     pickObjects_.clear();
-    scene.ForEachActive([&](GameObject* g) { pickObjects_.push_back(g); });
+    pickParent_.clear();
+    std::vector<GameObject*> path;  // ancestors of the current object, with their indices
+    std::vector<int> pathIdx;
+    scene.ForEachActive([&](GameObject* g) {
+      while (!path.empty() && path.back() != g->parent) {
+        path.pop_back();
+        pathIdx.pop_back();
+      }
+      pickParent_.push_back(g->parent && !path.empty() ? pathIdx.back() : -1);
+      path.push_back(g);
+      pathIdx.push_back(int(pickObjects_.size()));
+      pickObjects_.push_back(g);
+    });
+    pickWorld_.resize(pickObjects_.size());
+    pickWorldDone_.resize(pickObjects_.size());
     pickVersion_ = v;
   }
-  for (GameObject* g : pickObjects_) {
+  // World matrices of the colliders' objects and their ancestors, each built once per pick.
+  std::fill(pickWorldDone_.begin(), pickWorldDone_.end(), 0);
+  auto world = [&](int i, auto&& self) -> const mat4& {
+    if (!pickWorldDone_[i]) {
+      int p = pickParent_[i];
+      pickWorld_[i] = p < 0 ? pickObjects_[i]->WorldMatrix() : self(p, self) * pickObjects_[i]->LocalMatrix();
+      pickWorldDone_[i] = 1;
+    }
+    return pickWorld_[i];
+  };
+  for (size_t i = 0; i < pickObjects_.size(); ++i) {
+    GameObject* g = pickObjects_[i];
     if (!g->collider || !g->collider->enabled) continue;
-    mat4 w = g->WorldMatrix();
+    mat4 w = world(int(i), world);
     if (g->collider->kind == ColliderKind::Box) {
       // Cheap rejection by a bounding sphere before the exact test in local space.
       vec3 c = vec3(w * vec4(g->collider->center, 1));

@@ -242,6 +242,9 @@ class Engine {
   std::vector<Behaviour*> frameBehaviours_;  // of active objects, scene order
   mutable uint64_t pickVersion_ = 0;
   mutable std::vector<GameObject*> pickObjects_;  // active objects, scene order
+  mutable std::vector<int> pickParent_;           // index of each one's parent in pickObjects_, or -1
+  mutable std::vector<mat4> pickWorld_;           // world matrices, computed on demand per pick
+  mutable std::vector<char> pickWorldDone_;
   mutable uint64_t cameraVersion_ = 0;
   mutable Camera* camera_ = nullptr;
 };

@@ -98,9 +98,12 @@ void GameObject::SetLocalRotation(quat q) {
 }
 
 mat4 GameObject::LocalMatrix() const {
-  mat4 m = glm::translate(mat4(1.0f), localPosition);
-  m = m * glm::mat4_cast(rot_);
-  m = glm::scale(m, localScale);
+  // translate * rotate * scale, built directly: the rotation's columns scaled, then the offset.
+  mat4 m = glm::mat4_cast(rot_);
+  m[0] *= localScale.x;
+  m[1] *= localScale.y;
+  m[2] *= localScale.z;
+  m[3] = vec4(localPosition, 1.0f);
   return m;
 }
 
