@@ -311,16 +311,21 @@ TEST(UiTitle, BonusStageFromTheTitleShowsItsPageOnlyBeforeTheFirstDoll) {
     s.Cmd("press BtnTitle_Omake");
     EXPECT_EQ(s.Sounds(), std::vector<std::string>{"GameStart"});
     EXPECT_EQ(s.Events(), std::vector<std::string>{"Start_Omake"});
-    EXPECT_EQ(s.Get("blocker"), Blocker(false, false));  // the fade covers; no blocker here
+    // A second tap during the fade reaches nothing: one start, one room rebuild.
+    EXPECT_EQ(s.Get("blocker"), Blocker(true, false));
+    EXPECT_TRUE(s.Cmd("press BtnTitle_Omake")["blocked"]);
     EXPECT_EQ(s.ui().StartMode, dolls ? 3 : 2);
     EXPECT_EQ(s.Disk()["isOmake"], true);
     EXPECT_FALSE(s.Ui("BtnHeader_Memo")["active"]);  // no memo in the bonus stage
     s.Wait(2.2);
     EXPECT_EQ(s.Visible("GamePanel"), dolls != 0);
+    EXPECT_EQ(s.Get("blocker"), Blocker(dolls == 0, false));  // down at once, or with the page
     s.Wait(4);
     EXPECT_EQ(s.Visible("TxtStory_Omake"), dolls == 0);
     EXPECT_FALSE(s.Visible("TxtStory_Start"));
     EXPECT_EQ(s.Get("items")[0], "");  // the bonus stage carries nothing
+    EXPECT_EQ(s.Get("blocker"), Blocker(false, false));
+    EXPECT_EQ(s.Events(), std::vector<std::string>{});
     if (dolls == 0) s.Cmd("press BtnStory_Close");
 
     // Back to the title: the finished main game still cannot be continued.

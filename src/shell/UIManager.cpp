@@ -411,7 +411,10 @@ void UIManager::OnTapContinue() {
   lr::StartRoutine(FadeStart());
 }
 
+// The two bonus-stage entries raise the blocker too: the fade panel lets taps through, and
+// a second tap during the fade would start the stage twice (and load the room twice).
 void UIManager::OnTapTitleOmake() {
+  BlockNoIcon();
   OmakeInit();
   Invoke("ObjectLoad", kObjectLoadDelay);
   lr::StartRoutine(FadeStart());
@@ -420,6 +423,7 @@ void UIManager::OnTapTitleOmake() {
 void UIManager::OnTapClearOmake() {
   SetInteractable(BtnTitle_Continue, false);
   SetInteractable(BtnTitle_Omake, true);
+  BlockNoIcon();
   OmakeInit();
   Invoke("ClearToOmake", kObjectLoadDelay);
   lr::StartRoutine(FadeStart());
