@@ -389,6 +389,22 @@ TEST(UiTitle, MidGameStoryPagesAndTheSuitPage) {
     EXPECT_EQ(s.Ui(p)["opacity"], 0) << p;
 }
 
+TEST(UiTitle, APageClosedEarlyStaysClosedAndTheNextOneFadesInFromNothing) {
+  Shell s("early");
+  s.Launch();
+  s.Cmd("press BtnTitle_Start");
+  s.Wait(5.5);  // the opening page is half faded in
+  ASSERT_TRUE(s.Visible("TxtStory_Start"));
+  s.Cmd("press BtnStory_Close");
+  s.Wait(2.5);
+  EXPECT_EQ(s.Ui("TxtStory_Start")["opacity"], 0);
+  puzzle::GameHooks().midStory();
+  s.Wait(0.2);
+  EXPECT_LT(s.Ui("TxtStory_Mid1")["opacity"].get<int>(), 40);
+  s.Wait(2);
+  EXPECT_EQ(s.Ui("TxtStory_Mid1")["opacity"], 255);
+}
+
 TEST(UiTitle, AGotoFromTheTitleEntersPlayForFocusedTests) {
   Shell s("goto");
   s.Launch();

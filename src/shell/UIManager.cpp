@@ -471,9 +471,12 @@ lr::Routine UIManager::FadeStory() {
   Unblock();
   Show(StoryPanel, true);
 
+  // A page closed early (or replaced by a newer one) stops this fade.
+  const unsigned generation = ++storyGeneration_;
   float a = 0;
   do {
     co_await lr::Wait{float(kStoryStep)};
+    if (generation != storyGeneration_) co_return;
     if (a < 110) SetOpacity(StoryPanel, a);
     SetOpacity(page, a);
     SetOpacity(BtnStory_Close, a);
@@ -489,6 +492,7 @@ void UIManager::MidStory() {
 
 void UIManager::OnTapStoryClose() {
   Sound("TapUIBtn");
+  ++storyGeneration_;
   for (lr::GameObject* g : {TxtStory_Start, TxtStory_Mid1, TxtStory_Mid2, TxtStory_Mid3, TxtStory_Mid4,
                             TxtStory_Arrow, TxtStory_Omake})
     SetColour(g, lr::vec3(1, 1, 1), 0);

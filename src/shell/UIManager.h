@@ -252,6 +252,7 @@ class UIManager : public lr::Behaviour {
   };
   std::vector<Face> faces_;
   lr::Image* editHeading_ = nullptr;
+  unsigned storyGeneration_ = 0;
   Links links_;
   std::vector<std::string> opened_;
 };
