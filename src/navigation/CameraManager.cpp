@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
+#include "puzzles/PutBook.h"
 #include "shell/AudioManager.h"
 #include "state/SaveLoadSystem.h"
 
@@ -65,6 +66,7 @@ void CameraManager::Fields(lr::FieldVisitor& f) {
   f.Field("ItemPanel", ItemPanel);
   lr::FieldRefs(f, "Arrows", Arrows);
   lr::FieldRefs(f, "ArrowsFade", ArrowsFade);
+  lr::FieldRef(f, "PutBook", PutBook);
 }
 
 void CameraManager::Awake() {
@@ -225,6 +227,17 @@ void CameraManager::MoveCamera(const std::string& NextPosition) {
   TapTarget::GateAll();
 }
 
+// The lifted book goes back down into its own slot; the shelf's status is not touched.
+void CameraManager::ResetBook() {
+  if (!PutBook) return;
+  const GameData& g = SaveLoadSystem::Instance().gameData;
+  if (g.isOmake || g.isClearBook || PutBook->OldIdx == PutBook_Judge::kNoneLifted) return;
+  const int i = PutBook->OldIdx, s = PutBook->OldStatus;
+  PutBook->SetAct(i, s, false);
+  PutBook->SetDef(i, s, true);
+  PutBook->OldIdx = PutBook_Judge::kNoneLifted;
+}
+
 void CameraManager::AfterMove() {
   if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
 }
@@ -286,6 +299,7 @@ void CameraManager::OnBack() {
   // Leaving a puzzle half-done puts it back: the lifted book at "PutBook", the camera
   // panel at "CameraRight"/"CameraLeft", the suit at "Out1". Those undo steps are
   // added here with their puzzles.
+  if (CurrentPositionName == "PutBook") ResetBook();
   if (const CameraPositionInfo* row = Row(CurrentPositionName)) ChangeCameraPosition(row->moveNames.Back);
 }
 

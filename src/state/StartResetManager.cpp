@@ -4,6 +4,7 @@
 
 #include "game/hooks.h"
 #include "inventory/ItemManager.h"
+#include "puzzles/Sector1.h"
 #include "shell/MemoManager.h"
 #include "state/SaveLoadSystem.h"
 
@@ -22,6 +23,16 @@ void Show(lr::GameObject* g, bool on) {
 void StartResetManager::Fields(lr::FieldVisitor& f) {
   f.Field("Book", Book);
   f.Field("Box", Box);
+  f.FieldBehaviour("Btn01", Btn01, "Btn01_Judge");
+  f.FieldBehaviours("Btn01Ar", Btn01Ar, "Btn01_Tap");
+  f.FieldBehaviour("Pie", Pie, "Pie_Judge");
+  f.FieldBehaviours("PieAr", PieAr, "Pie_Tap");
+  f.FieldBehaviour("Shelf", Shelf, "ShelfBtn_Judge");
+  f.FieldBehaviours("ShelfAr", ShelfAr, "ShelfBtn_Tap");
+  f.FieldBehaviour("WinStar", WinStar, "WinStarBtn_Judge");
+  f.FieldBehaviour("Card", Card, "Card_Tap");
+  f.FieldBehaviour("Boxj", Boxj, "Box_Judge");
+  f.FieldBehaviours("BoxAr", BoxAr, "Box_Tap");
 }
 
 void StartResetManager::Awake() { Instance = this; }
@@ -57,7 +68,9 @@ void StartResetManager::ResetObject() {
 //   DollBtn, AnteBtn, D4Btn, Handle, Horo, Ring, Bat, Last.
 // A row sets the judge's status, shows Before and hides After, turns every dial back to
 // its starting digit and puts moved parts back where the room starts them.
-void StartResetManager::ResetPuzzles() {}
+void StartResetManager::ResetPuzzles() {
+  sector1::ResetRows(*this);  // Btn01, Pie, Shelf, WinStar, Card, Boxj
+}
 
 // ------------------------------------------------------------------ continue restore
 
@@ -98,7 +111,10 @@ void StartResetManager::GameContinue() {
 //   41 isClearDoor4Btn   42 isClearHandle   43 isClearHoroBtn   44 isClearRingStar
 //   45 isGetBattery3   46 the battery slots (ShowBatterySlots)   47 isClearBattery
 //   48 bonus stage only: the last lock shows its answer
-void StartResetManager::ContinuePuzzles() {}
+void StartResetManager::ContinuePuzzles() {
+  sector1::ContinueRowsBtn01(*this, gameData);     // 8, 9
+  sector1::ContinueRowsPieToBox(*this, gameData);  // 12 to 18
+}
 
 // ------------------------------------------------------------------ record strings
 

@@ -25,6 +25,17 @@ class StartResetManager : public lr::Behaviour {
   lr::GameObject* Book = nullptr;  // the book to pick up
   lr::GameObject* Box = nullptr;   // the box to pick up
   // Each puzzle's judge and taps are added here by the unit that builds the puzzle.
+  // Sector 1 and the box lock (rows in puzzles/Sector1Rows.cpp):
+  lr::Behaviour* Btn01 = nullptr;       // Btn01_Judge
+  std::vector<lr::Behaviour*> Btn01Ar;  // Btn01_Tap
+  lr::Behaviour* Pie = nullptr;         // Pie_Judge
+  std::vector<lr::Behaviour*> PieAr;    // Pie_Tap
+  lr::Behaviour* Shelf = nullptr;       // ShelfBtn_Judge
+  std::vector<lr::Behaviour*> ShelfAr;  // ShelfBtn_Tap
+  lr::Behaviour* WinStar = nullptr;     // WinStarBtn_Judge
+  lr::Behaviour* Card = nullptr;        // Card_Tap
+  lr::Behaviour* Boxj = nullptr;        // Box_Judge
+  std::vector<lr::Behaviour*> BoxAr;    // Box_Tap
 
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;

@@ -1,0 +1,170 @@
+#include "puzzles/PutBook.h"
+
+#include <cstdio>
+
+#include "state/SaveLoadSystem.h"
+
+using namespace puzzle;
+
+namespace {
+
+void Report(const lr::Behaviour* b, const std::string& msg) {
+  std::string where = b && b->gameObject ? b->gameObject->Path() : std::string("?");
+  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", where.c_str(), b ? b->TypeName() : "?", msg.c_str());
+}
+
+const PuzzleRow kPutBook = [] {
+  PuzzleRow r;
+  r.name = "PutBook";
+  r.clearFlag = "isClearBook";
+  r.step = 2;
+  r.fields = {Obj("Before"), Obj("After"), JudgeOf("Color", "ColorBtn"), TapOf("ColorAr3", "ColorBtn")};
+  // The shelf opens; the colour lock, which needs it, loses its answer if it showed it.
+  r.steps = {{"AFT1", 1.5f, {Sound("Pi"), Off("Before"), On("After"), BlockerDown(), Rearm("Color", "ColorAr3")}}};
+  return r;
+}();
+
+constexpr int kBooks = 5;  // looks per slot: the empty look and books 1 to 4
+
+}  // namespace
+
+LR_REGISTER(PutBook_Judge);
+LR_REGISTER(PutBook_Tap);
+
+const PuzzleRow& PutBook_Judge::Row() { return kPutBook; }
+
+PutBook_Judge::PutBook_Judge() : PuzzleCore(this, kPutBook) {
+  Step("ACT1", [this] { Act1(); });
+}
+
+void PutBook_Judge::Fields(lr::FieldVisitor& f) {
+  f.Field("Status", Status);
+  lr::FieldRefs(f, "Defs", Defs);
+  lr::FieldRefs(f, "Acts", Acts);
+  f.Field("NewIdx", NewIdx);
+  f.Field("OldIdx", OldIdx);
+  f.Field("NewStatus", NewStatus);
+  f.Field("OldStatus", OldStatus);
+  VisitDeclared(f);
+}
+
+void PutBook_Judge::Awake() {
+  ReportMissing();
+  for (auto* sets : {&Defs, &Acts}) {
+    const char* name = sets == &Defs ? "Defs" : "Acts";
+    if (sets->size() != size_t(kSlots))
+      Report(this, std::string("field '") + name + "' needs " + std::to_string(kSlots) + " slots");
+    for (size_t i = 0; i < sets->size(); ++i) {
+      Obj_Set* s = (*sets)[i];
+      if (!s || s->Objs.size() != size_t(kBooks))
+        Report(this, std::string("field '") + name + "' slot " + std::to_string(i) + " needs " +
+                         std::to_string(kBooks) + " looks (empty and books 1 to 4)");
+    }
+  }
+  if (Status.size() != size_t(kSlots) || !AllDigits(Status))
+    Report(this, "status \"" + Status + "\" is not " + std::to_string(kSlots) + " digits");
+}
+
+bool PutBook_Judge::Set(const std::vector<Obj_Set*>& sets, int slot, int k, bool on) {
+  if (slot < 0 || size_t(slot) >= sets.size() || !sets[size_t(slot)]) return false;
+  const auto& objs = sets[size_t(slot)]->Objs;
+  if (k < 0 || size_t(k) >= objs.size() || !objs[size_t(k)]) return false;
+  objs[size_t(k)]->SetActive(on);
+  return true;
+}
+
+void PutBook_Judge::AllOff() {
+  for (auto* sets : {&Defs, &Acts})
+    for (Obj_Set* s : *sets)
+      if (s)
+        for (auto* o : s->Objs)
+          if (o) o->SetActive(false);
+}
+
+void PutBook_Judge::TapSelect(int newIdx) {
+  const int content = DigitAt(Status, newIdx);
+  if (newIdx < 0 || newIdx >= kSlots || content < 0 || content >= kBooks) {
+    Report(this, "slot " + std::to_string(newIdx) + " of the status \"" + Status + "\" holds no book number; ignored");
+    return;
+  }
+  NewIdx = newIdx;
+  NewStatus = content;
+
+  if (OldIdx != kNoneLifted) {
+    if (NewStatus != OldStatus) {
+      // A swap: the lifted book moves over the tapped slot, that slot's content rises over
+      // the first one, and both are set down half a second later.
+      ShowBlocker(false);
+      PlaySE("Slide3");
+      SetAct(OldIdx, OldStatus, false);
+      SetAct(NewIdx, OldStatus, true);
+      SetDef(NewIdx, NewStatus, false);
+      SetAct(OldIdx, NewStatus, true);
+      Invoke("ACT1", 0.5f);
+    } else {
+      // Its own slot again: set it down.
+      PlaySE("PutPaper");
+      SetAct(NewIdx, NewStatus, false);
+      SetDef(NewIdx, NewStatus, true);
+      OldIdx = kNoneLifted;
+    }
+    return;
+  }
+
+  if (NewStatus != 0) {
+    PlaySE("Slide3");
+    SetDef(NewIdx, NewStatus, false);
+    SetAct(NewIdx, NewStatus, true);
+    OldIdx = NewIdx;
+    OldStatus = NewStatus;
+    return;
+  }
+
+  // The empty slot with nothing lifted takes the carried book; anything else does nothing.
+  if (!SelectedIs("Book")) return;
+  PlaySE("PutPaper");
+  UseIfSelected("Book");
+  SetDef(NewIdx, 0, false);
+  SetDef(NewIdx, 2, true);
+  Status = WithDigit(Status, NewIdx, 2);
+  SetFlagAndSave("isClearPutBook");
+  Judge();
+}
+
+void PutBook_Judge::Act1() {
+  PlaySE("PutPaper");
+  SetAct(NewIdx, OldStatus, false);
+  SetDef(NewIdx, OldStatus, true);
+  SetAct(OldIdx, NewStatus, false);
+  SetDef(OldIdx, NewStatus, true);
+  Status = WithDigit(Status, OldIdx, NewStatus);
+  Status = WithDigit(Status, NewIdx, OldStatus);
+  OldIdx = kNoneLifted;
+  HideBlocker();
+  Judge();
+}
+
+void PutBook_Judge::Judge() {
+  if (Status == kAnswer) Success();
+}
+
+// ------------------------------------------------------------------ PutBook_Tap
+
+void PutBook_Tap::Fields(lr::FieldVisitor& f) {
+  TapCollider::Fields(f);
+  f.Field("Idx", Idx);
+  lr::FieldRef(f, "JudgeClass", JudgeClass);
+}
+
+void PutBook_Tap::Awake() {
+  TapCollider::Awake();
+  if (!JudgeClass) Report(this, "field 'JudgeClass' is not set; taps do nothing");
+  if (Idx < 0 || Idx >= PutBook_Judge::kSlots) Report(this, "Idx " + std::to_string(Idx) + " is not a slot (0 to 3)");
+}
+
+void PutBook_Tap::OnTap() {
+  TapCollider::OnTap();
+  const GameData& g = SaveLoadSystem::Instance().gameData;
+  if (g.isOmake || g.isClearBook) return;
+  if (JudgeClass) JudgeClass->TapSelect(Idx);
+}

@@ -1,0 +1,91 @@
+// gen_room1_art ASSETS_DIR [--check]
+// Draws room 1's puzzle pictures into ASSETS_DIR/room1_art/*.png and writes the scene file
+// of room 1's puzzle objects, ASSETS_DIR/scene/room1.json. Output is deterministic.
+// --check writes nothing and fails when a committed file differs from what would be written.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "art.hpp"
+#include "platform/font.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void ToPng(void* ctx, void* data, int size) {
+  static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s ASSETS_DIR [--check]\n", argc > 0 ? argv[0] : "gen_room1_art");
+    return 2;
+  }
+  const fs::path assets = argv[1];
+  const bool check = argc > 2 && std::string(argv[2]) == "--check";
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  if (!font) {
+    // The keypad digits and the book numbers would be missing: refuse.
+    std::fprintf(stderr, "gen_room1_art: font: %s\n", err.c_str());
+    return 1;
+  }
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const r1::Picture& p : r1::Pictures()) {
+    gi::Canvas cv(p.w, p.h);
+    p.draw(cv, *font);
+    auto rgba = cv.Rgba8();
+    std::string png;
+    stbi_write_png_compression_level = 9;
+    if (!stbi_write_png_to_func(ToPng, &png, p.w, p.h, 4, rgba.data(), p.w * 4)) {
+      std::fprintf(stderr, "gen_room1_art: cannot encode %s\n", p.name.c_str());
+      return 1;
+    }
+    files.emplace_back(assets / "room1_art" / (p.name + ".png"), std::move(png));
+  }
+  files.emplace_back(assets / "scene" / "room1.json", r1::SceneJson());
+
+  int differ = 0;
+  for (auto& [path, bytes] : files) {
+    if (check) {
+      if (!fs::exists(path) || ReadAll(path) != bytes) {
+        std::fprintf(stderr, "gen_room1_art: %s is out of date\n", path.c_str());
+        ++differ;
+      }
+      continue;
+    }
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "gen_room1_art: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  if (check) return differ ? 1 : 0;
+  std::printf("gen_room1_art: %zu files under %s\n", files.size(), assets.c_str());
+  return 0;
+}
