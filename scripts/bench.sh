@@ -5,7 +5,8 @@
 #   scripts/bench.sh [all|headless|window|start|memory]
 #
 # BUILD_DIR (default build) is configured and the needed targets built in it. Window runs
-# use the display in DISPLAY, else a private Xvfb large enough for a 750x1334 window.
+# use a private Xvfb large enough for an unscaled 750x1334 window (BENCH_DISPLAY=:N to use
+# another display instead). RUNS (default 7) cold starts are timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-all}"
@@ -25,7 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 need_display() {
-  [ -n "${DISPLAY:-}" ] && return 0
+  if [ -n "${BENCH_DISPLAY:-}" ]; then export DISPLAY="$BENCH_DISPLAY"; return 0; fi
+  [ -n "$XVFB_PID" ] && return 0
   command -v Xvfb >/dev/null || { echo "bench: no display and no Xvfb (scripts/deps.sh installs it)" >&2; exit 1; }
   exec 3<> "$TMP/displayfd"
   Xvfb -displayfd 3 -screen 0 1280x1500x24 -nolisten tcp 2>/dev/null &
