@@ -50,7 +50,7 @@ const Row kRows[] = {
     {"Meter1", {140.2f, 1.75f, -38.08f}, {-15.0f, 0.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
     {"WindowStar", {139.7f, 1.6f, -37.94f}, {9.0f, 262.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
     {"WindowStarBtn", {147.25f, 1.45f, -38.0f}, {6.0f, 0.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
-    {"WindowStarBtn_After", {146.9f, 1.2f, -38.25f}, {34.0f, 23.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
+    {"WindowStarBtn_After", {146.95f, 1.25f, -38.45f}, {25.0f, 12.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
     {"Doll6", {144.1f, 2.6f, -38.2f}, {-23.0f, 0.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
     {"TableArea", {145.4f, 1.85f, -43.55f}, {31.0f, 180.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},
     {"WindowBase", {146.55f, 1.45f, -44.0f}, {34.0f, 90.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},

@@ -1,0 +1,99 @@
+// The box lock in sector 2's cabinet: six pointer dials, the third of which is the empty
+// slot where the dial box found in sector 1 goes. A turn shows the pointer half-way for a
+// moment (no tap sound; "PutPaper" when it settles) and only then asks the judge.
+#include "puzzles/Sector1.h"
+
+#include <algorithm>
+
+using namespace puzzle;
+
+namespace {
+
+const LockRow kBox = [] {
+  LockRow r;
+  r.name = "Box";
+  r.clearFlag = "isClearBox";
+  r.step = 14;
+  r.fields = {Obj("Before"), Obj("After"), Obj("Block3")};
+  r.start = "220022";
+  r.answer = "302102";
+  r.feedback = Feedback::None;
+  r.steps = {{"Aft1", 1.5f, {Sound("OpenShelf"), Off("Before"), On("After"), On("Block3"), BlockerDown()}}};
+  return r;
+}();
+
+constexpr float kTurnSeconds = 0.4f;
+
+}  // namespace
+
+LR_LOCK_JUDGE(Box, kBox);
+
+class Box_Tap : public DialTap<TapCollider> {
+  LR_BEHAVIOUR(Box_Tap)
+ public:
+  // One in-between look per state, shown while the dial turns away from that state.
+  std::vector<lr::GameObject*> Acts;
+  // The turn in progress: the state left and the state entered.
+  int Before = 0;
+  int After = 0;
+
+  Box_Tap() : DialTap<TapCollider>(kBox) {
+    Step("AfterPush", [this] { EndTurn(); });
+  }
+
+  void Tapped() override {
+    if (Inert()) return;
+    if (Idx == sector1::kBoxSlot) {
+      // The slot takes the box once; placing does not turn the dial.
+      if (!FlagOn("isClearPutBox") && SelectedIs("Box")) {
+        PlaySE("PutPaper");
+        UseIfSelected("Box");
+        SetState(0, true);
+        SetFlagAndSave("isClearPutBox");
+        return;
+      }
+      if (!FlagOn("isClearPutBox")) return;
+    }
+    if (!JudgeClass) return;
+    int d = DigitAt(JudgeClass->Status, Idx);
+    if (d < 0) return;
+    ShowBlocker(false);
+    int states = int(std::min<size_t>(Btns.size(), 10));
+    Before = d;
+    After = d + 1 >= states ? 0 : d + 1;
+    JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, After);
+    SetState(Before, false);
+    SetAct(Before, true);
+    Invoke("AfterPush", kTurnSeconds);
+  }
+
+  // Every in-between look off (the new-game reset, a turn cut short by it).
+  void HideActs() {
+    for (auto* a : Acts)
+      if (a) a->SetActive(false);
+  }
+
+ protected:
+  void ExtraDialFields(lr::FieldVisitor& f) override {
+    f.Field("Acts", Acts);
+    f.Field("Before", Before);
+    f.Field("After", After);
+  }
+
+ private:
+  void SetAct(int k, bool on) {
+    if (k >= 0 && size_t(k) < Acts.size() && Acts[size_t(k)]) Acts[size_t(k)]->SetActive(on);
+  }
+  void EndTurn() {
+    PlaySE("PutPaper");
+    SetAct(Before, false);
+    SetState(After, true);
+    HideBlocker();
+    if (JudgeClass) JudgeClass->Judge();
+  }
+};
+LR_REGISTER(Box_Tap);
+
+void sector1::HideBoxActs(DialTapCore* t) {
+  if (auto* b = dynamic_cast<Box_Tap*>(t)) b->HideActs();
+}

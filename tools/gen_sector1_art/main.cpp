@@ -1,0 +1,60 @@
+// gen_sector1_art: sector 1's pictures, its hint answer pictures and its scene file.
+//
+//   build/tools/gen_sector1_art [ASSETS]      (default: assets)
+//
+// Writes ASSETS/sector1_art/*.png, ASSETS/04_Hint/ImgAnswer/{6,8,9}.png and
+// ASSETS/scene/sector1.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "art.hpp"
+#include "platform/font.h"
+#include "scene.hpp"
+
+int main(int argc, char** argv) {
+  std::string assets = argc > 1 ? argv[1] : "assets";
+  if (!std::filesystem::is_directory(assets + "/scene")) {
+    std::fprintf(stderr, "gen_sector1_art: %s is not the assets folder (no scene/ in it)\n", assets.c_str());
+    return 2;
+  }
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  if (!font) {
+    // Without the font the digits would be missing: refuse rather than write wrong pictures.
+    std::fprintf(stderr, "gen_sector1_art: no font: %s\n", err.c_str());
+    return 1;
+  }
+  int written = 0;
+  for (const auto& a : s1art::Pictures()) {
+    gi::Canvas cv(a.w, a.h);
+    a.draw(cv, font.get());
+    auto rgba = cv.Rgba8();
+    std::string out = assets + "/" + a.path + ".png";
+    std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+    if (!stbi_write_png(out.c_str(), a.w, a.h, 4, rgba.data(), a.w * 4)) {
+      std::fprintf(stderr, "gen_sector1_art: cannot write %s\n", out.c_str());
+      return 1;
+    }
+    ++written;
+  }
+  std::string scene = assets + "/scene/sector1.json";
+  std::ofstream f(scene, std::ios::binary);
+  f << s1art::Sector1Scene().dump(1) << "\n";
+  if (!f) {
+    std::fprintf(stderr, "gen_sector1_art: cannot write %s\n", scene.c_str());
+    return 1;
+  }
+  std::printf("gen_sector1_art: %d pictures and %s\n", written, scene.c_str());
+  return 0;
+}
