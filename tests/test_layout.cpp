@@ -1,0 +1,286 @@
+// The screen-shape layout: the column chosen from the screen (its boundaries exactly), the
+// Android values from the safe area, every table value applied to the real scene's elements
+// (and every other one left as the scene has it), the edge cases through the game binary's
+// command line, and the play interface staying on screen and clear of the notch.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/app.h"
+#include "platform/scene_loader.h"
+#include "platform/ui.h"
+#include "shell/UIManager.h"
+#include "shell/UIManager_Layout.h"
+#include "shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lr::Platform;
+using namespace shell_layout;
+
+struct Screen {
+  int w, h;
+  Platform platform = Platform::Desktop;
+  float safe = -1;
+};
+
+std::string Describe(const Screen& s) {
+  std::ostringstream o;
+  o << s.w << "x" << s.h << (s.platform == Platform::Android ? " android" : s.platform == Platform::IOS ? " ios" : "");
+  if (s.safe >= 0) o << " safe " << s.safe;
+  return o.str();
+}
+
+TEST(Layout, ColumnBoundaries) {
+  struct Case {
+    int w, h;
+    Platform p;
+    Column want;
+  } cases[] = {
+      {750, 1334, Platform::IOS, kCompact},
+      {750, 2400, Platform::IOS, kCompact},  // exactly 750 wide: whatever the shape
+      {750, 900, Platform::Desktop, kCompact},
+      {640, 1136, Platform::IOS, kCompact},
+      {751, 1334, Platform::IOS, kPhone},
+      {1080, 1920, Platform::IOS, kPhone},
+      {1000, 1600, Platform::IOS, kTall},  // exactly 1.6: not the phone column
+      {1000, 1601, Platform::IOS, kPhone},
+      {1000, 2000, Platform::IOS, kTall},  // exactly 2.0: not the phone column
+      {1000, 1999, Platform::IOS, kPhone},
+      {1125, 2436, Platform::IOS, kTall},
+      {828, 1792, Platform::IOS, kTall},
+      {1350, 2700, Platform::IOS, kTall},  // width exactly 1350, ratio 2.0
+      {1351, 2702, Platform::IOS, kTablet},
+      {1350, 1800, Platform::IOS, kTall},
+      {1351, 1800, Platform::IOS, kTablet},
+      {1536, 2048, Platform::IOS, kTablet},
+      {2048, 2732, Platform::Desktop, kTablet},
+      {1440, 2560, Platform::IOS, kPhone},  // wide but phone-shaped
+      {1080, 1920, Platform::Android, kAndroid},
+      {750, 1334, Platform::Android, kAndroid},
+      {1536, 2048, Platform::Android, kAndroid},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseColumn(c.w, c.h, c.p), c.want) << c.w << "x" << c.h << " -> " << ColumnName(ChooseColumn(c.w, c.h, c.p));
+}
+
+const Row& FindRow(const char* field, Prop prop) {
+  for (const Row& r : Rows())
+    if (std::string(r.field) == field && r.prop == prop) return r;
+  static Row none{};
+  ADD_FAILURE() << "no row " << field;
+  return none;
+}
+
+TEST(Layout, AndroidValuesFollowTheScreenAndSafeArea) {
+  const Cell& header = *FindRow("GameHeader", Prop::Position).cells[kAndroid];
+  const Cell& lamp = *FindRow("LightIcon", Prop::Position).cells[kAndroid];
+  const Cell& menu = *FindRow("MenuPanel", Prop::Size).cells[kAndroid];
+  EXPECT_EQ(CellValue(header, 1920, 1920), lr::vec2(0, -185));  // safe area = whole screen
+  EXPECT_EQ(CellValue(header, 1920, 1820), lr::vec2(0, -285));  // a 100-pixel notch
+  EXPECT_EQ(CellValue(header, 1920, -1), lr::vec2(0, -185));    // no safe area reported
+  EXPECT_EQ(CellValue(lamp, 1921, -1), lr::vec2(-75, 384));     // 1921 / 2 = 960 whole
+  EXPECT_EQ(CellValue(lamp, 1920, -1), lr::vec2(-75, 384));
+  EXPECT_FLOAT_EQ(CellValue(lamp, 1334, -1).y, 266.8f);
+  EXPECT_EQ(CellValue(menu, 1921, -1), lr::vec2(0, 1921));
+}
+
+// The real game on a screen, in-process.
+class LayoutRun {
+ public:
+  explicit LayoutRun(const Screen& s)
+      : dir_(shelltest::FreshDir("layout")), app_(Options(dir_, s), [] { return lr::MakeGame(); }) {
+    app_.backend = std::make_unique<shelltest::RecordingBackend>();
+    app_.Launch();
+  }
+  ~LayoutRun() { app_.Shutdown(); }
+  lr::App& app() { return app_; }
+  lr::Engine& engine() { return *app_.engine; }
+  lr::Json Cmd(const std::string& line) {
+    lr::Json a = lr::RunCommand(app_, line);
+    EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
+    return a;
+  }
+  // Pixel rectangle (x, y down, w, h) of an element as laid out now.
+  lr::PixelRect Rect(lr::GameObject* g) {
+    lr::UiLayout::Compute(engine().scene, engine().screen());
+    return lr::UiLayout::ToPixels(g, engine().screen());
+  }
+
+ private:
+  static lr::AppOptions Options(const fs::path& dir, const Screen& s) {
+    lr::AppOptions o;
+    o.dataDir = dir.string();
+    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.headless = true;
+    o.script = "-";
+    o.screenW = s.w;
+    o.screenH = s.h;
+    o.platform = s.platform;
+    o.safeAreaHeight = s.safe;
+    return o;
+  }
+  fs::path dir_;
+  lr::App app_;
+};
+
+// The scene as its files have it, before any start-up moved something.
+struct Pristine {
+  lr::Scene scene;
+  Pristine() {
+    lr::LoadErrors errs;
+    lr::LoadSceneIndex(scene, std::string(LOCKROOM_SRC) + "/assets", "index.json", errs);
+  }
+};
+
+const Screen kScreens[] = {
+    {750, 1334, Platform::IOS},       {1080, 1920, Platform::IOS},       {1125, 2436, Platform::IOS},
+    {1536, 2048, Platform::Desktop},  {1080, 1920, Platform::Android, 1820}, {1080, 1921, Platform::Android},
+    {1000, 1600, Platform::Desktop},  {1351, 2702, Platform::IOS},
+};
+
+TEST(Layout, RealSceneTakesEveryValueOfItsColumnAndKeepsTheRest) {
+  Pristine pristine;
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(Describe(s));
+    LayoutRun run(s);
+    UIManager* ui = UIManager::Instance;
+    ASSERT_NE(ui, nullptr);
+    const Column col = ChooseColumn(s.w, s.h, s.platform);
+    for (const Row& row : Rows()) {
+      lr::GameObject* g = ui->*row.element;
+      ASSERT_TRUE(g && g->rect) << row.field << " is not an interface element of the scene";
+      lr::GameObject* before = pristine.scene.Find(g->Path());
+      ASSERT_TRUE(before && before->rect) << g->Path();
+      const lr::vec2 now = row.prop == Prop::Position ? g->rect->anchoredPosition : g->rect->sizeDelta;
+      const lr::vec2 was = row.prop == Prop::Position ? before->rect->anchoredPosition : before->rect->sizeDelta;
+      const lr::vec2 want = row.cells[col] ? CellValue(*row.cells[col], s.h, s.safe) : was;
+      EXPECT_EQ(now, want) << row.field << (row.prop == Prop::Position ? " position" : " size") << " in column "
+                           << ColumnName(col);
+    }
+    // The game and clear panels cover the whole screen.
+    for (lr::GameObject* panel : {ui->GamePanel, ui->ClearPanel}) {
+      ASSERT_NE(panel, nullptr);
+      lr::PixelRect r = run.Rect(panel);
+      EXPECT_NEAR(r.x, 0, 0.5) << panel->name;
+      EXPECT_NEAR(r.y, 0, 0.5) << panel->name;
+      EXPECT_NEAR(r.w, s.w, 0.5) << panel->name;
+      EXPECT_NEAR(r.h, s.h, 0.5) << panel->name;
+    }
+  }
+}
+
+// The game binary with the screen on its command line: `get ui NAME` answers.
+struct BinaryRun {
+  std::vector<lr::Json> answers;
+  BinaryRun(const std::string& args, const std::vector<std::string>& names) {
+    fs::path dir = shelltest::FreshDir("layout-bin");
+    fs::path script = dir / "script.txt";
+    {
+      std::ofstream out(script);
+      for (auto& n : names) out << "get ui " << n << "\n";
+    }
+    std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + script.string() + " --data-dir " +
+                      (dir / "data").string() + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return;
+    char buf[8192];
+    std::string line;
+    while (fgets(buf, sizeof buf, p)) {
+      line += buf;
+      if (!line.empty() && line.back() == '\n') {
+        answers.push_back(lr::Json::parse(line, nullptr, false));
+        line.clear();
+      }
+    }
+    pclose(p);
+  }
+  lr::Json Value(size_t i, const char* key) const {
+    if (i >= answers.size() || !answers[i].is_object() || !answers[i].value("ok", false)) return nullptr;
+    return answers[i]["value"][key];
+  }
+};
+
+lr::Json Pair(float x, float y) { return lr::Json::array({x, y}); }
+
+TEST(Layout, EdgeCasesThroughTheCommandLine) {
+  struct Case {
+    const char* args;
+    float headerY, lampY;
+  } cases[] = {
+      {"--screen 750x2400 --platform ios", -185, 380},          // exactly 750 wide, any shape
+      {"--screen 1000x1600 --platform ios", -295, 430},         // ratio exactly 1.6
+      {"--screen 1000x2000 --platform ios", -295, 430},         // ratio exactly 2.0
+      {"--screen 1000x1601 --platform ios", -182, 385},
+      {"--screen 1350x2700 --platform ios", -295, 430},         // width exactly 1350
+      {"--screen 1351x2702 --platform ios", -135, 270},         // one wider
+      {"--screen 1080x1920 --platform android --safe-area-height 1920", -185, 384},
+      {"--screen 1080x1920 --platform android --safe-area-height 1820", -285, 384},  // a notch
+      {"--screen 1080x1921 --platform android", -185, 384},     // odd height: 960 x 0.4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    BinaryRun run(c.args, {"GameHeader", "LightIcon", "MenuPanel"});
+    ASSERT_EQ(run.answers.size(), 3u);
+    EXPECT_EQ(run.Value(0, "anchoredPosition"), Pair(0, c.headerY));
+    EXPECT_EQ(run.Value(1, "anchoredPosition"), Pair(-75, c.lampY));
+  }
+  // Android: the menu panel is as tall as the screen in pixels.
+  BinaryRun android("--screen 1080x1921 --platform android", {"MenuPanel"});
+  EXPECT_EQ(android.Value(0, "sizeDelta"), Pair(0, 1921));
+}
+
+bool Inside(const lr::PixelRect& r, const Screen& s, float top = 0) {
+  const float eps = 0.5f;
+  return r.x >= -eps && r.y >= top - eps && r.x + r.w <= s.w + eps && r.y + r.h <= s.h + eps;
+}
+bool Overlap(const lr::PixelRect& a, const lr::PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Contains(const lr::PixelRect& outer, const lr::PixelRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+TEST(Layout, PlayInterfaceStaysOnScreenClearOfTheNotchAndTheItemBar) {
+  const Screen screens[] = {{750, 1334, Platform::IOS},      {1080, 1920, Platform::IOS},
+                            {1125, 2436, Platform::IOS},     {1536, 2048, Platform::IOS},
+                            {1080, 2160, Platform::Android, 2060}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(Describe(s));
+    LayoutRun run(s);
+    UIManager* ui = UIManager::Instance;
+    ASSERT_NE(ui, nullptr);
+    const float notch = s.safe >= 0 ? s.h - s.safe : 0;
+    lr::GameObject* bar = run.engine().scene.FindByName("ItemBar");
+    ASSERT_NE(bar, nullptr);
+    const lr::PixelRect barRect = run.Rect(bar);
+    for (lr::GameObject* b : {ui->BtnHeader_Menu, ui->BtnHeader_Memo})
+      EXPECT_TRUE(Inside(run.Rect(b), s, notch)) << b->name << " is off screen or under the notch";
+    for (lr::GameObject* b : {ui->BtnFooter_Left, ui->BtnFooter_Right, ui->BtnFooter_Back}) {
+      EXPECT_TRUE(Inside(run.Rect(b), s)) << b->name;
+      EXPECT_FALSE(Overlap(run.Rect(b), barRect)) << b->name << " covers the item bar";
+      EXPECT_FALSE(Overlap(run.Rect(b), run.Rect(ui->BtnHeader_Menu))) << b->name;
+    }
+    EXPECT_TRUE(Inside(run.Rect(ui->LightIcon), s, notch)) << "blocker lamp";
+    // The memo: its buttons on screen, the trash and close marks on the paper's top strip.
+    const lr::PixelRect paper = run.Rect(ui->BtnMemo_InputField);
+    EXPECT_TRUE(Inside(paper, s, notch)) << "memo paper";
+    EXPECT_TRUE(Inside(run.Rect(ui->BtnMemo_Close), s));
+    EXPECT_FALSE(Overlap(run.Rect(ui->BtnMemo_Close), paper));
+    for (lr::GameObject* b : {ui->BtnMemo_Trash, ui->BtnMemo_Close2}) {
+      const lr::PixelRect r = run.Rect(b);
+      EXPECT_TRUE(Contains(paper, r)) << b->name << " is off the paper";
+      EXPECT_LT(r.y + r.h, paper.y + paper.h * 0.25f) << b->name << " is not on the top strip";
+    }
+  }
+}
+
+}  // namespace
