@@ -4,6 +4,7 @@
 
 #include "game/hooks.h"
 #include "inventory/ItemManager.h"
+#include "puzzles/Room1Rows.h"
 #include "puzzles/Sector1.h"
 #include "shell/MemoManager.h"
 #include "state/SaveLoadSystem.h"
@@ -23,6 +24,14 @@ void Show(lr::GameObject* g, bool on) {
 void StartResetManager::Fields(lr::FieldVisitor& f) {
   f.Field("Book", Book);
   f.Field("Box", Box);
+  f.FieldBehaviour("LR", LR, "LRBtn_Judge");
+  f.FieldBehaviour("PutBook", PutBook, "PutBook_Judge");
+  f.FieldBehaviour("Color", Color, "ColorBtn_Judge");
+  f.FieldBehaviours("ColorAr", ColorAr, "ColorBtn_Tap");
+  f.FieldBehaviour("NoBtn", NoBtn, "NoBtn_Judge");
+  f.FieldBehaviours("NoBtnAr", NoBtnAr, "NoBtn_Tap");
+  f.FieldBehaviour("Meter", Meter, "MeterBtn_Judge");
+  f.FieldBehaviours("MeterAr", MeterAr, "MeterBtn_Tap");
   f.FieldBehaviour("Btn01", Btn01, "Btn01_Judge");
   f.FieldBehaviours("Btn01Ar", Btn01Ar, "Btn01_Tap");
   f.FieldBehaviour("Pie", Pie, "Pie_Judge");
@@ -69,6 +78,7 @@ void StartResetManager::ResetObject() {
 // A row sets the judge's status, shows Before and hides After, turns every dial back to
 // its starting digit and puts moved parts back where the room starts them.
 void StartResetManager::ResetPuzzles() {
+  room1::ResetRows(*this);  // LR, PutBook, Color, NoBtn, Meter
   sector1::ResetRows(*this);  // Btn01, Pie, Shelf, WinStar, Card, Boxj
 }
 
@@ -112,7 +122,9 @@ void StartResetManager::GameContinue() {
 //   45 isGetBattery3   46 the battery slots (ShowBatterySlots)   47 isClearBattery
 //   48 bonus stage only: the last lock shows its answer
 void StartResetManager::ContinuePuzzles() {
+  room1::ContinueRowsLRToNoBtn(*this, gameData);  // 3 to 7
   sector1::ContinueRowsBtn01(*this, gameData);     // 8, 9
+  room1::ContinueRowsMeter(*this, gameData);      // 10, 11
   sector1::ContinueRowsPieToBox(*this, gameData);  // 12 to 18
 }
 

@@ -25,6 +25,15 @@ class StartResetManager : public lr::Behaviour {
   lr::GameObject* Book = nullptr;  // the book to pick up
   lr::GameObject* Box = nullptr;   // the box to pick up
   // Each puzzle's judge and taps are added here by the unit that builds the puzzle.
+  // Room 1 (rows in puzzles/Room1Rows.cpp):
+  lr::Behaviour* LR = nullptr;          // LRBtn_Judge
+  lr::Behaviour* PutBook = nullptr;     // PutBook_Judge
+  lr::Behaviour* Color = nullptr;       // ColorBtn_Judge
+  std::vector<lr::Behaviour*> ColorAr;  // ColorBtn_Tap
+  lr::Behaviour* NoBtn = nullptr;       // NoBtn_Judge
+  std::vector<lr::Behaviour*> NoBtnAr;  // NoBtn_Tap
+  lr::Behaviour* Meter = nullptr;       // MeterBtn_Judge
+  std::vector<lr::Behaviour*> MeterAr;  // MeterBtn_Tap
   // Sector 1 and the box lock (rows in puzzles/Sector1Rows.cpp):
   lr::Behaviour* Btn01 = nullptr;       // Btn01_Judge
   std::vector<lr::Behaviour*> Btn01Ar;  // Btn01_Tap
