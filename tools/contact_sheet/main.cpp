@@ -4,6 +4,7 @@
 //   build/tools/contact_sheet                         every viewpoint through the game binary
 //   build/tools/contact_sheet --only Sector2,Outside  some sheets only
 //   build/tools/contact_sheet --direct                the room alone, camera placed by this tool
+//   build/tools/contact_sheet --open                  the same with every door open
 //
 // Without a display it runs itself under xvfb-run. The default mode drives build/lockroom
 // (`--bin` to choose another) with `goto VIEW` and `shot FILE` lines, so the real viewpoint
@@ -174,8 +175,11 @@ std::string Quote(const std::string& s) {
 // The room alone with a bare camera; `goto` places it from the table.
 class SheetGame : public lr::Game {
  public:
-  SheetGame(const std::vector<View>& views, int w, int h) : views_(views), w_(w), h_(h) {}
+  SheetGame(const std::vector<View>& views, int w, int h, std::vector<std::pair<std::string, lr::vec3>> moves)
+      : views_(views), w_(w), h_(h), moves_(std::move(moves)) {}
   void Start(lr::Engine& e, const lr::AppOptions&, lr::DriverHooks& hooks) override {
+    for (auto& [path, pos] : moves_)
+      if (lr::GameObject* g = e.scene.Find(path)) g->localPosition = pos;
     hooks.gotoView = [this, &e](const std::string& name, std::string& err) {
       for (auto& v : views_) {
         if (v.name != name) continue;
@@ -200,10 +204,27 @@ class SheetGame : public lr::Game {
  private:
   std::vector<View> views_;
   int w_, h_;
+  std::vector<std::pair<std::string, lr::vec3>> moves_;
 };
 
+// Every door leaf at its open origin, from the station description.
+std::vector<std::pair<std::string, lr::vec3>> OpenDoors(const std::string& stationPath) {
+  std::vector<std::pair<std::string, lr::vec3>> out;
+  try {
+    auto st = nlohmann::json::parse(ReadAll(stationPath), nullptr, true, true);
+    for (auto& d : st["doors"])
+      for (const char* leaf : {"L", "R"}) {
+        auto& p = d[std::string("open") + leaf];
+        out.push_back({"Doors/" + d["name"].get<std::string>() + "/Move" + leaf,
+                       lr::vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>())});
+      }
+  } catch (...) {
+  }
+  return out;
+}
+
 bool ShootDirect(const std::vector<View>& views, const std::string& assets, const std::string& tmp, int w, int h,
-                 std::string& error) {
+                 bool open, std::string& error) {
   // A scene folder of our own: the room file and a camera.
   std::string a = tmp + "/assets";
   fs::create_directories(a + "/scene");
@@ -228,7 +249,8 @@ bool ShootDirect(const std::vector<View>& views, const std::string& assets, cons
   o.sceneIndex = "sheet_index.json";
   o.screenW = w, o.screenH = h;
   o.script = "-";
-  lr::App app(o, [&] { return std::make_unique<SheetGame>(views, w, h); });
+  auto moves = open ? OpenDoors(assets + "/room/station.json") : std::vector<std::pair<std::string, lr::vec3>>{};
+  lr::App app(o, [&] { return std::make_unique<SheetGame>(views, w, h, moves); });
   if (!app.Open(&error)) return false;
   if (!app.loadErrors.empty()) std::fprintf(stderr, "contact_sheet: scene problems:\n%s", app.loadErrors.c_str());
   for (auto& v : views) {
@@ -346,7 +368,7 @@ int main(int argc, char** argv) {
   std::string assets = LOCKROOM_ASSETS;
   std::string src = fs::weakly_canonical(fs::path(assets) / "..").string();
   std::string bin, out = src + "/docs/contact-sheets", only, pre, keep;
-  bool direct = false;
+  bool direct = false, open = false;
   int w = 750, h = 1334, thumbW = 150;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -358,6 +380,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--direct") direct = true;
+    else if (a == "--open") direct = open = true;
     else if (a == "--bin") bin = next();
     else if (a == "--out") out = next();
     else if (a == "--only") only = next();
@@ -372,7 +395,7 @@ int main(int argc, char** argv) {
       }
     } else {
       std::fprintf(stderr,
-                   "usage: contact_sheet [--direct] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
+                   "usage: contact_sheet [--direct | --open] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
                    "                     [--screen 750x1334] [--thumb 150] [--pre \"cmd;cmd\"] [--keep DIR]\n");
       return 2;
     }
@@ -424,7 +447,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string tmp = tmpl;
-  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
+  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, open, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
   if (!ok) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
     return 1;

@@ -309,7 +309,7 @@ class Palettes {
 
 struct Settings {
   double floorThickness = 0.3, roofThickness = 0.3, wallThickness = 0.3, skin = 0.02, maxSharedGap = 1.5;
-  double frame = 0.08, frameDepth = 0.03, ribSpacing = 3.0, curb = 0.3;
+  double frame = 0.08, frameDepth = 0.03, ribSpacing = 3.0, curb = 0.3, roofSeams = 2.5;
 };
 
 enum Side { West, East, South, North };
@@ -515,6 +515,7 @@ class Generator {
     rd("frameDepth", set_.frameDepth);
     rd("ribSpacing", set_.ribSpacing);
     rd("curb", set_.curb);
+    rd("roofSeams", set_.roofSeams);
   }
 
   void ReadAreas() {
@@ -721,6 +722,17 @@ class Generator {
       g["children"].push_back(NodeBox("Ceiling", Box::Of(A.x0, A.x1, A.c, A.c + s, A.z0, A.z1), ceil));
       if (A.roof) {
         g["children"].push_back(NodeBox("Roof", Box::Of(A.x0, A.x1, A.c + s, A.c + rt, A.z0, A.z1), roofC));
+        // Seams between the hull plates of the roof, seen from the shots above the station.
+        if (set_.roofSeams > 0.5) {
+          double y0 = A.c + rt, y1 = y0 + 0.01, w = 0.035;
+          int k = 0;
+          for (double z = A.z0 + set_.roofSeams; z < A.z1 - 0.5; z += set_.roofSeams)
+            g["children"].push_back(NodeBox("RoofSeam" + std::to_string(k++),
+                                            Box::Of(A.x0, A.x1, y0, y1, z - w / 2, z + w / 2), ribC));
+          for (double x = A.x0 + set_.roofSeams; x < A.x1 - 0.5; x += set_.roofSeams)
+            g["children"].push_back(NodeBox("RoofSeam" + std::to_string(k++),
+                                            Box::Of(x - w / 2, x + w / 2, y0, y1, A.z0, A.z1), ribC));
+        }
         if (!stripe.empty()) {
           bool alongX = A.x1 - A.x0 >= A.z1 - A.z0;
           double w = 0.5, inset = 0.6;
@@ -805,8 +817,11 @@ class Generator {
       double n0 = h.lo[o.n] - p, n1 = h.hi[o.n] + p;
       bool sill = o.kind != "door";
       double yb = sill ? h.lo[1] - m : h.lo[1];
-      g["children"].push_back(NodeBox("JambA", slab(h.lo[o.u] - m, h.lo[o.u], yb, h.hi[1] + m, n0, n1), o.frame));
-      g["children"].push_back(NodeBox("JambB", slab(h.hi[o.u], h.hi[o.u] + m, yb, h.hi[1] + m, n0, n1), o.frame));
+      // The jambs reach 5 mm into the opening: an open leaf's edge stops at the opening's
+      // edge and would otherwise share the jamb's face.
+      const double lip = 0.005;
+      g["children"].push_back(NodeBox("JambA", slab(h.lo[o.u] - m, h.lo[o.u] + lip, yb, h.hi[1] + m, n0, n1), o.frame));
+      g["children"].push_back(NodeBox("JambB", slab(h.hi[o.u] - lip, h.hi[o.u] + m, yb, h.hi[1] + m, n0, n1), o.frame));
       g["children"].push_back(NodeBox("Head", slab(h.lo[o.u], h.hi[o.u], h.hi[1], h.hi[1] + m, n0, n1), o.frame));
       if (sill)
         g["children"].push_back(NodeBox("Sill", slab(h.lo[o.u], h.hi[o.u], h.lo[1] - m, h.lo[1], n0, n1), o.frame));
