@@ -86,6 +86,9 @@ TEST(Layout, AndroidValuesFollowTheScreenAndSafeArea) {
   EXPECT_EQ(CellValue(header, 1920, 1920), lr::vec2(0, -185));  // safe area = whole screen
   EXPECT_EQ(CellValue(header, 1920, 1820), lr::vec2(0, -285));  // a 100-pixel notch
   EXPECT_EQ(CellValue(header, 1920, -1), lr::vec2(0, -185));    // no safe area reported
+  // Impossible safe areas keep the header on screen.
+  EXPECT_EQ(CellValue(header, 1920, 0), lr::vec2(0, -185));
+  EXPECT_EQ(CellValue(header, 1920, 2400), lr::vec2(0, -185));
   EXPECT_EQ(CellValue(lamp, 1921, -1), lr::vec2(-75, 384));     // 1921 / 2 = 960 whole
   EXPECT_EQ(CellValue(lamp, 1920, -1), lr::vec2(-75, 384));
   EXPECT_FLOAT_EQ(CellValue(lamp, 1334, -1).y, 266.8f);

@@ -31,7 +31,8 @@ Column ChooseColumn(int w, int h, lr::Platform platform) {
 }
 
 lr::vec2 CellValue(const Cell& c, int screenH, float safeAreaHeight) {
-  const float safe = safeAreaHeight < 0 ? float(screenH) : safeAreaHeight;
+  // No safe area, or one that cannot be (nothing visible, taller than the screen): the whole screen.
+  const float safe = safeAreaHeight <= 0 || safeAreaHeight > float(screenH) ? float(screenH) : safeAreaHeight;
   switch (c.rule) {
     case YRule::Fixed: return {c.x, c.y};
     case YRule::SafeAreaMinusScreen: return {c.x, safe - float(screenH) + c.y};

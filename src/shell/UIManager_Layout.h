@@ -44,7 +44,7 @@ struct Row {
 
 const std::vector<Row>& Rows();
 
-// A cell's value on a screen; safeAreaHeight < 0 means the whole screen.
+// A cell's value on a screen; a safe area below 1 pixel or taller than the screen counts as the whole screen.
 lr::vec2 CellValue(const Cell& c, int screenH, float safeAreaHeight);
 
 }  // namespace shell_layout
