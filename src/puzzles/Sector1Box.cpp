@@ -64,13 +64,16 @@ class Box_Tap : public DialTap<TapCollider> {
     JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, After);
     SetState(Before, false);
     SetAct(Before, true);
+    turning_ = true;
     Invoke("AfterPush", kTurnSeconds);
   }
 
-  // Every in-between look off (the new-game reset, a turn cut short by it).
+  // Every in-between look off (the new-game reset); a turn still settling is dropped, so
+  // that it cannot show a pointer the reset status does not have.
   void HideActs() {
     for (auto* a : Acts)
       if (a) a->SetActive(false);
+    turning_ = false;
   }
 
  protected:
@@ -85,12 +88,15 @@ class Box_Tap : public DialTap<TapCollider> {
     if (k >= 0 && size_t(k) < Acts.size() && Acts[size_t(k)]) Acts[size_t(k)]->SetActive(on);
   }
   void EndTurn() {
+    HideBlocker();
+    if (!turning_) return;
+    turning_ = false;
     PlaySE("PutPaper");
     SetAct(Before, false);
     SetState(After, true);
-    HideBlocker();
     if (JudgeClass) JudgeClass->Judge();
   }
+  bool turning_ = false;
 };
 LR_REGISTER(Box_Tap);
 

@@ -1,0 +1,801 @@
+// Sector 1 in the running game (the real scene index, every manager): the switch box, the
+// pie and its slice place, the shelf buttons, the star window and the star buttons, the box
+// lock's slot and dials, the card reader and door 1; their new-game reset and continue
+// rows. Driven through the script driver: taps go through real picking at real
+// viewpoints, the clock is advanced, the save file and the scene are read back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "game/game.h"
+#include "inventory/ItemManager.h"
+#include "navigation/TapCollider.h"
+#include "navigation/CameraManager.h"
+#include "navigation/CameraPositionInfo.h"
+#include "platform/app.h"
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "puzzles/Door_Tap.h"
+#include "puzzles/Sector1.h"
+#include "state/SaveLoadSystem.h"
+#include "state/StartResetManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lr::Json;
+
+class Sector1 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lockroom-sector1-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    lr::AppOptions o;
+    o.dataDir = dir_.string();
+    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.headless = true;
+    o.script = "-";
+    app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
+    app_->backend = lr::MakeHeadlessBackend();
+    lr::BackendConfig bc;
+    std::string err;
+    ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
+    app_->Launch();
+    ASSERT_EQ(app_->loadErrors, "");
+  }
+  void TearDown() override {
+    app_.reset();
+    fs::remove_all(dir_);
+  }
+
+  Json Cmd(const std::string& line, bool mustSucceed = true) {
+    Json a = lr::RunCommand(*app_, line);
+    if (mustSucceed) EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
+    return a;
+  }
+  bool Fails(const std::string& line, const std::string& why = "") {
+    Json a = lr::RunCommand(*app_, line);
+    if (a.value("ok", false)) return false;
+    return why.empty() || a.value("error", std::string()).find(why) != std::string::npos;
+  }
+  Json Value(const std::string& line) { return Cmd(line)["value"]; }
+  void Wait(double s) { Cmd("wait " + std::to_string(s)); }
+  std::string Status(const std::string& sel) { return Value("get status " + sel)["Status"].get<std::string>(); }
+  bool Active(const std::string& path) { return Value("get active " + path)["hierarchy"].get<bool>(); }
+  bool SelfActive(const std::string& path) { return Value("get active " + path)["self"].get<bool>(); }
+  std::string View() { return Value("get view").get<std::string>(); }
+  bool Blocked() { return Value("get blocker")["panel"].get<bool>(); }
+  bool BlockIcon() { return Value("get blocker")["icon"].get<bool>(); }
+  lr::vec3 Pos(const std::string& path) {
+    Json p = Value("get transform " + path)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  Json SaveFile() {
+    std::ifstream f(dir_ / "gameSaveData.json", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string s = ss.str();
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s = s.substr(3);
+    return Json::parse(s);
+  }
+  std::vector<std::string> Sounds() {
+    std::vector<std::string> out;
+    for (auto& s : Value("get sounds")) out.push_back(s["name"].get<std::string>());
+    return out;
+  }
+  std::vector<int> StepEvents() {
+    std::vector<int> out;
+    for (auto& e : Value("get events"))
+      if (e["name"] == "Step") out.push_back(e["params"]["Step"].get<int>());
+    return out;
+  }
+  std::vector<std::string> Items() {
+    std::vector<std::string> out;
+    for (auto& s : Value("get items"))
+      if (!s.get<std::string>().empty()) out.push_back(s.get<std::string>());
+    return out;
+  }
+
+  // Into play as the title offers it: a new game and its opening story page closed.
+  void NewGame() {
+    Cmd("press BtnTitle_Start");
+    Wait(8);
+    Cmd("press BtnStory_Close");
+    Wait(0.5);
+    Value("get sounds");
+    Value("get events");
+  }
+  // A record prepared with `set`, then the app closed and continued from the title (or,
+  // with "isOmake", the bonus stage entered from the title of a game escaped before).
+  void ContinueWith(const std::vector<std::pair<std::string, std::string>>& fields) {
+    NewGame();
+    bool omake = false;
+    for (auto& [k, v] : fields) {
+      if (k == "isOmake") {
+        omake = v == "true";
+        continue;
+      }
+      Cmd("set " + k + " " + v);
+    }
+    if (omake) Cmd("set isClear true");
+    Cmd("restart");
+    if (omake) {
+      Cmd("press BtnTitle_Omake");
+      Wait(8);
+      if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
+      EXPECT_TRUE(Value("get record isOmake").get<bool>());
+    } else {
+      Cmd("press BtnTitle_Continue");
+    }
+    Wait(5);
+    Value("get sounds");
+    Value("get events");
+  }
+  void ToTitle() {
+    Cmd("press BtnHeader_Menu");
+    Wait(0.5);
+    Cmd("press BtnMenu_Title");
+    Wait(0.5);
+  }
+  // An item picked up (as a pick-up would give it) and selected from the bar.
+  void Give(const std::string& item) {
+    ASSERT_TRUE(ItemManager::Instance);
+    ItemManager::Instance->GetItem(item);
+    Select(item);
+  }
+  void Select(const std::string& item) {
+    Json slots = Value("get items");
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i] == item) {
+        if (Value("get selected") != item) Cmd("slot " + std::to_string(i));
+        Cmd("frames 1");  // a finger's next tap comes in a later frame
+        return;
+      }
+    ADD_FAILURE() << item << " is not carried";
+  }
+  // Taps a dial n times (its own viewpoint must be current).
+  void TapN(const std::string& sel, int n) {
+    for (int i = 0; i < n; ++i) Cmd("tap " + sel);
+  }
+
+  fs::path dir_;
+  std::unique_ptr<lr::App> app_;
+};
+
+void ExpectNear(lr::vec3 a, lr::vec3 b, const char* what) {
+  EXPECT_LT(glm::length(a - b), 0.002f) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                        << ", " << b.y << ", " << b.z << ")";
+}
+
+// ------------------------------------------------------------------ the switch box
+
+TEST_F(Sector1, SwitchBoxSolvesAtItsPatternOnly) {
+  NewGame();
+  Cmd("goto Btn01");
+  // Every switch has two states: a second tap turns it back.
+  TapN("Btn01_Tap:0", 2);
+  EXPECT_EQ(Status("Btn01_Judge"), "00000");
+  EXPECT_TRUE(Active("Sector1/Btn01Lock/Sw0/S0"));
+  for (int i = 0; i < 5; ++i) Cmd("tap Btn01_Tap:" + std::to_string(i));
+  EXPECT_EQ(Status("Btn01_Judge"), "11111");
+  EXPECT_FALSE(Value("get record isClearBtn01").get<bool>());
+  Cmd("tap Btn01_Tap:0");
+  EXPECT_TRUE(Active("Sector1/Btn01Lock/Sw0/S0"));
+  EXPECT_FALSE(Active("Sector1/Btn01Lock/Sw0/S1"));
+  EXPECT_FALSE(Blocked());
+  Value("get sounds");
+  Cmd("tap Btn01_Tap:2");
+  EXPECT_EQ(Status("Btn01_Judge"), "01011");
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"TapButton", "Clear"}));
+  EXPECT_TRUE(Blocked());
+  EXPECT_TRUE(BlockIcon());
+  EXPECT_EQ(SaveFile()["isClearBtn01"], true);
+  EXPECT_EQ(StepEvents(), std::vector<int>{6});
+  EXPECT_FALSE(Active("Sector1/Btn01Lock/Card2"));
+  Wait(1.45);
+  EXPECT_FALSE(Active("Sector1/Btn01Lock/DrawerOpen"));
+  Wait(0.1);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"Slide3"});
+  EXPECT_FALSE(Active("Sector1/Btn01Lock/DrawerShut"));
+  EXPECT_TRUE(Active("Sector1/Btn01Lock/DrawerOpen"));
+  EXPECT_TRUE(Active("Sector1/Btn01Lock/Card2"));
+  EXPECT_FALSE(Blocked());
+  // Solved: the switches are inert.
+  Cmd("tap Btn01_Tap:0");
+  EXPECT_EQ(Status("Btn01_Judge"), "01011");
+  EXPECT_TRUE(Sounds().empty());
+  // The card piece in the drawer, picked up at the close-up only.
+  Cmd("press BtnFooter_Back");
+  EXPECT_TRUE(Fails("tap TapItemGet:Card2", "not tappable"));
+  Cmd("tap TapCameraMove:Btn01");
+  Cmd("tap TapItemGet:Card2");
+  EXPECT_EQ(Items(), std::vector<std::string>{"Card2"});
+  EXPECT_EQ(SaveFile()["isGetCard2"], true);
+}
+
+// ------------------------------------------------------------------ the pie
+
+TEST_F(Sector1, PieSliceGoesOnItsPlaceBeforeThePieTurns) {
+  NewGame();
+  Cmd("goto Pie");
+  // No slice on the place: the place does not answer, and the empty slice is not a dial.
+  EXPECT_TRUE(Fails("tap Sector1/PieLock/Place", "not tappable"));
+  Cmd("tap Pie_Tap:0");
+  EXPECT_EQ(Status("Pie_Judge"), "242");
+  EXPECT_TRUE(Sounds().empty());
+  for (int s = 0; s < 5; ++s) EXPECT_FALSE(Active("Sector1/PieLock/Slice0/S" + std::to_string(s)));
+  // Another item selected: the place still does not answer.
+  Give("Card3");
+  EXPECT_TRUE(Fails("tap Sector1/PieLock/Place", "not tappable"));
+  Give("Pie");
+  Value("get sounds");
+  Cmd("tap Sector1/PieLock/Place");
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"PutItem4"});
+  EXPECT_TRUE(Active("Sector1/PieLock/Slice0/S2"));
+  EXPECT_EQ(Status("Pie_Judge"), "242");
+  EXPECT_EQ(Items(), std::vector<std::string>{"Card3"});
+  Json f = SaveFile();
+  EXPECT_EQ(f["isClearPutPie"], true);
+  EXPECT_EQ(f["getItems"], "Card3;");
+  EXPECT_FALSE(f["isClearPie"].get<bool>());
+  // The place is spent; the slice now turns from the topping it shows.
+  Cmd("frames 1");
+  EXPECT_TRUE(Fails("tap Sector1/PieLock/Place", "not tappable"));
+  Cmd("tap Pie_Tap:0");
+  EXPECT_EQ(Status("Pie_Judge"), "342");
+  EXPECT_FALSE(Active("Sector1/PieLock/Slice0/S2"));
+  EXPECT_TRUE(Active("Sector1/PieLock/Slice0/S3"));
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"BalanceMove2"});
+  // On to 000: slice 0 twice more, slice 1 once, slice 2 three times.
+  TapN("Pie_Tap:0", 2);
+  TapN("Pie_Tap:1", 1);
+  TapN("Pie_Tap:2", 2);
+  EXPECT_EQ(Status("Pie_Judge"), "004");
+  EXPECT_FALSE(SaveFile()["isClearPie"].get<bool>());
+  Cmd("tap Pie_Tap:2");
+  EXPECT_EQ(Status("Pie_Judge"), "000");
+  EXPECT_EQ(SaveFile()["isClearPie"], true);
+  EXPECT_EQ(StepEvents(), std::vector<int>{8});
+  Wait(1.55);
+  EXPECT_TRUE(Active("Sector1/PieLock/Tray/Open"));
+  EXPECT_FALSE(Active("Sector1/PieLock/Tray/Shut"));
+  EXPECT_TRUE(Active("Sector1/PieLock/Card1"));
+  EXPECT_FALSE(Blocked());
+  auto s = Sounds();
+  EXPECT_EQ(s.back(), "PutItem3");
+  Cmd("tap TapItemGet:Card1");
+  EXPECT_EQ(SaveFile()["isGetCard1"], true);
+}
+
+TEST_F(Sector1, PiePlaceIsInertOncePlaced) {
+  // A record where the slice is on the plate already (a continue after placing it).
+  ContinueWith({{"isClearPutPie", "true"}});
+  EXPECT_TRUE(Active("Sector1/PieLock/Slice0/S2"));
+  Cmd("goto Pie");
+  Give("Pie");
+  Cmd("tap Sector1/PieLock/Place");
+  EXPECT_EQ(Items(), std::vector<std::string>{"Pie"});
+  for (auto& snd : Sounds()) EXPECT_NE(snd, "PutItem4");
+}
+
+// ------------------------------------------------------------------ the shelf and the star window
+
+TEST_F(Sector1, ShelfCoversTheStarWindowUntilItsButtonsAreSolved) {
+  NewGame();
+  Cmd("goto Sector1Window");
+  EXPECT_TRUE(Fails("tap WinStar", "Shelf"));
+  Cmd("tap TapCameraMove:ShelfBtn");
+  EXPECT_EQ(View(), "ShelfBtn");
+  // Push feedback: in by 0.005 toward the wall, back after 0.1 s.
+  lr::vec3 rest = Pos("Sector1/ShelfBtnLock/B0");
+  Cmd("tap ShelfBtn_Tap:0");
+  ExpectNear(Pos("Sector1/ShelfBtnLock/B0"), rest + lr::vec3(0, 0, 0.005f), "pushed");
+  Wait(0.12);
+  ExpectNear(Pos("Sector1/ShelfBtnLock/B0"), rest, "back");
+  EXPECT_TRUE(Active("Sector1/ShelfBtnLock/B0/D1"));
+  Cmd("tap ShelfBtn_Tap:0");
+  TapN("ShelfBtn_Tap:1", 3);
+  Value("get sounds");
+  Cmd("tap ShelfBtn_Tap:2");
+  EXPECT_EQ(Status("ShelfBtn_Judge"), "231");
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"TapButton", "Clear"}));
+  EXPECT_EQ(SaveFile()["isClearShelfBtn"], true);
+  EXPECT_EQ(StepEvents(), std::vector<int>{9});
+  Wait(1.55);
+  EXPECT_EQ(View(), "Sector1Window");
+  ExpectNear(Pos("Sector1/Shelf"), sector1::kShelfRest, "shelf at rest until the slide");
+  Wait(2.3);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor5"});
+  Wait(2.67);
+  ExpectNear(Pos("Sector1/Shelf"), sector1::kShelfOpen, "shelf in the wall");
+  EXPECT_FALSE(Active("Sector1/ShelfBtnLock/LampOn"));
+  EXPECT_TRUE(Blocked());
+  Wait(0.1);
+  EXPECT_TRUE(Active("Sector1/ShelfBtnLock/LampOn"));
+  EXPECT_FALSE(Blocked());
+  Cmd("tap WinStar");
+  EXPECT_EQ(View(), "WindowStar");
+}
+
+// The star buttons count presses only once the stars have been watched.
+TEST_F(Sector1, StarButtonsBeforeAndAfterTheShootingStars) {
+  ContinueWith({{"isClearShelfBtn", "true"}});
+  Cmd("goto WindowStarBtn");
+  const char* presses[] = {"WinStarBtn_Tap:1", "WinStarBtn_Tap:2", "WinStarBtn_Tap:1", "WinStarBtn_Tap:4"};
+  for (auto* p : presses) {
+    Cmd(std::string("tap ") + p);
+    EXPECT_EQ(Status("WinStarBtn_Judge"), "0000");
+  }
+  // Each press still sounds and flashes.
+  EXPECT_EQ(Sounds(), std::vector<std::string>(4, "Pi"));
+  Cmd("tap WinStarBtn_Tap:3");
+  EXPECT_TRUE(Active("Sector1/WinStarBtnLock/Starnw/On"));
+  EXPECT_FALSE(Active("Sector1/WinStarBtnLock/Starnw/Off"));
+  Wait(0.22);
+  EXPECT_FALSE(Active("Sector1/WinStarBtnLock/Starnw/On"));
+  EXPECT_TRUE(Active("Sector1/WinStarBtnLock/Starnw/Off"));
+  EXPECT_FALSE(SaveFile()["isClearWindowStar"].get<bool>());
+
+  // The show at the star window: four stars one after another, then all back at the start.
+  Cmd("goto Sector1Window");
+  Value("get steps");
+  Cmd("tap WinStar");
+  EXPECT_EQ(View(), "WindowStar");
+  EXPECT_TRUE(Blocked());
+  EXPECT_EQ(SaveFile()["isClearWindowStar"], true);
+  EXPECT_TRUE(StepEvents().empty());
+  struct Phase {
+    double t;         // since the tap
+    int visible;      // the one star in flight, -1 none
+  } phases[] = {{0.9, -1}, {1.1, 0}, {2.7, 0}, {2.9, 1}, {4.5, 1}, {4.7, 2}, {5.7, 2}, {5.9, 3}, {8.3, 3}, {8.5, -1}};
+  double now = 0;
+  for (const auto& ph : phases) {
+    Wait(ph.t - now);
+    now = ph.t;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Active("Sector1/ShootingStars/Star" + std::to_string(i)), i == ph.visible) << "star " << i << " at " << ph.t;
+    if (ph.visible >= 0) {
+      // In flight toward its target.
+      lr::vec3 p = Pos("Sector1/ShootingStars/Star" + std::to_string(ph.visible));
+      float toGo = glm::length(sector1::kStarTarget[ph.visible] - p);
+      float all = glm::length(sector1::kStarTarget[ph.visible] - sector1::kStarStart[ph.visible]);
+      EXPECT_LT(toGo, all) << "star " << ph.visible << " at " << ph.t;
+    }
+  }
+  EXPECT_FALSE(Blocked());
+  for (int i = 0; i < 4; ++i)
+    ExpectNear(Pos("Sector1/ShootingStars/Star" + std::to_string(i)), sector1::kStarStart[i], "star back at its start");
+
+  // Now the same presses solve on the last one, whatever came before.
+  Cmd("goto WindowStarBtn");
+  Value("get sounds");
+  Cmd("tap WinStarBtn_Tap:3");
+  for (auto* p : presses) Cmd(std::string("tap ") + p);
+  EXPECT_EQ(Status("WinStarBtn_Judge"), "1214");
+  EXPECT_EQ(SaveFile()["isClearWindowStarBtn"], true);
+  EXPECT_EQ(StepEvents(), std::vector<int>{10});
+  EXPECT_EQ(Sounds().back(), "Clear");
+  Wait(1.55);
+  Wait(1.3);  // the glide is over
+  lr::vec3 act = CameraManager::Instance->Row("WindowStarBtn_Act")->Position;
+  ExpectNear(Pos("Main Camera"), act, "camera at the compartment");
+  Wait(1.0);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
+  Wait(1.6);
+  ExpectNear(Pos("Sector1/StarBox/Lid"), sector1::kStarLidOpen, "lid aside");
+  EXPECT_TRUE(Active("Sector1/StarBox/Before"));
+  Wait(1.3);
+  EXPECT_FALSE(Active("Sector1/StarBox/Before"));
+  EXPECT_TRUE(Active("Sector1/StarBox/After"));
+  EXPECT_EQ(View(), "WindowStarBtn_After");
+  EXPECT_FALSE(Blocked());
+  // With the buttons solved the window only shows the view.
+  Cmd("goto Sector1Window");
+  Cmd("tap WinStar");
+  EXPECT_EQ(View(), "WindowStar");
+  EXPECT_FALSE(Blocked());
+  Wait(1.2);
+  EXPECT_FALSE(Active("Sector1/ShootingStars/Star0"));
+}
+
+TEST_F(Sector1, StarWindowInTheBonusStageOnlyShowsTheView) {
+  ContinueWith({{"isOmake", "true"}});
+  Cmd("goto Sector1Window");
+  Cmd("tap WinStar");
+  EXPECT_EQ(View(), "WindowStar");
+  EXPECT_FALSE(Blocked());
+  Wait(1.2);
+  EXPECT_FALSE(Active("Sector1/ShootingStars/Star0"));
+  EXPECT_FALSE(SaveFile()["isClearWindowStar"].get<bool>());
+}
+
+// ------------------------------------------------------------------ the box lock
+
+TEST_F(Sector1, BoxSlotTakesTheBoxBeforeItTurns) {
+  NewGame();
+  Cmd("goto BoxArea");
+  // Without the box the slot does nothing at all.
+  Cmd("tap Box_Tap:2");
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_FALSE(Blocked());
+  EXPECT_EQ(Status("Box_Judge"), "220022");
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(Active("Sector1/BoxLock/Dial2/P" + std::to_string(k)));
+  // Another dial turns through its in-between look, settles after 0.4 s with the sound.
+  Cmd("tap Box_Tap:0");
+  EXPECT_EQ(Status("Box_Judge"), "320022");
+  EXPECT_TRUE(Blocked());
+  EXPECT_FALSE(BlockIcon());
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial0/A2"));
+  EXPECT_FALSE(Active("Sector1/BoxLock/Dial0/P2"));
+  EXPECT_FALSE(Active("Sector1/BoxLock/Dial0/P3"));
+  EXPECT_TRUE(Sounds().empty());
+  Wait(0.42);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"PutPaper"});
+  EXPECT_FALSE(Active("Sector1/BoxLock/Dial0/A2"));
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial0/P3"));
+  EXPECT_FALSE(Blocked());
+  // With the box selected the first tap only puts it in, at state 0.
+  Give("Box");
+  Value("get sounds");
+  Cmd("tap Box_Tap:2");
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"PutPaper"});
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial2/P0"));
+  EXPECT_EQ(Status("Box_Judge"), "320022");
+  EXPECT_TRUE(Items().empty());
+  EXPECT_EQ(SaveFile()["isClearPutBox"], true);
+  EXPECT_FALSE(Blocked());
+  // The next tap turns it.
+  Cmd("tap Box_Tap:2");
+  EXPECT_EQ(Status("Box_Judge"), "321022");
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial2/A0"));
+  Wait(0.42);
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial2/P1"));
+}
+
+TEST_F(Sector1, BoxLockIsJudgedWhenTheLastTurnSettles) {
+  ContinueWith({{"isClearPutBox", "true"}});
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial2/P0"));
+  Cmd("goto BoxArea");
+  // 220022 -> 302102: dial 0 one turn, dial 1 two, dial 2 two, dial 3 one, dial 4 two.
+  struct {
+    int dial, turns;
+  } turns[] = {{0, 1}, {1, 2}, {2, 2}, {3, 1}, {4, 1}};
+  for (auto& t : turns)
+    for (int i = 0; i < t.turns; ++i) {
+      Cmd("tap Box_Tap:" + std::to_string(t.dial));
+      Wait(0.45);
+    }
+  EXPECT_EQ(Status("Box_Judge"), "302132");
+  Cmd("tap Box_Tap:4");
+  EXPECT_EQ(Status("Box_Judge"), "302102");
+  EXPECT_FALSE(SaveFile()["isClearBox"].get<bool>());
+  Wait(0.42);
+  EXPECT_EQ(SaveFile()["isClearBox"], true);
+  EXPECT_EQ(StepEvents(), std::vector<int>{14});
+  EXPECT_TRUE(Blocked());
+  EXPECT_TRUE(BlockIcon());
+  Wait(1.55);
+  EXPECT_TRUE(Active("Sector1/BoxLock/DrawerOpen"));
+  EXPECT_TRUE(Active("Sector1/BoxLock/Block3"));
+  EXPECT_FALSE(Blocked());
+  EXPECT_EQ(Sounds().back(), "OpenShelf");
+  // Solved: the dials are inert.
+  Cmd("tap Box_Tap:0");
+  EXPECT_FALSE(Blocked());
+  Cmd("tap TapItemGet:Block3");
+  EXPECT_EQ(SaveFile()["isGetBlock3"], true);
+}
+
+// ------------------------------------------------------------------ the card reader and door 1
+
+TEST_F(Sector1, CardOpensDoorOneIntoTheCorridor) {
+  ContinueWith({{"isClearShelfBtn", "true"}, {"isClearWindowStar", "true"}, {"isClearWindowStarBtn", "true"}});
+  Cmd("goto Sector1Door");
+  // The compartment's way in exists once it is open.
+  Cmd("tap TapCameraMove:WindowStarBtn_After");
+  ASSERT_EQ(View(), "WindowStarBtn_After");
+  // A card piece is not the card: nothing happens and the selection stays.
+  Give("Card2");
+  Value("get sounds");
+  Cmd("tap Card_Tap");
+  EXPECT_FALSE(Blocked());
+  EXPECT_EQ(Value("get selected"), "Card2");
+  EXPECT_FALSE(SaveFile()["isClearDoor1"].get<bool>());
+  Give("Card");
+  Cmd("tap Card_Tap");
+  EXPECT_TRUE(Blocked());
+  EXPECT_TRUE(Active("Sector1/CardReader/CardHeld"));
+  Json f = SaveFile();
+  EXPECT_EQ(f["isClearDoor1"], true);
+  EXPECT_EQ(f["getItems"], "Card2;");
+  EXPECT_EQ(StepEvents(), std::vector<int>{12});
+  Value("get sounds");
+  Wait(1.05);
+  EXPECT_FALSE(Active("Sector1/CardReader/CardHeld"));
+  EXPECT_TRUE(Active("Sector1/CardReader/CardSwipe"));
+  Wait(0.6);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"Slide1"});
+  Wait(0.45);
+  ExpectNear(Pos("Sector1/CardReader/CardSwipe"), sector1::kCardSwiped, "card swiped");
+  Wait(1.4);  // 3.5 s
+  EXPECT_EQ(View(), "Sector1Door");
+  EXPECT_FALSE(Active("Sector1/CardReader/CardSwipe"));
+  ExpectNear(Pos("Sector1/CardReader/CardSwipe"), sector1::kCardStart, "card put back");
+  EXPECT_TRUE(Active("Sector1/CardReader/Locked"));
+  Wait(1.5);  // 5.0 s
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"Pi6"});
+  EXPECT_FALSE(Active("Sector1/CardReader/Locked"));
+  EXPECT_TRUE(Active("Sector1/CardReader/Unlocked"));
+  Wait(1.0);  // 6.0 s
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
+  Wait(1.5);  // 7.5 s
+  const auto& row = Door_Tap::Table().at(0);
+  ExpectNear(Pos("Doors/Door1/MoveL"), row.MoveL, "left leaf open");
+  ExpectNear(Pos("Doors/Door1/MoveR"), row.MoveR, "right leaf open");
+  EXPECT_FALSE(Value("get ui StoryPanel")["visible"].get<bool>());
+  Wait(1.3);  // 8.8 s
+  EXPECT_EQ(View(), "Rouka12");
+  ExpectNear(Pos("Doors/Door1/MoveL"), row.DefL, "left leaf closed behind");
+  ExpectNear(Pos("Doors/Door1/MoveR"), row.DefR, "right leaf closed behind");
+  EXPECT_TRUE(Blocked());
+  Wait(1.5);  // 10.3 s: the first mid-game story page fades in
+  Wait(2.5);
+  Json story = Value("get ui StoryPanel");
+  EXPECT_TRUE(story["visible"].get<bool>());
+  EXPECT_TRUE(Value("get ui TxtStory_Mid1")["visible"].get<bool>());
+}
+
+TEST_F(Sector1, DoorOneBothWaysInEveryStateOfTheGame) {
+  for (bool omake : {false, true}) {
+    SCOPED_TRACE(omake ? "bonus stage" : "main game");
+    if (omake) ContinueWith({{"isClearDoor1", "true"}, {"isOmake", "true"}});
+    else ContinueWith({{"isClearDoor1", "true"}});
+    const auto& row = Door_Tap::Table().at(0);
+    Cmd("goto Sector1Door");
+    Value("get sounds");
+    Cmd("tap Door_Tap:0");
+    EXPECT_TRUE(Blocked());
+    EXPECT_FALSE(BlockIcon());
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
+    Wait(1.32);
+    ExpectNear(Pos("Doors/Door1/MoveL"), row.MoveL, "open");
+    ExpectNear(Pos("Doors/Door1/MoveR"), row.MoveR, "open");
+    EXPECT_EQ(View(), "Sector1Door");
+    Wait(0.2);
+    EXPECT_EQ(View(), "Rouka12");
+    ExpectNear(Pos("Doors/Door1/MoveL"), row.DefL, "closed");
+    EXPECT_FALSE(Blocked());
+    // Back from the corridor: the door seen from its corridor side.
+    Cmd("tap TapCameraMove:Door1");
+    EXPECT_EQ(View(), "Door1");
+    Cmd("tap Door_Tap:1");
+    Wait(1.52);
+    EXPECT_EQ(View(), "Sector1Window");
+    EXPECT_FALSE(Blocked());
+    TearDown();
+    SetUp();
+  }
+}
+
+// Door 1 stays shut (no door to tap) until the card has opened it.
+TEST_F(Sector1, DoorOneHasNoWayThroughBeforeTheCard) {
+  NewGame();
+  Cmd("goto Sector1Door");
+  EXPECT_TRUE(Fails("tap Door_Tap:0"));
+  EXPECT_TRUE(Fails("tap TapCameraMove:WindowStarBtn_After"));
+}
+
+TEST(Sector1DoorTable, EveryRowLeadsToAViewpointAndDoorOneIsOneDoor) {
+  const auto views = BuildCameraPositionInfoes();
+  const auto& t = Door_Tap::Table();
+  ASSERT_EQ(t.size(), 6u);
+  for (auto& [idx, row] : t) {
+    EXPECT_TRUE(views.count(row.NextPositon)) << idx << " " << row.NextPositon;
+    EXPECT_GT(glm::length(row.MoveL - row.DefL), 0.8f) << idx;
+    EXPECT_GT(glm::length(row.MoveR - row.DefR), 0.8f) << idx;
+  }
+  // Rows 0 and 1 are the two sides of door 1: the same leaves, each way's target.
+  EXPECT_EQ(t.at(0).DefL, t.at(1).DefL);
+  EXPECT_EQ(t.at(0).MoveR, t.at(1).MoveR);
+  EXPECT_EQ(t.at(0).NextPositon, "Rouka12");
+  EXPECT_EQ(t.at(1).NextPositon, "Sector1Window");
+}
+
+TEST(Sector1Rows, ItemUseAndEventRowsAreSound) {
+  EXPECT_EQ(CheckItemUseRow(sector1::CardRow()), std::vector<std::string>{});
+  for (const char* lock : {"Btn01", "Pie", "ShelfBtn", "WinStarBtn", "Box"}) {
+    ASSERT_TRUE(LockTable().count(lock)) << lock;
+    EXPECT_EQ(CheckLockRow(*LockTable().at(lock)), std::vector<std::string>{}) << lock;
+  }
+}
+
+// ------------------------------------------------------------------ every tap target where it is listed
+
+// Each of sector 1's tap targets, at every viewpoint in its list, lies on the screen, is not
+// under the interface and is the first thing a finger there reaches; at no other viewpoint
+// is it enabled.
+TEST_F(Sector1, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
+  ContinueWith({{"isClearShelfBtn", "true"}, {"isClearWindowStarBtn", "true"}, {"isClearDoor1", "true"},
+                {"isClearBtn01", "true"}, {"isClearPie", "true"}, {"isClearBox", "true"}});
+  lr::Engine& e = *app_->engine;
+  std::vector<TapTarget*> mine;
+  for (TapTarget* t : TapTarget::All()) {
+    lr::GameObject* g = t->AsBehaviour()->gameObject;
+    if (g->activeInHierarchy() && g->Path().rfind("Sector1/", 0) == 0) mine.push_back(t);
+  }
+  ASSERT_GT(mine.size(), 40u);
+  std::set<std::string> views;
+  for (auto& [k, row] : CameraManager::Instance->CameraPositionInfoes) views.insert(k);
+  for (TapTarget* t : mine) {
+    lr::GameObject* g = t->AsBehaviour()->gameObject;
+    std::set<std::string> listed(t->ListedViews().begin(), t->ListedViews().end());
+    ASSERT_FALSE(listed.count("Any")) << g->Path();
+    for (const std::string& v : listed) {
+      ASSERT_TRUE(views.count(v)) << g->Path() << " lists the unknown viewpoint " << v;
+      Cmd("goto " + v);
+      app_->Step(1);
+      ASSERT_TRUE(g->collider && g->collider->enabled) << g->Path() << " at " << v;
+      lr::Camera* cam = e.MainCamera();
+      // Where a finger aims: a box's centre, a mesh's middle.
+      lr::vec3 local = g->collider->center;
+      if (g->collider->kind == lr::ColliderKind::Mesh && g->collider->mesh) {
+        lr::vec3 lo(1e9f), hi(-1e9f);
+        for (auto& q : g->collider->mesh->positions) lo = glm::min(lo, q), hi = glm::max(hi, q);
+        local = (lo + hi) * 0.5f;
+      }
+      lr::vec3 c = lr::vec3(g->WorldMatrix() * lr::vec4(local, 1));
+      lr::vec3 s = cam->WorldToScreen(e.screen(), c);
+      EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < e.screen().x && s.y < e.screen().y)
+          << g->Path() << " is off the screen at " << v;
+      lr::UiLayout::Compute(e.scene, e.screen());
+      EXPECT_EQ(lr::UiLayout::HitTest(e.scene, e.screen(), s.x, s.y), nullptr)
+          << g->Path() << " is under the interface at " << v;
+      lr::PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
+      EXPECT_EQ(h.object, g) << g->Path() << " at " << v << ": " << (h.object ? h.object->Path() : "nothing")
+                             << " is picked first";
+    }
+  }
+  // Away from the listed viewpoints every one is off (the sector-1 hubs and a room-1 hub).
+  for (const char* v : {"Room1Start", "Sector1Back", "Sector1Window", "Sector1Door", "Sector1Table", "Rouka12"}) {
+    Cmd(std::string("goto ") + v);
+    app_->Step(1);
+    for (TapTarget* t : mine) {
+      lr::GameObject* g = t->AsBehaviour()->gameObject;
+      EXPECT_EQ(g->collider->enabled, t->AllowedAt(v)) << g->Path() << " at " << v;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ continue and reset rows
+
+struct Look {
+  std::string path;
+  bool on;
+};
+
+TEST_F(Sector1, ContinueShowsEachSolvedAndPlacedLook) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> record;
+    std::vector<Look> looks;
+  } cases[] = {
+      {"switch box",
+       {{"isClearBtn01", "true"}},
+       {{"Sector1/Btn01Lock/DrawerOpen", true}, {"Sector1/Btn01Lock/DrawerShut", false},
+        {"Sector1/Btn01Lock/Card2", true}, {"Sector1/Btn01Lock/Sw0/S0", true}, {"Sector1/Btn01Lock/Sw1/S1", true},
+        {"Sector1/Btn01Lock/Sw2/S0", true}, {"Sector1/Btn01Lock/Sw3/S1", true}, {"Sector1/Btn01Lock/Sw4/S1", true},
+        {"Sector1/Btn01Lock/Sw4/S0", false}}},
+      {"switch box, card taken", {{"isClearBtn01", "true"}, {"isGetCard2", "true"}}, {{"Sector1/Btn01Lock/Card2", false}}},
+      {"slice placed",
+       {{"isClearPutPie", "true"}},
+       {{"Sector1/PieLock/Slice0/S2", true}, {"Sector1/PieLock/Tray/Shut", true}, {"Sector1/PieLock/Card1", false}}},
+      {"pie",
+       {{"isClearPie", "true"}},
+       {{"Sector1/PieLock/Tray/Open", true}, {"Sector1/PieLock/Card1", true}, {"Sector1/PieLock/Slice0/S0", true},
+        {"Sector1/PieLock/Slice1/S0", true}, {"Sector1/PieLock/Slice2/S0", true}, {"Sector1/PieLock/Slice1/S4", false}}},
+      {"pie, card taken", {{"isClearPie", "true"}, {"isGetCard1", "true"}}, {{"Sector1/PieLock/Card1", false}}},
+      {"shelf",
+       {{"isClearShelfBtn", "true"}},
+       {{"Sector1/ShelfBtnLock/LampOn", true}, {"Sector1/ShelfBtnLock/B0/D2", true},
+        {"Sector1/ShelfBtnLock/B1/D3", true}, {"Sector1/ShelfBtnLock/B2/D1", true}, {"Sector1/ShelfBtnLock/B0/D0", false}}},
+      {"star buttons", {{"isClearWindowStarBtn", "true"}}, {{"Sector1/StarBox/After", true}, {"Sector1/StarBox/Before", false}}},
+      {"door 1",
+       {{"isClearDoor1", "true"}},
+       {{"Sector1/CardReader/Unlocked", true}, {"Sector1/CardReader/Locked", false}}},
+      {"box placed", {{"isClearPutBox", "true"}}, {{"Sector1/BoxLock/Dial2/P0", true}, {"Sector1/BoxLock/Block3", false}}},
+      {"box lock",
+       {{"isClearBox", "true"}},
+       {{"Sector1/BoxLock/DrawerOpen", true}, {"Sector1/BoxLock/Block3", true}, {"Sector1/BoxLock/Dial0/P3", true},
+        {"Sector1/BoxLock/Dial1/P0", true}, {"Sector1/BoxLock/Dial2/P2", true}, {"Sector1/BoxLock/Dial3/P1", true},
+        {"Sector1/BoxLock/Dial4/P0", true}, {"Sector1/BoxLock/Dial5/P2", true}, {"Sector1/BoxLock/Dial0/P2", false}}},
+      {"box lock, block taken", {{"isClearBox", "true"}, {"isGetBlock3", "true"}}, {{"Sector1/BoxLock/Block3", false}}},
+      {"box picked up", {{"isGetBox", "true"}}, {{"Sector1/BoxItem", false}}},
+      {"bonus stage",
+       {{"isOmake", "true"}},
+       {{"Sector1/Btn01Lock/DrawerOpen", true}, {"Sector1/Btn01Lock/Card2", false}, {"Sector1/PieLock/Tray/Open", true},
+        {"Sector1/PieLock/Card1", false}, {"Sector1/ShelfBtnLock/LampOn", true}, {"Sector1/StarBox/After", true},
+        {"Sector1/CardReader/Unlocked", true}, {"Sector1/BoxLock/DrawerOpen", true}, {"Sector1/BoxLock/Block3", false},
+        {"Sector1/BoxItem", false}, {"Sector1/PieLock/Slice0/S0", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContinueWith(c.record);
+    for (const auto& l : c.looks) EXPECT_EQ(Active(l.path), l.on) << l.path;
+    if (c.name == std::string("shelf") || c.name == std::string("bonus stage"))
+      ExpectNear(Pos("Sector1/Shelf"), sector1::kShelfOpen, "shelf in the wall");
+    if (c.name == std::string("star buttons") || c.name == std::string("bonus stage"))
+      ExpectNear(Pos("Sector1/StarBox/Lid"), sector1::kStarLidOpen, "lid aside");
+    if (c.name == std::string("slice placed")) EXPECT_EQ(Status("Pie_Judge"), "242");
+    TearDown();
+    SetUp();
+  }
+}
+
+// Everything the reset manages under Sector1/, with the door leaves and the judges' statuses.
+std::map<std::string, std::string> Snapshot(lr::App& app) {
+  std::map<std::string, std::string> out;
+  app.engine->scene.ForEach([&](lr::GameObject* g) {
+    std::string p = g->Path();
+    if (p.rfind("Sector1/", 0) != 0 && p.rfind("Doors/Door1/", 0) != 0) return;
+    lr::vec3 w = g->WorldPosition();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d %.3f %.3f %.3f", g->activeSelf() ? 1 : 0, w.x, w.y, w.z);
+    out[p] = buf;
+    for (auto& b : g->behaviours)
+      if (auto* j = dynamic_cast<LockJudge*>(b.get())) out[p + "#Status"] = j->Status;
+  });
+  return out;
+}
+
+void ExpectSame(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << k;
+}
+
+TEST_F(Sector1, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
+  const auto launch = Snapshot(*app_);
+  // Everything solved, placed and picked up by the record, half-turned dials on top.
+  ContinueWith({{"isClearBtn01", "true"}, {"isGetCard2", "true"}, {"isClearPutPie", "true"}, {"isClearPie", "true"},
+                {"isClearShelfBtn", "true"}, {"isClearWindowStarBtn", "true"}, {"isClearDoor1", "true"},
+                {"isClearPutBox", "true"}, {"isGetBox", "true"}, {"isClearBox", "true"}});
+  EXPECT_FALSE(Active("Sector1/BoxItem"));
+  ToTitle();
+  auto once = Snapshot(*app_);
+  ExpectSame(launch, once);
+  StartResetManager::Instance->ResetObject();
+  ExpectSame(once, Snapshot(*app_));
+  // Locks played halfway and the title again: back to the start as well.
+  Cmd("press BtnTitle_Start");
+  Wait(1);
+  if (Value("get ui BtnStart_Yes")["visible"].get<bool>()) Cmd("press BtnStart_Yes");
+  Wait(8);
+  Cmd("press BtnStory_Close");
+  Cmd("goto BoxArea");
+  Cmd("tap Box_Tap:0");
+  Wait(0.5);
+  Cmd("goto Btn01");
+  Cmd("tap Btn01_Tap:3");
+  Cmd("goto ShelfBtn");
+  Cmd("tap ShelfBtn_Tap:1");
+  ToTitle();
+  ExpectSame(launch, Snapshot(*app_));
+  // A reset while a box dial is still settling: the turn does not finish afterwards.
+  Cmd("goto BoxArea");
+  Cmd("tap Box_Tap:1");
+  StartResetManager::Instance->ResetObject();
+  Wait(0.5);
+  ExpectSame(launch, Snapshot(*app_));
+  EXPECT_FALSE(Blocked());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The walkthrough: the game played from the title to the corridor behind door 1 with the
+// driver's press, tap, slot and wait only (never goto), through the game binary. The plays
+// are tests/walk/room1.txt then tests/walk/sector1.txt; their comment lines
+//   # expect FIELD            the record field is true in the save file at that point
+//   # expect FIELD VALUE      the save file's field has that JSON value
+//   # expect view NAME        the camera stands at that viewpoint
+//   # expect items A,B        the bar holds exactly those items, in slot order
+//   # expect selected NAME    that item is the selected one
+// are checked here (the driver itself ignores comments). At the end the app is closed and
+// continued, and the same room must come back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Line {
+  std::string file;
+  int number = 0;
+  std::string text;
+};
+
+std::vector<Line> ReadPlay(const std::string& name) {
+  std::vector<Line> out;
+  std::ifstream f(std::string(LOCKROOM_SRC) + "/tests/walk/" + name);
+  std::string s;
+  int n = 0;
+  while (std::getline(f, s)) out.push_back({name, ++n, s});
+  return out;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+  size_t i = s.find_first_not_of(" \t");
+  return i == std::string::npos ? "" : s.substr(i);
+}
+
+bool IsCommand(const std::string& t) { return !t.empty() && t[0] != '#'; }
+bool IsExpect(const std::string& t) { return t.rfind("# expect ", 0) == 0; }
+
+// The commands a walkthrough may use.
+bool Allowed(const std::string& t) {
+  for (const char* c : {"press ", "tap ", "slot ", "wait "})
+    if (t.rfind(c, 0) == 0) return true;
+  return false;
+}
+
+class Walk {
+ public:
+  explicit Walk(const fs::path& dir) : dir_(dir) {}
+
+  // Runs the commands through the binary, with the queries the checks need after each
+  // checkpoint. Returns the driver's answers, one per line sent.
+  std::vector<Json> Run(const std::vector<std::string>& script) {
+    fs::path in = dir_ / "script.txt";
+    {
+      std::ofstream f(in);
+      for (auto& l : script) f << l << "\n";
+    }
+    std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + in.string() + " --data-dir " +
+                      (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
+    std::vector<Json> out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[1 << 16];
+    std::string acc;
+    while (fgets(buf, sizeof buf, p)) {
+      acc += buf;
+      if (!acc.empty() && acc.back() == '\n') {
+        out.push_back(Json::parse(acc, nullptr, false));
+        acc.clear();
+      }
+    }
+    pclose(p);
+    return out;
+  }
+  Json SaveFile() const {
+    std::ifstream f(dir_ / "data" / "gameSaveData.json", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string s = ss.str();
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s = s.substr(3);
+    return Json::parse(s, nullptr, false);
+  }
+
+ private:
+  fs::path dir_;
+};
+
+TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
+  fs::path dir = fs::temp_directory_path() / ("lockroom-walkthrough-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  std::vector<Line> play;
+  for (const char* f : {"room1.txt", "sector1.txt"}) {
+    auto part = ReadPlay(f);
+    ASSERT_FALSE(part.empty()) << "tests/walk/" << f << " is missing";
+    play.insert(play.end(), part.begin(), part.end());
+  }
+  // Only a player's commands; each expectation follows the command it checks.
+  std::vector<std::string> script;
+  struct Check {
+    Line where;
+    std::string what;   // the expectation text after "# expect "
+    size_t answer = 0;  // index of the query's answer in the driver's output
+  };
+  std::vector<Check> checks;
+  std::vector<size_t> commandAnswer;  // answer index of each command line
+  std::vector<Line> commands;
+  for (const Line& l : play) {
+    std::string t = Trim(l.text);
+    if (IsCommand(t)) {
+      ASSERT_TRUE(Allowed(t)) << l.file << ":" << l.number << ": a walkthrough plays by press, tap, slot and wait only: " << t;
+      commands.push_back(l);
+      commandAnswer.push_back(script.size());
+      script.push_back(t);
+    } else if (IsExpect(t)) {
+      std::string what = t.substr(9);
+      Check c{l, what, script.size()};
+      if (what.rfind("view ", 0) == 0) script.push_back("get view");
+      else if (what.rfind("items ", 0) == 0) script.push_back("get items");
+      else if (what.rfind("selected ", 0) == 0) script.push_back("get selected");
+      else {
+        // A record field: its value from the record as saved.
+        std::string field = what.substr(0, what.find(' '));
+        script.push_back("get record " + field);
+      }
+      checks.push_back(c);
+    }
+  }
+  ASSERT_GT(commands.size(), 100u);
+  // The end: the record on disk, then an app close, Continue, and the room as it was.
+  script.push_back("get record");
+  const size_t recordBefore = script.size() - 1;
+  const std::vector<std::string> probe = {
+      "get view",
+      "get active Sector1/CardReader/Unlocked",
+      "get active Sector1/StarBox/After",
+      "get active Sector1/Btn01Lock/DrawerOpen",
+      "get active Sector1/PieLock/Tray/Open",
+      "get active Sector1/ShelfBtnLock/LampOn",
+      "get transform Sector1/Shelf",
+      "get items",
+  };
+  // Leave the story page first, as a player would.
+  script.push_back("press BtnStory_Close");
+  script.push_back("wait 1");
+  const size_t probeBefore = script.size();
+  for (auto& q : probe) script.push_back(q);
+  script.push_back("restart");
+  script.push_back("press BtnTitle_Continue");
+  script.push_back("wait 5");
+  const size_t probeAfter = script.size();
+  for (auto& q : probe) script.push_back(q);
+  script.push_back("get record");
+  const size_t recordAfter = script.size() - 1;
+
+  Walk w(dir);
+  std::vector<Json> answers = w.Run(script);
+  ASSERT_EQ(answers.size(), script.size()) << "the run stopped early; see " << (dir / "stderr.txt");
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const Json& a = answers[commandAnswer[i]];
+    EXPECT_TRUE(a.value("ok", false)) << commands[i].file << ":" << commands[i].number << ": " << commands[i].text
+                                      << " -> " << a.dump();
+    EXPECT_FALSE(a.value("blocked", false)) << commands[i].file << ":" << commands[i].number << ": " << commands[i].text
+                                            << " was swallowed by the input blocker";
+  }
+  for (const Check& c : checks) {
+    const Json& a = answers[c.answer];
+    std::string at = c.where.file + ":" + std::to_string(c.where.number) + ": expect " + c.what;
+    ASSERT_TRUE(a.value("ok", false)) << at << " -> " << a.dump();
+    const Json& v = a["value"];
+    if (c.what.rfind("view ", 0) == 0) {
+      EXPECT_EQ(v, c.what.substr(5)) << at;
+    } else if (c.what.rfind("selected ", 0) == 0) {
+      EXPECT_EQ(v, c.what.substr(9)) << at;
+    } else if (c.what.rfind("items ", 0) == 0) {
+      std::vector<std::string> want, got;
+      std::stringstream ss(c.what.substr(6));
+      for (std::string s; std::getline(ss, s, ',');) want.push_back(Trim(s));
+      for (auto& s : v)
+        if (!s.get<std::string>().empty()) got.push_back(s.get<std::string>());
+      EXPECT_EQ(got, want) << at;
+    } else {
+      size_t sp = c.what.find(' ');
+      Json want = sp == std::string::npos ? Json(true) : Json::parse(c.what.substr(sp + 1), nullptr, false);
+      EXPECT_EQ(v, want) << at;
+    }
+  }
+  // The save file says the same as the record, and the room came back as it was left.
+  Json file = w.SaveFile();
+  ASSERT_FALSE(file.is_discarded());
+  EXPECT_EQ(file, answers[recordAfter]["value"]);
+  EXPECT_EQ(answers[recordBefore]["value"]["isClearDoor1"], true);
+  for (size_t i = 0; i < probe.size(); ++i) {
+    const Json& before = answers[probeBefore + i];
+    const Json& after = answers[probeAfter + i];
+    EXPECT_TRUE(before.value("ok", false)) << probe[i] << " -> " << before.dump();
+    if (probe[i] == "get view") {
+      // Continue enters at the start viewpoint, the corridor's door stands open behind.
+      EXPECT_EQ(before["value"], "Rouka12");
+      continue;
+    }
+    EXPECT_EQ(before["value"], after["value"]) << probe[i];
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
