@@ -320,8 +320,8 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
   lr::Scene scene;
   lr::LoadErrors errs;
   EXPECT_TRUE(lr::LoadSceneText(scene, out.roomJson, "generated", errs)) << errs.Joined();
-  for (const char* p : {"Station/R/Floor", "Station/R/Ceiling", "Station/R/Roof", "Station/R/North.Wall",
-                        "Station/R/South.Skin", "Station/R/East.Wall", "Station/R/West.Skin"})
+  for (const char* p : {"Station/R/Floor", "Station/R/Ceiling", "Exterior/R/Roof", "Exterior/R/North.Wall",
+                        "Station/R/South.Skin", "Exterior/R/East.Wall", "Station/R/West.Skin"})
     EXPECT_TRUE(scene.Find(p)) << p;
 }
 

@@ -5,6 +5,7 @@
 //   build/tools/contact_sheet --only Sector2,Outside  some sheets only
 //   build/tools/contact_sheet --direct                the room alone, camera placed by this tool
 //   build/tools/contact_sheet --open                  the same with every door open
+//   build/tools/contact_sheet --time                  the same, and how long each frame takes to draw
 //
 // Without a display it runs itself under xvfb-run. The default mode drives build/lockroom
 // (`--bin` to choose another) with `goto VIEW` and `shot FILE` lines, so the real viewpoint
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +226,7 @@ std::vector<std::pair<std::string, lr::vec3>> OpenDoors(const std::string& stati
 }
 
 bool ShootDirect(const std::vector<View>& views, const std::string& assets, const std::string& tmp, int w, int h,
-                 bool open, std::string& error) {
+                 bool open, bool timing, std::string& error) {
   // A scene folder of our own: the room file and a camera.
   std::string a = tmp + "/assets";
   fs::create_directories(a + "/scene");
@@ -253,11 +255,34 @@ bool ShootDirect(const std::vector<View>& views, const std::string& assets, cons
   lr::App app(o, [&] { return std::make_unique<SheetGame>(views, w, h, moves); });
   if (!app.Open(&error)) return false;
   if (!app.loadErrors.empty()) std::fprintf(stderr, "contact_sheet: scene problems:\n%s", app.loadErrors.c_str());
+  std::vector<std::pair<double, std::string>> times;
+  size_t opaque = 0, transparent = 0, lights = 0;
   for (auto& v : views) {
     for (std::string cmd : {"goto " + v.name, std::string("frames 2"), "shot " + tmp + "/" + v.name + ".png"}) {
       auto ans = lr::RunCommand(app, cmd);
       if (!ans.value("ok", false)) std::fprintf(stderr, "contact_sheet: %s: %s\n", cmd.c_str(), ans.dump().c_str());
     }
+    if (timing) {
+      // Building and drawing the frame of this view, median of nine.
+      lr::FrameDraw f;
+      std::vector<double> ms;
+      for (int i = 0; i < 9; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        app.engine->BuildFrame(f);
+        app.backend->Draw(f, app.engine->resources);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      }
+      std::sort(ms.begin(), ms.end());
+      times.push_back({ms[ms.size() / 2], v.name});
+      opaque = f.opaque.size(), transparent = f.transparent.size(), lights = f.lights.size();
+    }
+  }
+  if (timing && !times.empty()) {
+    std::sort(times.begin(), times.end());
+    std::printf("frame build + draw at %dx%d: median over views %.1f ms, fastest %.1f ms (%s), slowest %.1f ms (%s)\n",
+                w, h, times[times.size() / 2].first, times.front().first, times.front().second.c_str(),
+                times.back().first, times.back().second.c_str());
+    std::printf("draw lists: %zu opaque, %zu transparent, %zu lights\n", opaque, transparent, lights);
   }
   app.Shutdown();
   return true;
@@ -368,7 +393,7 @@ int main(int argc, char** argv) {
   std::string assets = LOCKROOM_ASSETS;
   std::string src = fs::weakly_canonical(fs::path(assets) / "..").string();
   std::string bin, out = src + "/docs/contact-sheets", only, pre, keep;
-  bool direct = false, open = false;
+  bool direct = false, open = false, timing = false;
   int w = 750, h = 1334, thumbW = 150;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -381,6 +406,7 @@ int main(int argc, char** argv) {
     };
     if (a == "--direct") direct = true;
     else if (a == "--open") direct = open = true;
+    else if (a == "--time") direct = timing = true;
     else if (a == "--bin") bin = next();
     else if (a == "--out") out = next();
     else if (a == "--only") only = next();
@@ -395,7 +421,7 @@ int main(int argc, char** argv) {
       }
     } else {
       std::fprintf(stderr,
-                   "usage: contact_sheet [--direct | --open] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
+                   "usage: contact_sheet [--direct | --open | --time] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
                    "                     [--screen 750x1334] [--thumb 150] [--pre \"cmd;cmd\"] [--keep DIR]\n");
       return 2;
     }
@@ -447,7 +473,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string tmp = tmpl;
-  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, open, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
+  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, open, timing, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
   if (!ok) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
     return 1;

@@ -476,15 +476,22 @@ class Generator {
     ReadOpenings();
     json root;
     root["objects"] = json::array();
-    json station = Group("Station");
-    for (auto& a : areas_) station["children"].push_back(BuildArea(a));
-    root["objects"].push_back(station);
-    root["objects"].push_back(BuildOpenings());
-    root["objects"].push_back(BuildDoors());
-    for (const char* cat : {"Dressing", "Hull"})
-      if (src_.contains(cat)) root["objects"].push_back(BuildItems(cat, src_[cat], ""));
+    // Nearest things first for the views inside: furniture, doors and frames, then the
+    // rooms' surfaces, then the hull behind them, the sky last.
+    json station = Group("Station"), exterior = Group("Exterior");
+    for (auto& a : areas_) {
+      auto [in, out] = BuildArea(a);
+      station["children"].push_back(in);
+      exterior["children"].push_back(out);
+    }
     if (src_.contains("Placeholders"))
       root["objects"].push_back(BuildItems("Placeholders", src_["Placeholders"], "Placeholder_"));
+    if (src_.contains("Dressing")) root["objects"].push_back(BuildItems("Dressing", src_["Dressing"], ""));
+    root["objects"].push_back(BuildDoors());
+    root["objects"].push_back(BuildOpenings());
+    root["objects"].push_back(station);
+    root["objects"].push_back(exterior);
+    if (src_.contains("Hull")) root["objects"].push_back(BuildItems("Hull", src_["Hull"], ""));
     root["objects"].push_back(BuildLights());
     if (src_.contains("space")) root["objects"].push_back(BuildSpace(pictures));
     CheckUniqueNames(root["objects"], "");
@@ -693,8 +700,11 @@ class Generator {
     }
   }
 
-  json BuildArea(const Area& A) {
-    json g = Group(A.name);
+  // What faces the room goes in the first group, the hull (cores, roof, ribs, seams) in the
+  // second; the scene draws in file order, so surfaces behind the skins then fail the depth
+  // test instead of being shaded first.
+  std::pair<json, json> BuildArea(const Area& A) {
+    json g = Group(A.name), x = Group(A.name);
     std::string where = "areas (" + A.name + ")";
     std::string wall = pal_.Get(A.palette + ".wall", where);
     std::string floorC = pal_.Get(A.palette + ".floor", where);
@@ -721,17 +731,17 @@ class Generator {
     if (!A.openTop) {
       g["children"].push_back(NodeBox("Ceiling", Box::Of(A.x0, A.x1, A.c, A.c + s, A.z0, A.z1), ceil));
       if (A.roof) {
-        g["children"].push_back(NodeBox("Roof", Box::Of(A.x0, A.x1, A.c + s, A.c + rt, A.z0, A.z1), roofC));
+        x["children"].push_back(NodeBox("Roof", Box::Of(A.x0, A.x1, A.c + s, A.c + rt, A.z0, A.z1), roofC));
         // Seams between the hull plates of the roof, seen from the shots above the station.
         if (set_.roofSeams > 0.5) {
           double y0 = A.c + rt, y1 = y0 + 0.01, w = 0.035;
           int k = 0;
           for (double z = A.z0 + set_.roofSeams; z < A.z1 - 0.5; z += set_.roofSeams)
-            g["children"].push_back(NodeBox("RoofSeam" + std::to_string(k++),
+            x["children"].push_back(NodeBox("RoofSeam" + std::to_string(k++),
                                             Box::Of(A.x0, A.x1, y0, y1, z - w / 2, z + w / 2), ribC));
-          for (double x = A.x0 + set_.roofSeams; x < A.x1 - 0.5; x += set_.roofSeams)
-            g["children"].push_back(NodeBox("RoofSeam" + std::to_string(k++),
-                                            Box::Of(x - w / 2, x + w / 2, y0, y1, A.z0, A.z1), ribC));
+          for (double u = A.x0 + set_.roofSeams; u < A.x1 - 0.5; u += set_.roofSeams)
+            x["children"].push_back(NodeBox("RoofSeam" + std::to_string(k++),
+                                            Box::Of(u - w / 2, u + w / 2, y0, y1, A.z0, A.z1), ribC));
         }
         if (!stripe.empty()) {
           bool alongX = A.x1 - A.x0 >= A.z1 - A.z0;
@@ -740,7 +750,7 @@ class Generator {
                                     (A.z0 + A.z1) / 2 + w / 2)
                           : Box::Of((A.x0 + A.x1) / 2 - w / 2, (A.x0 + A.x1) / 2 + w / 2, A.c + rt, A.c + rt + 0.015,
                                     A.z0 + inset, A.z1 - inset);
-          g["children"].push_back(NodeBox("RoofStripe", st, stripe));
+          x["children"].push_back(NodeBox("RoofStripe", st, stripe));
         }
       }
     }
@@ -765,7 +775,7 @@ class Generator {
           if (std::fabs(b - ub) < 1e-9) b += s;
         }
         if (sg.t > s + 1e-6)
-          AddPieces(g, tag + ".Wall", SubtractAll(SideBox(A, side, a, b, s, sg.t, A.f - ft, top), coreCuts),
+          AddPieces(x, tag + ".Wall", SubtractAll(SideBox(A, side, a, b, s, sg.t, A.f - ft, top), coreCuts),
                     A.coreColor);
         AddPieces(g, tag + ".Skin", SubtractAll(SideBox(A, side, sg.a, sg.b, 0, s, A.f, A.c), cuts), wall);
         if (!base.empty())
@@ -790,12 +800,24 @@ class Generator {
             bool clash = false;
             for (auto& c : cuts)
               if (Overlap(rib.Grown(0.1), c)) clash = true;
-            if (!clash) g["children"].push_back(NodeBox(tag + ".Rib" + std::to_string(r++), rib, ribC));
+            if (!clash) x["children"].push_back(NodeBox(tag + ".Rib" + std::to_string(r++), rib, ribC));
           }
         }
       }
     }
-    return g;
+    // Trims stand in front of the skins: first.
+    json inner = Group(A.name);
+    for (const char* pass : {".Base", ".Band", ".Cove", ".Skin", ""}) {
+      for (auto& c : g["children"]) {
+        std::string n = c["name"].get<std::string>();
+        bool isTrim = n.find(".Base") != std::string::npos || n.find(".Band") != std::string::npos ||
+                      n.find(".Cove") != std::string::npos;
+        bool isSkin = n.find(".Skin") != std::string::npos;
+        bool match = *pass ? n.find(pass) != std::string::npos : !isTrim && !isSkin;
+        if (match && (std::string(pass) != ".Skin" || isSkin)) inner["children"].push_back(c);
+      }
+    }
+    return {inner, x};
   }
 
   // ---- openings: frames, glass, thresholds, ducts
