@@ -437,6 +437,30 @@ void AnswerShelf(Canvas& cv, lr::Font* f) {
   ShelfButton(cv, f, {396, 290}, kBlue, 1);
 }
 
+// The box lock solved: pointers left, up, down / right, up, down, the box in the third
+// place, the drawer above open on block 3.
+void AnswerBox(Canvas& cv, lr::Font* f) {
+  Background(cv);
+  Shape cab = Rect(56, 120, 456, 470, 16);
+  Part(cv, cab, Hex("7d8796"), 8);
+  Shape drawer = Rect(96, 40, 416, 128, 10);
+  Part(cv, drawer, Hex("6f8096"), 6);
+  cv.Fill(Rect(112, 52, 400, 116, 6), Hex("1b2130"));
+  Shape block = Rect(220, 56, 292, 112, 6);
+  Part(cv, block, Hex("d9605a"), 5);
+  Label(cv, f, "3", {256, 84}, 40, kWhite, 2, 3);
+  const int ans[6] = {3, 0, 2, 1, 0, 2};
+  for (int i = 0; i < 6; ++i) {
+    V c{146 + (i % 3) * 110.0f, 220 + (i / 3) * 140.0f};
+    if (i == 2) {
+      Shape box = Rect(c.x - 50, c.y - 50, c.x + 50, c.y + 50, 8);
+      Part(cv, box, Hex("e9a23b"), 5);
+    }
+    DialFace(cv, c, 40);
+    Pointer(cv, c, 40, ans[i] * 90.0f, kRed);
+  }
+}
+
 std::vector<Art> Build() {
   std::vector<Art> v;
   for (int d = 0; d <= 9; ++d)
@@ -459,6 +483,7 @@ std::vector<Art> Build() {
   v.push_back({"04_Hint/ImgAnswer/6", 512, 512, AnswerBtn01});
   v.push_back({"04_Hint/ImgAnswer/8", 512, 512, AnswerPie});
   v.push_back({"04_Hint/ImgAnswer/9", 512, 512, AnswerShelf});
+  v.push_back({"04_Hint/ImgAnswer/14", 512, 512, AnswerBox});
   return v;
 }
 

@@ -2,7 +2,7 @@
 //
 //   build/tools/gen_sector1_art [ASSETS]      (default: assets)
 //
-// Writes ASSETS/sector1_art/*.png, ASSETS/04_Hint/ImgAnswer/{6,8,9}.png and
+// Writes ASSETS/sector1_art/*.png, ASSETS/04_Hint/ImgAnswer/{6,8,9,14}.png and
 // ASSETS/scene/sector1.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
 #include <cstdio>
 #include <filesystem>
