@@ -552,7 +552,11 @@ TEST_F(HintPanelTest, FreshGameRevealsLevelsInOrderAndStoresEachAtOnce) {
   EXPECT_EQ(h["covers"], Json::array({true, true, true}));
   EXPECT_EQ(h["revealed"], Json::array({false, false, false}));
   EXPECT_EQ(h["sections"], Json::array({true, false, false}));
-  EXPECT_EQ(h["texts"][0], kPlaceholderEn);
+  {
+    // The first stage's text as the game's hint file holds it (written or placeholder).
+    std::ifstream in(fs::path(LOCKROOM_SRC) / "assets/04_Hint/HintData1.json");
+    EXPECT_EQ(h["texts"][0], Json::parse(in)["en"]["hint1"][1]);
+  }
 
   const struct {
     const char* button;

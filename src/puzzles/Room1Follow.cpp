@@ -5,17 +5,22 @@
 LR_REGISTER(Room1Follow);
 
 void Room1Follow::Awake() {
+  offsets_.clear();
   if (!Target || !gameObject) {
-    std::fprintf(stderr, "Room1Follow on '%s': field 'Target' is not set; the object stays put\n",
+    std::fprintf(stderr, "Room1Follow on '%s': field 'Target' is not set; the objects stay put\n",
                  gameObject ? gameObject->Path().c_str() : "?");
     return;
   }
-  offset_ = gameObject->WorldPosition() - Target->WorldPosition();
-  ready_ = true;
+  offsets_.push_back({gameObject, gameObject->WorldPosition() - Target->WorldPosition()});
+  for (lr::GameObject* g : Also)
+    if (g) offsets_.push_back({g, g->WorldPosition() - Target->WorldPosition()});
 }
 
 void Room1Follow::Follow() {
-  if (!ready_ || !Target || !gameObject) return;
-  lr::vec3 want = Target->WorldPosition() + offset_;
-  if (gameObject->WorldPosition() != want) gameObject->SetWorldPosition(want);
+  if (!Target) return;
+  const lr::vec3 at = Target->WorldPosition();
+  for (auto& [g, off] : offsets_) {
+    const lr::vec3 want = at + off;
+    if (g->WorldPosition() != want) g->SetWorldPosition(want);
+  }
 }
