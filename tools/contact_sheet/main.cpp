@@ -6,6 +6,7 @@
 //   build/tools/contact_sheet --direct                the room alone, camera placed by this tool
 //   build/tools/contact_sheet --open                  the same with every door open
 //   build/tools/contact_sheet --time                  the same, and how long each frame takes to draw
+//   build/tools/contact_sheet --move PATH=x,y,z       the same with an object moved (repeatable)
 //
 // Without a display it runs itself under xvfb-run. The default mode drives build/lockroom
 // (`--bin` to choose another) with `goto VIEW` and `shot FILE` lines, so the real viewpoint
@@ -226,7 +227,7 @@ std::vector<std::pair<std::string, lr::vec3>> OpenDoors(const std::string& stati
 }
 
 bool ShootDirect(const std::vector<View>& views, const std::string& assets, const std::string& tmp, int w, int h,
-                 bool open, bool timing, std::string& error) {
+                 bool open, bool timing, const std::vector<std::pair<std::string, lr::vec3>>& moved, std::string& error) {
   // A scene folder of our own: the room file and a camera.
   std::string a = tmp + "/assets";
   fs::create_directories(a + "/scene");
@@ -252,6 +253,7 @@ bool ShootDirect(const std::vector<View>& views, const std::string& assets, cons
   o.screenW = w, o.screenH = h;
   o.script = "-";
   auto moves = open ? OpenDoors(assets + "/room/station.json") : std::vector<std::pair<std::string, lr::vec3>>{};
+  moves.insert(moves.end(), moved.begin(), moved.end());
   lr::App app(o, [&] { return std::make_unique<SheetGame>(views, w, h, moves); });
   if (!app.Open(&error)) return false;
   if (!app.loadErrors.empty()) std::fprintf(stderr, "contact_sheet: scene problems:\n%s", app.loadErrors.c_str());
@@ -394,6 +396,7 @@ int main(int argc, char** argv) {
   std::string src = fs::weakly_canonical(fs::path(assets) / "..").string();
   std::string bin, out = src + "/docs/contact-sheets", only, pre, keep;
   bool direct = false, open = false, timing = false;
+  std::vector<std::pair<std::string, lr::vec3>> moved;
   int w = 750, h = 1334, thumbW = 150;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -407,6 +410,18 @@ int main(int argc, char** argv) {
     if (a == "--direct") direct = true;
     else if (a == "--open") direct = open = true;
     else if (a == "--time") direct = timing = true;
+    else if (a == "--move") {
+      // --move Path/To/Object=x,y,z (direct mode): see an object somewhere else.
+      std::string m = next();
+      auto eq = m.find('=');
+      lr::vec3 p{0};
+      if (eq == std::string::npos || std::sscanf(m.c_str() + eq + 1, "%f,%f,%f", &p.x, &p.y, &p.z) != 3) {
+        std::fprintf(stderr, "contact_sheet: --move expects PATH=x,y,z\n");
+        return 2;
+      }
+      moved.push_back({m.substr(0, eq), p});
+      direct = true;
+    }
     else if (a == "--bin") bin = next();
     else if (a == "--out") out = next();
     else if (a == "--only") only = next();
@@ -422,7 +437,8 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: contact_sheet [--direct | --open | --time] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
-                   "                     [--screen 750x1334] [--thumb 150] [--pre \"cmd;cmd\"] [--keep DIR]\n");
+                   "                     [--screen 750x1334] [--thumb 150] [--pre \"cmd;cmd\"] [--keep DIR]\n"
+                   "                     [--move PATH=x,y,z]\n");
       return 2;
     }
   }
@@ -473,7 +489,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string tmp = tmpl;
-  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, open, timing, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
+  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, open, timing, moved, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
   if (!ok) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
     return 1;

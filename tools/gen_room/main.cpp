@@ -1,6 +1,6 @@
 // gen_room: rebuilds the room scene from the station description.
 //
-//   build/tools/gen_room/gen_room            writes assets/scene/room.json and assets/room/*.png
+//   build/tools/gen_room                     writes assets/scene/room.json and assets/room/*.png
 //   gen_room --check                         only compares; exit 1 when something is out of date
 //   gen_room --in FILE --out FILE --assets DIR
 //
