@@ -46,7 +46,7 @@ const Row kRows[] = {
     {"Btn01Hint", {141.02f, 2.3f, -44.5f}, {-27.0f, 180.0f, 0.0f}, {}, {}, "Sector1Back", {}, {}},
     {"WinTableArea", {140.3f, 1.9f, -39.2f}, {32.0f, 357.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
     {"ShelfBtn", {141.75f, 1.5f, -37.98f}, {11.0f, 0.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
-    {"Box", {140.35f, 1.1f, -39.65f}, {36.0f, 324.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
+    {"Box", {140.12f, 0.82f, -39.31f}, {36.0f, 324.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
     {"Meter1", {140.2f, 1.75f, -38.08f}, {-15.0f, 0.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
     {"WindowStar", {139.7f, 1.6f, -37.94f}, {9.0f, 262.0f, 0.0f}, {}, {}, "Sector1Window", {}, {}},
     {"WindowStarBtn", {147.25f, 1.45f, -38.0f}, {6.0f, 0.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},

@@ -316,13 +316,13 @@ void ReaderFace(Canvas& cv, lr::Font*) {
 }
 
 void StarLid(Canvas& cv, lr::Font*) {
-  Shape p = Rect(4, 4, 232, 396, 14);
+  Shape p = Rect(4, 4, 252, 252, 18);
   Part(cv, p, Hex("8c95a1"), 6);
-  cv.Stroke(Rect(18, 18, 218, 382, 10), 3, Hex("c9d3e3"));
-  Shape st = Star({118, 190}, 70, 30, 5, -90);
+  cv.Stroke(Rect(18, 18, 238, 238, 12), 3, Hex("c9d3e3"));
+  Shape st = Star({128, 134}, 82, 36, 5, -90);
   cv.Fill(st, VGrad(st, Hex("e8c35a"), 0.25f, -0.1f));
   cv.Stroke(st, 6, kInk);
-  for (int i = 0; i < 4; ++i) cv.Fill(Circle({28 + (i % 2) * 180.0f, 28 + (i / 2) * 344.0f}, 7), Hex("5a6478"));
+  for (int i = 0; i < 4; ++i) cv.Fill(Circle({30 + (i % 2) * 196.0f, 30 + (i / 2) * 196.0f}, 7), Hex("5a6478"));
 }
 
 // ---------------------------------------------------------------- box lock
@@ -477,7 +477,7 @@ std::vector<Art> Build() {
                    [d = std::string(d), lit](Canvas& cv, lr::Font*) { StarButton(cv, d, lit); }});
   v.push_back({"sector1_art/star_panel", 460, 280, StarPanel});
   v.push_back({"sector1_art/reader_face", 200, 260, ReaderFace});
-  v.push_back({"sector1_art/star_lid", 236, 400, StarLid});
+  v.push_back({"sector1_art/star_lid", 256, 256, StarLid});
   v.push_back({"sector1_art/box_dial", 128, 128, BoxDial});
   v.push_back({"sector1_art/box_clue", 512, 340, BoxClue});
   v.push_back({"04_Hint/ImgAnswer/6", 512, 512, AnswerBtn01});

@@ -152,7 +152,7 @@ O SwitchBox() {
     s0.add(O("Lamp").pos({0, 0.008, 0.12}).cyl(0.036, 0.016, kLampOff));
     s1.off();
     s1.add(O("Knob").pos({0, 0.012, 0.03}).box({0.04, 0.024, 0.045}, kAmber));
-    s1.add(O("Lamp").pos({0, 0.01, 0.12}).cyl(0.038, 0.02, kLampOn).emissive("#ffd84aff").unlit());
+    s1.add(O("Lamp").pos({0, 0.01, 0.12}).cyl(0.038, 0.02, kLampOn).unlit());
     s.add(s0).add(s1);
     g.add(s);
   }
@@ -223,11 +223,11 @@ O PiePlate() {
   O tray("Tray");
   tray.add(O("Body").pos({0, 0.025, -0.37}).box({0.22, 0.05, 0.12}, kSteel));
   tray.add(O("Shut").add(O("Lid").pos({0, 0.056, -0.37}).box({0.23, 0.012, 0.13}, "#6f8096"))
-               .add(O("Lamp").pos({0.085, 0.066, -0.325}).sphere(0.025, kRed).emissive("#e2574cff").unlit()));
+               .add(O("Lamp").pos({0.085, 0.066, -0.325}).sphere(0.025, kRed).unlit()));
   tray.add(O("Open").off()
                .add(O("Inside").pos({0, 0.0505, -0.37}).box({0.2, 0.002, 0.1}, kPanelDark))
                .add(O("Lid").pos({0, 0.115, -0.438}).box({0.23, 0.13, 0.012}, "#6f8096"))
-               .add(O("Lamp").pos({0.085, 0.066, -0.325}).sphere(0.025, kGreen).emissive("#4cc27aff").unlit()));
+               .add(O("Lamp").pos({0.085, 0.066, -0.325}).sphere(0.025, kGreen).unlit()));
   g.add(tray);
   g.add(O("Card1").off().pos({0, 0.054, -0.37}).rot({0, 180, 0}).picture(0.13, 0.13, "01_Item/Card1")
             .collider({0, 0, 0}, {0.12, 0.03, 0.1}).beh(ItemGet("Pie", "Card1")));
@@ -275,7 +275,7 @@ O ShelfButtons() {
       .beh({{"type", "ShelfBtn_Judge"}, {"After", P + "LampOn"}, {"Move", "Sector1/Shelf"}});
   g.add(O("Plate").pos({0, 0, 0.015}).box({0.52, 0.34, 0.03}, kPanel));
   g.add(O("Lamp").pos({0, 0.12, 0.035}).sphere(0.04, kLampOff));
-  g.add(O("LampOn").off().pos({0, 0.12, 0.036}).sphere(0.046, kGreen).emissive("#4cc27aff").unlit());
+  g.add(O("LampOn").off().pos({0, 0.12, 0.036}).sphere(0.046, kGreen).unlit());
   const std::string rims[3] = {kRed, kGreen, kBlue};
   for (int i = 0; i < 3; ++i) {
     std::string b = "B" + std::to_string(i);
@@ -330,7 +330,7 @@ O BoxPickup() {
 
 O BoxClueAndZoom() {
   O g("BoxPlace");
-  g.add(O("Label").pos({139.6, 0.003, -38.6}).rot({0, 324, 0}).picture(0.27, 0.18, "sector1_art/box_clue"));
+  g.add(O("Label").pos({139.6, 0.003, -38.6}).rot({0, 324, 0}).picture(0.42, 0.28, "sector1_art/box_clue"));
   g.add(O("Zoom").pos({139.6, 0.3, -38.6}).collider({0, 0, 0}, {0.7, 0.6, 0.7}).beh(Zoom("Sector1Window", "Box")));
   return g;
 }
@@ -357,10 +357,9 @@ O ShootingStars() {
     double pitch = std::atan2(-dy, std::sqrt(dx * dx + dz * dz)) * 180 / M_PI;
     O s("Star" + std::to_string(i));
     s.off().pos(start[i]).rot({pitch, yaw, 0});
-    s.add(O("Head").sphere(0.9, "#fff6c8").unlit().emissive("#fff6c8ff"));
-    s.add(O("Glow").sphere(1.8, "#ffe9a055").unlit());
-    s.add(O("Tail").pos({0, 0, -3.2}).box({0.22, 0.22, 6.0}, "#bfe8ff88").unlit());
-    s.add(O("TailCore").pos({0, 0, -1.6}).box({0.12, 0.12, 3.0}, "#ffffffcc").unlit());
+    s.add(O("Head").sphere(0.9, "#fffbe8").unlit());
+    s.add(O("Tail").pos({0, 0, -4.0}).box({0.34, 0.34, 7.5}, "#cfefffb0").unlit());
+    s.add(O("TailCore").pos({0, 0, -2.0}).box({0.16, 0.16, 3.8}, "#ffffffe0").unlit());
     g.add(s);
   }
   return g;
@@ -399,25 +398,27 @@ O StarButtons() {
 
 O StarBox() {
   O g("StarBox");
-  g.note("compartment under the card reader; its lid slides aside when the star buttons are solved and the "
-         "power cell inside wakes the reader");
+  g.note("compartment under the card reader: a small door with a star slides up and aside when the star buttons "
+         "are solved, and the power cell behind it wakes the reader");
   g.add(O("Case").pos({147.35, 0.375, -37.01}).box({0.46, 0.75, 0.12}, "#3a4254"));
-  g.add(O("Inside").pos({147.35, 0.375, -37.0705}).rot(Facing(180)).box({0.42, 0.002, 0.7}, "#141a26"));
+  // The hole in the case front the little door covers.
+  g.add(O("Hole").pos({147.352, 0.33, -37.065}).box({0.2, 0.2, 0.012}, "#0d1018"));
   g.add(O("Before")
-            .add(O("Cell").pos({147.35, 0.13, -37.055}).box({0.32, 0.13, 0.03}, "#4a5266"))
-            .add(O("Lamp").pos({147.35, 0.785, -37.03}).sphere(0.035, kRed).emissive("#e2574cff").unlit()));
+            .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.14, 0.08, 0.002}, "#4a5266"))
+            .add(O("Lamp").pos({147.35, 0.785, -37.03}).sphere(0.035, kRed).unlit()));
   g.add(O("After").off()
-            .add(O("Cell").pos({147.35, 0.13, -37.056}).box({0.32, 0.13, 0.03}, "#35c0e4").emissive("#35c0e4ff").unlit())
-            .add(O("Conduit").pos({147.21, 0.48, -37.06}).box({0.03, 0.62, 0.012}, "#9fe6ff").emissive("#9fe6ffff").unlit())
-            .add(O("Lamp").pos({147.35, 0.785, -37.03}).sphere(0.035, kGreen).emissive("#4cc27aff").unlit())
+            .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.15, 0.09, 0.002}, "#35c0e4").unlit())
+            .add(O("Conduit").pos({147.352, 0.615, -37.074}).box({0.024, 0.37, 0.006}, "#9fe6ff").unlit())
+            .add(O("Lamp").pos({147.35, 0.785, -37.03}).sphere(0.035, kGreen).unlit())
             .add(O("ReaderReady").pos({147.066, 1.07, -37.052}).rot(Facing(180)).box({0.14, 0.002, 0.03}, "#4cc27a")
-                     .emissive("#4cc27aff").unlit())
+                     .unlit())
             .add(O("Zoom").pos({147.28, 0.6, -37.12}).collider({0, 0, 0}, {0.62, 1.2, 0.1})
                      .beh(Zoom("Sector1Door", "WindowStarBtn_After"))));
+  // The little door: its origin is where the sequence moves it from; it covers the hole.
   O lid("Lid");
   lid.pos({147.352, -0.057, -37.09606});
-  lid.add(O("Body").pos({0, 0.44, 0}).box({0.4, 0.68, 0.02}, kSteel));
-  lid.add(O("Face").pos({0, 0.44, -0.0105}).rot(Facing(180)).picture(0.4, 0.68, "sector1_art/star_lid"));
+  lid.add(O("Body").pos({0, 0.387, 0}).box({0.23, 0.23, 0.02}, kSteel));
+  lid.add(O("Face").pos({0, 0.387, -0.0105}).rot(Facing(180)).picture(0.23, 0.23, "sector1_art/star_lid"));
   g.add(lid);
   return g;
 }
@@ -434,10 +435,10 @@ O CardReader() {
   g.add(O("Face").pos({147.066, 0.93, -37.0505}).rot(Facing(180)).picture(0.2, 0.26, "sector1_art/reader_face"));
   g.add(O("CardHeld").off().pos({147.1, 1.04, -37.11}).rot(Facing(180)).picture(0.12, 0.12, "01_Item/Card"));
   g.add(O("CardSwipe").off().pos({147.0659, 0.9742, -37.0964}).rot(Facing(180)).picture(0.12, 0.12, "01_Item/Card"));
-  g.add(O("Locked").add(O("Lamp").pos({146.99, 1.095, -37.052}).sphere(0.03, kRed).emissive("#e2574cff").unlit()));
+  g.add(O("Locked").add(O("Lamp").pos({146.99, 1.095, -37.052}).sphere(0.03, kRed).unlit()));
   O un("Unlocked");
   un.off();
-  un.add(O("Lamp").pos({146.99, 1.095, -37.053}).sphere(0.032, kGreen).emissive("#4cc27aff").unlit());
+  un.add(O("Lamp").pos({146.99, 1.095, -37.053}).sphere(0.032, kGreen).unlit());
   un.add(O("Door1Sector1").pos({145.5576, 1.2, -35.98}).collider({0, 0, 0}, {1.84, 2.4, 0.1})
              .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Sector1Door"}, {"Idx", 0},
                    {"MoveL", "Doors/Door1/MoveL"}, {"MoveR", "Doors/Door1/MoveR"}}));
