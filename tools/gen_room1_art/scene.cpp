@@ -557,16 +557,16 @@ J NoBtnLock() {
 
   // The lamp on the keypad (red while locked, green once open); the ways in: the keypad
   // and the door close-ups while it is locked, through the doorway once it is open.
-  const V3 lampAt = k + V3{0.105, 0.185, -0.026};
+  const V3 lampAt = k + V3{0.095, 0.18, -0.026};
   J before = Node("Before");
-  J red = Box("Lamp", lampAt, {0.03, 0.03, 0.01}, "#ff5a4e");
-  Glow(red, "#b02018");
+  J red = Box("Lamp", lampAt, {0.045, 0.03, 0.012}, "#ff5a4e");
+  Glow(red, "#c02818");
   Add(before, red);
   Add(before, Zoom("ZoomKeypad", k + V3{0, 0, -0.03}, {0.34, 0.48, 0.04}, "Room1Door", "NoBtn"));
   Add(before, Zoom("ZoomDoor", {141.05, 1.2, -46.06}, {1.8, 2.3, 0.04}, "Room1Door", "Door0_Before"));
   J after = Node("After");
-  J green = Box("Lamp", lampAt, {0.03, 0.03, 0.01}, "#59f29a");
-  Glow(green, "#1f9a50");
+  J green = Box("Lamp", lampAt, {0.045, 0.03, 0.012}, "#59f29a");
+  Glow(green, "#20b058");
   Add(after, green);
   J in = Node("WalkIn");
   Pos(in, {141.05, 1.2, -46.1});
