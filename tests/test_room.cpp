@@ -305,6 +305,7 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
       {with(R"({"name": "R", "palette": "a", "x": [0, 0.01], "z": [0, 4], "y": [0, 3]})"), "too small"},
       {with(room, R"({"name": "D", "box": [1, 2, 0, 2, 4, 4], "frame": "a.wall"})"), "openings[0] (D): the box is empty"},
       {with(room, R"({"name": "D", "box": [1, 2, 0, 2, 3.9, 4.2], "frame": "a.trim"})"), "no palette entry \"a.trim\""},
+      {R"({"palettes": {}, "areas": [], "placeholders": []})", "station: unknown field \"placeholders\""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);

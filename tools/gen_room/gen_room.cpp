@@ -470,6 +470,13 @@ class Generator {
   explicit Generator(const json& src) : src_(src) {}
 
   json Run(std::vector<Picture>* pictures) {
+    Keys(src_, {"settings", "palettes", "areas", "zones", "openings", "doors", "Placeholders", "Dressing", "Hull",
+                "lights", "space"},
+         "station");
+    if (src_.contains("settings"))
+      Keys(src_["settings"], {"floorThickness", "roofThickness", "wallThickness", "skin", "maxSharedGap", "frame",
+                              "frameDepth", "ribSpacing", "curb", "roofSeams"},
+           "settings");
     ReadSettings();
     pal_.Load(Need(src_, "palettes", "station"));
     ReadAreas();
@@ -1162,6 +1169,7 @@ class Generator {
   json BuildSpace(std::vector<Picture>* pictures) {
     const json& sp = src_["space"];
     std::string where = "space";
+    Keys(sp, {"center", "radius", "sky", "seed", "bandNormal", "bandShare", "bandWidth", "stars", "earth", "bodies"}, where);
     json root = Group("Space");
     V3 c = Vec(Need(sp, "center", where), where + ": center");
     double R = NumOf(Need(sp, "radius", where), where + ": radius");
