@@ -18,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/resources.h"
 #include "shell/DebugManager.h"
+#include "shell/LocalizeManager.h"
 #include "shell_fixture.h"
 #include "state/SaveLoadSystem.h"
 
@@ -758,18 +759,19 @@ TEST_F(HintPanelTest, TextsCaptionsAndButtonsFollowTheInterfaceLanguage) {
     const char* text;
     const char* caption;  // the word before the level number
     const char* button;
+    int face;  // font face of the texts, captions and labels
   } cases[] = {
-      {22, -1, "ja-1-1", "ヒント", "02_UI/HintBtn2_ja"},
-      {10, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other"},
-      {6, -1, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other"},
-      {40, -1, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other"},
-      {23, -1, "ko-1-1", "Hint", "02_UI/HintBtn2_other"},
-      {41, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other"},  // Traditional Chinese
-      {14, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other"},  // French
-      {22, 3, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other"},      // forced Chinese
-      {10, 1, "ja-1-1", "ヒント", "02_UI/HintBtn2_ja"},
-      {10, 4, "ko-1-1", "Hint", "02_UI/HintBtn2_other"},
-      {22, 2, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other"},   // any other setting: English
+      {22, -1, "ja-1-1", "ヒント", "02_UI/HintBtn2_ja", 0},
+      {10, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 0},
+      {6, -1, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other", 2},
+      {40, -1, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other", 2},
+      {23, -1, "ko-1-1", "Hint", "02_UI/HintBtn2_other", 1},
+      {41, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 3},  // Traditional Chinese: its own face
+      {14, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 0},  // French
+      {22, 3, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other", 2},      // forced Chinese
+      {10, 1, "ja-1-1", "ヒント", "02_UI/HintBtn2_ja", 0},
+      {10, 4, "ko-1-1", "Hint", "02_UI/HintBtn2_other", 1},
+      {22, 2, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 0},   // any other setting: English
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.systemLang) + " / " + std::to_string(c.languageNo));
@@ -780,9 +782,13 @@ TEST_F(HintPanelTest, TextsCaptionsAndButtonsFollowTheInterfaceLanguage) {
     const std::string word = c.caption;
     EXPECT_EQ(h["captions"], Json::array({word + "1", word + "2", word + "3"}));
     for (const char* b : {"BtnAds1", "BtnAds2", "BtnAds3"}) EXPECT_EQ(g.Cmd(std::string("get ui ") + b)["value"]["sprite"], c.button);
+    // The language is the language manager's choice, and so is the face.
+    EXPECT_EQ(h["lang"], hints::HintLangKey(LocalizeManager::CurrentLang()));
+    for (lr::Text* t : {g.hm().HintTxt1, g.hm().HintTxt3, g.hm().HintTXTs[0], g.hm().BtnAdsLabels[0], g.hm().BackLabel})
+      EXPECT_EQ(t->face, c.face);
     game.reset();
   }
-  // The language manager can take over the choice.
+  // Another language source can take over the choice.
   hints::SetInterfaceLangSource([] { return 23; });
   HintGame& g = Start({.main = file});
   g.Open();

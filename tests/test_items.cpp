@@ -206,6 +206,7 @@ TEST(Items, LangNamesFollowTheInterfaceLanguage) {
                {lr::SystemLanguage::ChineseSimplified, "Note_ch"},
                {lr::SystemLanguage::Korean, "Note_ko"},
                {lr::SystemLanguage::English, "Note_en"},
+               {lr::SystemLanguage::ChineseTraditional, "Note_en"},
                {lr::SystemLanguage::French, "Note_en"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.lang);

@@ -6,6 +6,7 @@
 #include "game/hooks.h"
 #include "hints/HintSources.h"
 #include "services/FbLogManager.h"
+#include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
 
 HintManager* HintManager::Instance = nullptr;
@@ -55,11 +56,8 @@ std::string LevelString(const std::vector<std::string>& arr, int p) {
   return s;
 }
 
-int FaceFor(const std::string& lang) {
-  if (lang == "ko") return 1;
-  if (lang == "zh_CN") return 2;
-  return 0;
-}
+// The font face that draws the interface language natively.
+int Face() { return LocalizeManager::FontFace(hints::InterfaceLang()); }
 
 const char* RevealLabel(const std::string& lang) {
   if (lang == "ja") return "ヒントを見る";
@@ -163,7 +161,7 @@ void HintManager::SetHint() {
   HintLoad& loader = HintLoad::Instance();
   hintData = omake_ ? &loader.hintData2 : &loader.hintData1;
   lang_ = hints::HintLangKey(hints::InterfaceLang());
-  const int face = FaceFor(lang_);
+  const int face = Face();
   lr::Text* texts[] = {HintTxt1, HintTxt2, HintTxt3};
   for (int level = 1; level <= 3; ++level) {
     lr::Text* t = texts[level - 1];
@@ -225,7 +223,7 @@ void HintManager::AfterWatch() {
 
 void HintManager::ChangeImage() {
   const bool ja = lang_ == "ja";
-  const int face = FaceFor(lang_);
+  const int face = Face();
   for (size_t i = 0; i < HintTXTs.size(); ++i) {
     if (!HintTXTs[i]) continue;
     HintTXTs[i]->text = (ja ? std::string("ヒント") : std::string("Hint")) + std::to_string(i + 1);
@@ -240,7 +238,7 @@ void HintManager::ChangeImage() {
 
 // A button whose picture is missing keeps its plain colour and shows a label instead.
 void HintManager::RefreshButtonFaces() {
-  const int face = FaceFor(lang_);
+  const int face = Face();
   lr::Button* buttons[] = {BtnAds1, BtnAds2, BtnAds3};
   for (size_t i = 0; i < 3; ++i) {
     lr::Image* im = buttons[i] ? buttons[i]->gameObject->Get<lr::Image>() : nullptr;

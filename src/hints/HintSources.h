@@ -1,8 +1,8 @@
 #pragma once
 // What the hint panel reads from the rest of the shell: the interface language and the
-// debug switch that shows every level. Each is a replaceable source (tests, and the
-// language manager once it publishes its choice); by default the language follows the
-// command line and the debug switch is the scene's DebugManager.HintDebug.
+// debug switch that shows every level. By default the language is the language manager's
+// choice and the debug switch is the scene's DebugManager.HintDebug; tests may replace
+// either source.
 #include <functional>
 #include <string>
 
@@ -10,7 +10,7 @@ namespace hints {
 
 // The interface language as a system-language number (6, 10, 22, 23, 40, ...).
 int InterfaceLang();
-// nullptr goes back to the command-line default (--language-no, else --system-lang).
+// nullptr goes back to the language manager's choice.
 void SetInterfaceLangSource(std::function<int()> source);
 
 // Every level of the current progress number shown at once, nothing stored.

@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "services/FbLogManager.h"
 #include "shell/AudioManager.h"
+#include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
 
 ItemManager* ItemManager::Instance = nullptr;
@@ -77,18 +78,10 @@ class ActiveFollower : public lr::Behaviour {
 
 int ItemManager::CurrentLanguage() {
   if (LanguageSource) return LanguageSource();
-  return lr::CurrentOptions().systemLang;
+  return LocalizeManager::CurrentLang();
 }
 
-std::string ItemManager::LangSuffix(int lang) {
-  switch (lang) {
-    case lr::SystemLanguage::Japanese: return "_ja";
-    case lr::SystemLanguage::Chinese:
-    case lr::SystemLanguage::ChineseSimplified: return "_ch";
-    case lr::SystemLanguage::Korean: return "_ko";
-    default: return "_en";
-  }
-}
+std::string ItemManager::LangSuffix(int lang) { return LocalizeManager::FullSuffix(lang); }
 
 std::string ItemManager::ItemLocalize(const std::string& name) const {
   if (name.find("_lang") == std::string::npos) return name;

@@ -92,9 +92,8 @@ class ItemManager : public lr::Behaviour {
   // Item names of the carried list, in order.
   static std::vector<std::string> CarriedNames(const std::string& getItems);
 
-  // Interface language (the system-language enumeration value) used for "_lang" names.
-  // Until the language manager exists the language comes from the system language;
-  // set this to read it elsewhere.
+  // Interface language (the system-language enumeration value) used for "_lang" names:
+  // the language manager's choice, unless a test sets another source.
   static std::function<int()> LanguageSource;
   static int CurrentLanguage();
   // "_ja", "_ch", "_ko" or "_en" for a language value.
