@@ -45,9 +45,13 @@ class Sector1 : public ::testing::Test {
     o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
     o.headless = true;
     o.script = "-";
+    o.screenW = screenW_;
+    o.screenH = screenH_;
     app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
     app_->backend = lr::MakeHeadlessBackend();
     lr::BackendConfig bc;
+    bc.screenW = screenW_;
+    bc.screenH = screenH_;
     std::string err;
     ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
     app_->Launch();
@@ -105,6 +109,10 @@ class Sector1 : public ::testing::Test {
       if (!s.get<std::string>().empty()) out.push_back(s.get<std::string>());
     return out;
   }
+
+  // Every sector-1 tap target that is present, at each of its viewpoints (and away from them);
+  // `covered` names targets that another object must still cover (the shelf over the window).
+  void CheckTapTargets(const std::map<std::string, std::string>& covered = {});
 
   // Into play as the title offers it: a new game and its opening story page closed.
   void NewGame() {
@@ -170,6 +178,7 @@ class Sector1 : public ::testing::Test {
 
   fs::path dir_;
   std::unique_ptr<lr::App> app_;
+  int screenW_ = 750, screenH_ = 1334;
 };
 
 void ExpectNear(lr::vec3 a, lr::vec3 b, const char* what) {
@@ -624,16 +633,37 @@ TEST(Sector1Rows, ItemUseAndEventRowsAreSound) {
 // Each of sector 1's tap targets, at every viewpoint in its list, lies on the screen, is not
 // under the interface and is the first thing a finger there reaches; at no other viewpoint
 // is it enabled.
+// The phone of the default screen, the narrowest phone and a tablet, each before and after
+// the locks are solved.
 TEST_F(Sector1, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
-  ContinueWith({{"isClearShelfBtn", "true"}, {"isClearWindowStarBtn", "true"}, {"isClearDoor1", "true"},
-                {"isClearBtn01", "true"}, {"isClearPie", "true"}, {"isClearBox", "true"}});
+  struct Screen {
+    int w, h;
+  };
+  for (Screen sc : {Screen{750, 1334}, Screen{1125, 2436}, Screen{1536, 2048}})
+    for (bool solved : {false, true}) {
+      SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + (solved ? " solved" : " unsolved"));
+      TearDown();
+      screenW_ = sc.w;
+      screenH_ = sc.h;
+      SetUp();
+      if (solved)
+        ContinueWith({{"isClearShelfBtn", "true"}, {"isClearWindowStarBtn", "true"}, {"isClearDoor1", "true"},
+                      {"isClearBtn01", "true"}, {"isClearPie", "true"}, {"isClearBox", "true"}});
+      else
+        NewGame();
+      if (solved) CheckTapTargets();
+      else CheckTapTargets({{"Sector1/StarWindow", "Sector1/Shelf"}});
+    }
+}
+
+void Sector1::CheckTapTargets(const std::map<std::string, std::string>& covered) {
   lr::Engine& e = *app_->engine;
   std::vector<TapTarget*> mine;
   for (TapTarget* t : TapTarget::All()) {
     lr::GameObject* g = t->AsBehaviour()->gameObject;
     if (g->activeInHierarchy() && g->Path().rfind("Sector1/", 0) == 0) mine.push_back(t);
   }
-  ASSERT_GT(mine.size(), 40u);
+  ASSERT_GT(mine.size(), 30u);
   std::set<std::string> views;
   for (auto& [k, row] : CameraManager::Instance->CameraPositionInfoes) views.insert(k);
   for (TapTarget* t : mine) {
@@ -661,6 +691,10 @@ TEST_F(Sector1, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
       EXPECT_EQ(lr::UiLayout::HitTest(e.scene, e.screen(), s.x, s.y), nullptr)
           << g->Path() << " is under the interface at " << v;
       lr::PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
+      if (auto it = covered.find(g->Path()); it != covered.end()) {
+        EXPECT_TRUE(h.object && h.object->Path() == it->second) << g->Path() << " at " << v << " is not covered";
+        continue;
+      }
       EXPECT_EQ(h.object, g) << g->Path() << " at " << v << ": " << (h.object ? h.object->Path() : "nothing")
                              << " is picked first";
     }

@@ -300,6 +300,27 @@ void StarPanel(Canvas& cv, lr::Font*) {
   ShootingStar(cv, {262, 44}, {242, 80}, 7, kLamp, Hex("9fe6ff"), 0);
 }
 
+// The plaque above the window table: the star window with shooting stars over four star
+// buttons, one lit; the show at the window is what the buttons want.
+void StarWatch(Canvas& cv, lr::Font*) {
+  Shape p = Circle({128, 128}, 122);
+  Part(cv, p, Hex("2c3446"), 7);
+  cv.Stroke(Circle({128, 128}, 108), 4, Hex("e8c35a"));
+  Shape win = Rect(70, 46, 186, 142, 8);
+  cv.Fill(win, Hex("0b1630"));
+  cv.Stroke(win, 6, Hex("c9d3e3"));
+  cv.Fill(Rect(126, 46, 130, 142), Hex("c9d3e3"));
+  ShootingStar(cv, {82, 60}, {112, 100}, 11, kLamp, Hex("9fe6ff"), 0);
+  ShootingStar(cv, {176, 62}, {148, 110}, 9, kLamp, Hex("9fe6ff"), 0);
+  // An arrow down to a row of four buttons.
+  cv.Fill(Poly({{118, 152}, {138, 152}, {128, 166}}), Hex("9fe6ff"));
+  for (int i = 0; i < 4; ++i) {
+    Shape b = Rect(68 + i * 32.0f, 174, 92 + i * 32.0f, 198, 5);
+    cv.Fill(b, i == 1 ? Hex("2d5aa0") : Hex("1f283c"));
+    cv.Stroke(b, 3, i == 1 ? Hex("9fd8ff") : Hex("5a6a88"));
+  }
+}
+
 // ---------------------------------------------------------------- card reader, lid
 void ReaderFace(Canvas& cv, lr::Font*) {
   Shape p = Rect(4, 4, 196, 256, 16);
@@ -476,6 +497,7 @@ std::vector<Art> Build() {
       v.push_back({std::string("sector1_art/star_") + d + (lit ? "_on" : "_off"), 128, 128,
                    [d = std::string(d), lit](Canvas& cv, lr::Font*) { StarButton(cv, d, lit); }});
   v.push_back({"sector1_art/star_panel", 460, 280, StarPanel});
+  v.push_back({"sector1_art/star_watch", 256, 256, StarWatch});
   v.push_back({"sector1_art/reader_face", 200, 260, ReaderFace});
   v.push_back({"sector1_art/star_lid", 256, 256, StarLid});
   v.push_back({"sector1_art/box_dial", 128, 128, BoxDial});

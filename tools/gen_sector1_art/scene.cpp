@@ -318,6 +318,16 @@ O WindowTable() {
   return g;
 }
 
+// The plaque above the window table (Meter1): watch the star window for the star buttons.
+O StarWatch() {
+  O g("StarWatch");
+  g.pos({140.2, 2.05, -36.96}).note("a nudge: the star window's show goes with the star buttons");
+  g.add(O("Disc").rot({90, 0, 0}).cyl(0.44, 0.02, "#2c3446"));
+  g.add(O("Face").pos({0, 0, -0.0105}).rot(Facing(180)).picture(0.42, 0.42, "sector1_art/star_watch"));
+  g.add(O("Zoom").collider({0, 0, -0.03}, {0.46, 0.46, 0.08}).beh(Zoom("Sector1Window", "Meter1")));
+  return g;
+}
+
 // ---------------------------------------------------------------- the box to pick up
 O BoxPickup() {
   O g("BoxItem");
@@ -524,7 +534,7 @@ O BoxLock() {
 O Placeholders() {
   std::vector<std::string> v;
   for (const char* n : {"Shelf", "Box", "Btn01", "Btn01Hint", "Pie", "ShelfBtn", "WinStarBtn", "StarBox", "StarLid",
-                        "CardReader", "BoxLock"})
+                        "CardReader", "BoxLock", "Meter1"})
     v.push_back(std::string("Placeholders/Placeholder_") + n);
   O g("Placeholders");
   g.beh({{"type", "HideOnLoad"}, {"Objs", v}});
@@ -540,7 +550,7 @@ nlohmann::ordered_json Sector1Scene() {
   root.add(Placeholders());
   root.add(SwitchBox()).add(SwitchSign());
   root.add(PiePlate()).add(PiePhoto());
-  root.add(Shelf()).add(ShelfButtons()).add(WindowTable());
+  root.add(Shelf()).add(ShelfButtons()).add(WindowTable()).add(StarWatch());
   root.add(BoxPickup()).add(BoxClueAndZoom());
   root.add(StarWindow()).add(ShootingStars());
   root.add(StarButtons()).add(StarBox()).add(CardReader());
