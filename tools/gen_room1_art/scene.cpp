@@ -113,7 +113,7 @@ const char* kBezel = "#2a2623";
 
 // The body of a cabinet with a compartment under its control panel; zc is its centre,
 // the compartment spans z c0..c1 and y 0.72..1.02, 0.3 deep.
-void CabinetBody(J& g, double zc, double c0, double c1) {
+void CabinetBody(J& g, double zc, double c0, double c1, const char* kCab) {
   const double x0 = 138.5, x1 = 139.0, zA = zc - 0.6, zB = zc + 0.6;
   Add(g, BoxE("Lower", {x0, x1, 0, 0.72, zA, zB}, kCab));
   Add(g, BoxE("Upper", {x0, x1, 1.02, 1.9, zA, zB}, kCab));
@@ -127,6 +127,9 @@ void CabinetBody(J& g, double zc, double c0, double c1) {
   // The control panel the buttons sit on.
   Add(g, BoxE("Bezel", {x1, x1 + 0.012, 1.04, 1.33, zc - 0.175, zc + 0.175}, kPanel));
   Add(g, BoxE("Panel", {x1 + 0.012, x1 + 0.024, 1.055, 1.315, zc - 0.16, zc + 0.16}, kPanelDark));
+  // A small lamp at the panel's corner: the device is live.
+  J led = BoxE("Led", {x1 + 0.024, x1 + 0.03, 1.285, 1.3, zc + 0.125, zc + 0.14}, "#ffc34d");
+  Add(g, Glow(led, "#a06a10"));
 }
 
 // Closed compartment door (Before) and the same door swung open on its south hinge (After).
@@ -159,7 +162,7 @@ J LRCabinet() {
           {"Card3", "Room1/LRCabinet/Card3"},
           {"NoBtn", "Room1/NoBtnLock"},
           {"NoBtnAr3", "Room1/NoBtnLock/Keypad/Key3"}});
-  CabinetBody(g, zc, c0, c1);
+  CabinetBody(g, zc, c0, c1, kCab);
   // The route icon shared with the PC screen.
   J icon = Box("RouteIcon", {139.026, 1.282, zc}, {0.004, 0.046, 0.046}, "#ffffff");
   Add(g, Tex(icon, "rover", true));
@@ -214,7 +217,7 @@ J ColorCabinet() {
           {"After", "Room1/ColorCabinet/After"},
           {"NoBtn", "Room1/NoBtnLock"},
           {"NoBtnAr1", "Room1/NoBtnLock/Keypad/Key1"}});
-  CabinetBody(g, zc, c0, c1);
+  CabinetBody(g, zc, c0, c1, "#cdd2d6");
   const char* colours[5] = {"#8a8f98", "#d84c40", "#46b45a", "#3f7fd8", "#e8c040"};
   const char* glows[5] = {"#000000", "#5a1410", "#123f1a", "#0f2c5c", "#5a4508"};
   for (int i = 0; i < 4; ++i) {
