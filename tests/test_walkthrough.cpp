@@ -98,19 +98,23 @@ class Walk {
   fs::path dir_;
 };
 
-TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
-  fs::path dir = fs::temp_directory_path() / ("lockroom-walkthrough-" + std::to_string(::getpid()));
+// Plays `parts` after `setup` (commands not checked against the walkthrough's rules: a
+// prepared record), checks every expectation, then closes the app, continues and compares.
+void Play(const std::string& tag, const std::vector<std::string>& setup, const std::vector<const char*>& parts,
+          size_t minCommands) {
+  fs::path dir = fs::temp_directory_path() / ("lockroom-walkthrough-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
 
   std::vector<Line> play;
-  for (const char* f : {"room1.txt", "sector1.txt"}) {
+  for (const char* f : parts) {
     auto part = ReadPlay(f);
     ASSERT_FALSE(part.empty()) << "tests/walk/" << f << " is missing";
     play.insert(play.end(), part.begin(), part.end());
   }
+  std::vector<std::string> script = setup;
+  const size_t setupEnd = script.size();
   // Only a player's commands; each expectation follows the command it checks.
-  std::vector<std::string> script;
   struct Check {
     Line where;
     std::string what;   // the expectation text after "# expect "
@@ -140,7 +144,7 @@ TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
       checks.push_back(c);
     }
   }
-  ASSERT_GT(commands.size(), 100u);
+  ASSERT_GT(commands.size(), minCommands);
   // The end: the record on disk, then an app close, Continue, and the room as it was.
   script.push_back("get record");
   const size_t recordBefore = script.size() - 1;
@@ -170,6 +174,8 @@ TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
   Walk w(dir);
   std::vector<Json> answers = w.Run(script);
   ASSERT_EQ(answers.size(), script.size()) << "the run stopped early; see " << (dir / "stderr.txt");
+  for (size_t i = 0; i < setupEnd; ++i)
+    ASSERT_TRUE(answers[i].value("ok", false)) << "setup: " << script[i] << " -> " << answers[i].dump();
   for (size_t i = 0; i < commands.size(); ++i) {
     const Json& a = answers[commandAnswer[i]];
     EXPECT_TRUE(a.value("ok", false)) << commands[i].file << ":" << commands[i].number << ": " << commands[i].text
@@ -209,13 +215,31 @@ TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
     const Json& after = answers[probeAfter + i];
     EXPECT_TRUE(before.value("ok", false)) << probe[i] << " -> " << before.dump();
     if (probe[i] == "get view") {
-      // Continue enters at the start viewpoint, the corridor's door stands open behind.
+      // Play ended in the corridor; a continue enters at the start viewpoint.
       EXPECT_EQ(before["value"], "Rouka12");
       continue;
     }
     EXPECT_EQ(before["value"], after["value"]) << probe[i];
   }
-  fs::remove_all(dir);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
+  Play("full", {}, {"room1.txt", "sector1.txt"}, 100);
+}
+
+// Sector 1's half on its own, from a record holding what room 1 gives (so that a change in
+// room 1's play does not hide a fault here): continued, walked in through the room-1 door.
+TEST(Walkthrough, Sector1FromARoom1Record) {
+  std::vector<std::string> setup = {"press BtnTitle_Start", "wait 8", "press BtnStory_Close", "wait 0.5"};
+  for (const char* f : {"isClearLRBtn", "isGetCard3", "isGetBook", "isClearPutBook", "isClearBook", "isClearColorBtn",
+                        "isClearNoBtn", "isClearMeterBtn", "isGetPie"})
+    setup.push_back(std::string("set ") + f + " true");
+  setup.push_back("set getItems \"Card3;Pie;\"");
+  for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
+                        "tap TapFadeCameraMove:Sector1Door", "wait 3", "slot 1", "wait 0.2"})
+    setup.push_back(c);
+  Play("sector1", setup, {"sector1.txt"}, 60);
 }
 
 }  // namespace
