@@ -318,10 +318,12 @@ TEST(Items, ItemAllDeleteEmptiesTheBarButNotTheRecord) {
   EXPECT_EQ(g.Highlights(), std::vector<int>{0});
 }
 
+// The bar sits below the arrows and the enlarged view between the header and the arrows;
+// the game canvas draws the header and arrows over the view's edges, so where the view
+// reaches under an arrow the arrow is still what a finger hits.
 TEST(Items, SlotsSitInTheFooterBandClearOfTheArrows) {
   GameRun g;
   for (int i = 0; i < 6; ++i) g.im().GetItem("Block1");
-  const lr::vec2 screen = g.engine().screen();
   auto rect = [&](const std::string& n) {
     lr::Json r = g.Get("ui " + n)["screenRect"];
     return lr::PixelRect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
@@ -329,17 +331,39 @@ TEST(Items, SlotsSitInTheFooterBandClearOfTheArrows) {
   auto overlap = [](lr::PixelRect a, lr::PixelRect b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   };
-  for (int i = 0; i < 6; ++i) {
-    lr::PixelRect s = rect("ItemSlot" + std::to_string(i));
-    EXPECT_GE(s.x, 0);
-    EXPECT_LE(s.x + s.w, screen.x);
-    EXPECT_LE(s.y + s.h, screen.y);
-    EXPECT_GE(s.w, 90) << "slots must stay big enough to tap";
-    for (const char* b : {"BtnFooter_Left", "BtnFooter_Right", "BtnFooter_Back"})
-      EXPECT_FALSE(overlap(s, rect(b))) << i << " " << b;
+  const char* const arrows[] = {"BtnFooter_Left", "BtnFooter_Right", "BtnFooter_Back"};
+  const struct {
+    int w, h;
+  } screens[] = {{750, 1334}, {1080, 1920}, {1125, 2436}, {1536, 2048}};
+  for (const auto& sc : screens) {
+    SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
+    g.app().options.screenW = sc.w;
+    g.app().options.screenH = sc.h;
+    g.Restart();
+    ASSERT_EQ(g.Items(), Bar({"Block1", "Block1", "Block1", "Block1", "Block1", "Block1"}));
+    for (int i = 0; i < 6; ++i) {
+      lr::PixelRect s = rect("ItemSlot" + std::to_string(i));
+      EXPECT_GE(s.x, 0);
+      EXPECT_LE(s.x + s.w, sc.w);
+      EXPECT_LE(s.y + s.h, sc.h);
+      EXPECT_GE(s.w, 90) << "slots must stay big enough to tap";
+      for (const char* b : arrows) EXPECT_FALSE(overlap(s, rect(b))) << i << " " << b;
+    }
+
+    g.Cmd("slot 0");
+    g.Cmd("slot 0");
+    ASSERT_TRUE(g.Visible("ItemPanel"));
+    EXPECT_FALSE(overlap(rect("ItemPanel"), rect("ItemBar")));
+    // The picture's frame fits between the header band and the arrows.
+    const lr::PixelRect frame = rect("ItemFrame"), header = rect("GameHeader");
+    EXPECT_GE(frame.y, header.y + header.h);
+    for (const char* b : arrows) EXPECT_LE(frame.y + frame.h, rect(b).y) << b;
+    // The back arrow answers a tap where it lies over the view, and closes it.
+    ASSERT_TRUE(g.Visible("BtnFooter_Back"));
+    const lr::PixelRect back = rect("BtnFooter_Back"), panel = rect("ItemPanel");
+    const float x = back.x + back.w / 2;
+    const float y = overlap(back, panel) ? std::max(back.y, panel.y) + 2 : back.y + back.h / 2;
+    EXPECT_EQ(g.Cmd("tapat " + std::to_string(x) + " " + std::to_string(y))["hit"], "BtnFooter_Back");
+    EXPECT_FALSE(g.Visible("ItemPanel"));
   }
-  // The enlarged view covers neither the bar nor the arrows.
-  lr::PixelRect p = rect("ItemPanel");
-  for (const char* b : {"ItemBar", "BtnFooter_Left", "BtnFooter_Right", "BtnFooter_Back"})
-    EXPECT_FALSE(overlap(p, rect(b))) << b;
 }
