@@ -22,7 +22,10 @@
 #include "platform/font.h"
 #include "platform/ui.h"
 #include "puzzles/PuzzleMechanics.h"
+#include "puzzles/PutBook.h"
 #include "puzzles/Room1Locks.h"
+// The generator of room 1's scene file and pictures, for the freshness and clue checks.
+#include "../tools/gen_room1_art/scene.cpp"
 
 namespace {
 
@@ -653,8 +656,12 @@ TEST_F(Room1, ContinueShowsWhatTheRecordSays) {
     for (auto [field, value] : c.record) Cmd(std::string("set ") + field + " " + value);
     RestartAndContinue();
     for (auto [path, on] : c.active) EXPECT_EQ(Active(path), on) << path;
-    if (std::string(c.name) == "book placed only") EXPECT_EQ(Status("PutBook_Judge"), "1234");
-    if (std::string(c.name) == "shelf solved") EXPECT_EQ(Status("PutBook_Judge"), "1034") << "left alone";
+    if (std::string(c.name) == "book placed only") {
+      EXPECT_EQ(Status("PutBook_Judge"), "1234");
+    }
+    if (std::string(c.name) == "shelf solved") {
+      EXPECT_EQ(Status("PutBook_Judge"), "1034") << "left alone";
+    }
     if (std::string(c.name) == "door open") {
       EXPECT_NEAR(WorldPos("Doors/Door0/MoveL").x, room1::kDoorOpenL.x, 1e-3);
       EXPECT_NEAR(WorldPos("Doors/Door0/MoveR").x, room1::kDoorOpenR.x, 1e-3);
@@ -849,6 +856,32 @@ TEST_F(Room1, HintsOfTheRoomInEveryLanguage) {
       }
 }
 
+// ------------------------------------------------------------------ scene file and clues
+
+TEST(Room1Scene, SceneFileIsWhatTheGeneratorWrites) {
+  std::ifstream in(std::string(LOCKROOM_SRC) + "/assets/scene/room1.json", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(text == r1::SceneJson()) << "rebuild with: build/tools/gen_room1_art assets";
+}
+
+// What the pictures show is what the locks want.
+TEST(Room1Scene, CluesEncodeTheAnswers) {
+  auto digits = [](const int* v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char('0' + v[i]);
+    return s;
+  };
+  EXPECT_EQ(digits(r1::kRoute, 5), room1::LRBtnRow().answer);
+  EXPECT_EQ(digits(r1::kBookOrder, 4), PutBook_Judge::kAnswer);
+  EXPECT_EQ(digits(r1::kColours, 4), room1::ColorBtnRow().answer);
+  EXPECT_EQ(digits(r1::kKeypad, 4), room1::NoBtnRow().answer);
+  const std::string gauge = digits(r1::kGauge, 3);
+  std::string mirrored = gauge;
+  for (char& c : mirrored) c = char('0' + 6 - (c - '0'));  // read from the other end of 7 marks
+  EXPECT_TRUE(room1::MeterSolved(gauge)) << gauge;
+  EXPECT_TRUE(room1::MeterSolved(mirrored)) << mirrored;
+}
+
 // ------------------------------------------------------------------ the walkthrough
 
 // Room 1 from the title by press, tap and slot only, the record checked along the way; a
@@ -869,7 +902,9 @@ TEST_F(Room1, WalkthroughFromTheTitleThroughTheRoomDoor) {
     ASSERT_NE(l.rfind("goto", 0), 0u) << "the walk never jumps";
     Json a = lr::RunCommand(*app_, l);
     ASSERT_TRUE(a.value("ok", false)) << "line " << line << ": " << l << " -> " << a.dump();
-    if (a.contains("blocked")) EXPECT_FALSE(a["blocked"].get<bool>()) << "line " << line << ": " << l;
+    if (a.contains("blocked")) {
+      EXPECT_FALSE(a["blocked"].get<bool>()) << "line " << line << ": " << l;
+    }
   }
   EXPECT_EQ(View(), "Sector1Door");
   Json rec = SavedRecord();
