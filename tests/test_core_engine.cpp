@@ -611,3 +611,32 @@ TEST_F(EngineFixture, TheLoopPickingAndLayoutFollowEveryChangeOfTheScene) {
   second->Add<Camera>();
   EXPECT_EQ(engine->MainCamera(), cam);
 }
+
+// ---- Frame building -------------------------------------------------------------
+
+TEST_F(EngineFixture, DrawsOnlyWhatTheViewCanSeeNearestFirst) {
+  // Camera at the origin looking toward +z.
+  auto shape = [&](const std::string& n, vec3 pos, vec3 size) {
+    GameObject* g = scene().Create(n);
+    g->localPosition = pos;
+    g->renderer = std::make_unique<Renderer>();
+    g->renderer->prim = Prim::Box;
+    g->renderer->size = size;
+    return g;
+  };
+  shape("far", vec3(0, 0, 20), vec3(1));
+  shape("near", vec3(0, 0, 5), vec3(1));
+  shape("behind", vec3(0, 0, -5), vec3(1));
+  shape("wideLeft", vec3(-40, 0, 5), vec3(1));
+  shape("bigLeft", vec3(-40, 0, 5), vec3(100, 1, 1));  // off to the side but reaching into view
+  GameObject* scaled = shape("scaledLeft", vec3(-40, 0, 5), vec3(1));
+  scaled->localScale = vec3(100, 1, 1);
+  FrameDraw f;
+  engine->BuildFrame(f);
+  std::vector<vec3> at;
+  for (auto& d : f.opaque) at.push_back(vec3(d.model[3]));
+  ASSERT_EQ(at.size(), 4u);  // near, bigLeft, scaledLeft, far
+  EXPECT_EQ(at.front(), vec3(0, 0, 5));
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_LE(glm::length(at[i - 1]), glm::length(at[i])) << "not nearest first";
+  for (auto& p : at) EXPECT_NE(p.z, -5) << "something behind the camera was drawn";
+}

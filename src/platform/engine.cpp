@@ -631,6 +631,32 @@ void Engine::TypeText(const std::string& s) {
 
 // ------------------------------------------------------------------ drawing
 
+// Drops draws whose bounding sphere lies wholly outside the four side planes of the view.
+// Meshes carry their own extents and are always kept.
+static void CullOutsideView(FrameDraw& out) {
+  mat4 vp = out.proj * out.view;
+  vec4 planes[4];
+  for (int i = 0; i < 2; ++i) {
+    vec4 row(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+    vec4 w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    planes[2 * i] = w + row;
+    planes[2 * i + 1] = w - row;
+  }
+  for (auto& p : planes) p /= glm::length(vec3(p));
+  auto outside = [&](const Draw3D& d) {
+    if (d.renderer->prim == Prim::Mesh) return false;
+    vec3 c = vec3(d.model[3]);
+    float sx = glm::length(vec3(d.model[0])), sy = glm::length(vec3(d.model[1])), sz = glm::length(vec3(d.model[2]));
+    vec3 sz3 = d.renderer->size * vec3(sx, sy, sz);
+    float r = glm::length(sz3);  // generous: a primitive fits well inside its full diagonal
+    for (auto& p : planes)
+      if (glm::dot(vec3(p), c) + p.w < -r) return true;
+    return false;
+  };
+  out.opaque.erase(std::remove_if(out.opaque.begin(), out.opaque.end(), outside), out.opaque.end());
+  out.transparent.erase(std::remove_if(out.transparent.begin(), out.transparent.end(), outside), out.transparent.end());
+}
+
 static void CollectDraws(GameObject* g, const mat4& parentM, FrameDraw& out, vec3 camPos) {
   if (!g->activeSelf()) return;
   if (g->rect) return;  // interface elements are drawn by the canvas pass
@@ -669,6 +695,11 @@ void Engine::BuildFrame(FrameDraw& out) {
   }
   for (auto* r : scene.Roots()) CollectDraws(r, mat4(1.0f), out, out.cameraPos);
   vec3 cp = out.cameraPos;
+  if (cam) CullOutsideView(out);
+  // Nearest first, so the depth test rejects hidden surfaces before they are shaded.
+  std::sort(out.opaque.begin(), out.opaque.end(), [&](const Draw3D& a, const Draw3D& b) {
+    return glm::length(vec3(a.model[3]) - cp) < glm::length(vec3(b.model[3]) - cp);
+  });
   std::sort(out.transparent.begin(), out.transparent.end(), [&](const Draw3D& a, const Draw3D& b) {
     return glm::length(vec3(a.model[3]) - cp) > glm::length(vec3(b.model[3]) - cp);
   });
