@@ -52,7 +52,7 @@ const Row kRows[] = {
     {"WindowStarBtn", {147.25f, 1.45f, -38.0f}, {6.0f, 0.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
     {"WindowStarBtn_After", {146.95f, 1.25f, -38.45f}, {25.0f, 12.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
     {"Doll6", {144.1f, 2.6f, -38.2f}, {-23.0f, 0.0f, 0.0f}, {}, {}, "Sector1Door", {}, {}},
-    {"TableArea", {145.4f, 1.85f, -43.55f}, {31.0f, 180.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},
+    {"TableArea", {145.42f, 2.29f, -42.86f}, {31.0f, 180.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},
     {"WindowBase", {146.55f, 1.45f, -44.0f}, {34.0f, 90.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},
     {"Tablet1", {146.6f, 1.4f, -42.3f}, {18.0f, 90.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},
     {"WindowEarth", {146.3f, 1.7f, -44.0f}, {-2.0f, 90.0f, 0.0f}, {}, {}, "Sector1Table", {}, {}},
