@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/font.h"
 #include "platform/ui.h"
 #include "puzzles/Door_Tap.h"
 #include "puzzles/Sector1.h"
@@ -618,6 +622,43 @@ TEST(Sector1DoorTable, EveryRowLeadsToAViewpointAndDoorOneIsOneDoor) {
   EXPECT_EQ(t.at(0).MoveR, t.at(1).MoveR);
   EXPECT_EQ(t.at(0).NextPositon, "Rouka12");
   EXPECT_EQ(t.at(1).NextPositon, "Sector1Window");
+}
+
+// The hints of sector 1's progress numbers, as the game file holds them: written in every
+// language (no placeholder), all three levels (the panel opens levels 2 and 3 only for a
+// Japanese text longer than five characters), and the answer pictures the record lists.
+TEST(Sector1Hints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
+  std::ifstream f(std::string(LOCKROOM_SRC) + "/assets/04_Hint/HintData1.json", std::ios::binary);
+  ASSERT_TRUE(f) << "no hint file";
+  nlohmann::json d = nlohmann::json::parse(f);
+  std::ifstream srcf(std::string(LOCKROOM_SRC) + "/assets/hint_src/HintData1.json", std::ios::binary);
+  std::stringstream ss;
+  ss << srcf.rdbuf();
+  std::string src = ss.str();
+  auto placeholderOf = [&](const std::string& lang) {
+    auto at = src.find("\"placeholder\"");
+    auto key = src.find("\"" + lang + "\": \"", at);
+    auto b = key + lang.size() + 5;
+    return src.substr(b, src.find('"', b) - b);
+  };
+  for (int no : {6, 8, 9, 10, 12, 14}) {
+    for (const char* lang : {"ja", "en", "zh_CN", "ko"}) {
+      std::string ph = placeholderOf(lang);
+      ASSERT_FALSE(ph.empty());
+      for (const char* level : {"hint1", "hint2", "hint3"}) {
+        std::string t = d[lang][level][no].get<std::string>();
+        EXPECT_FALSE(t.empty()) << no << " " << lang << " " << level;
+        EXPECT_NE(t, ph) << no << " " << lang << " " << level;
+        if (std::string(lang) == "ja" && std::string(level) != "hint1")
+          EXPECT_GT(lr::DecodeUtf8(t).size(), 5u) << no << " " << level;
+      }
+    }
+  }
+  GameData g;
+  for (int no : {6, 8, 9, 14}) {
+    EXPECT_NE(std::find(g.HintImgArr.begin(), g.HintImgArr.end(), no), g.HintImgArr.end()) << no;
+    EXPECT_TRUE(fs::exists(std::string(LOCKROOM_SRC) + "/assets/04_Hint/ImgAnswer/" + std::to_string(no) + ".png")) << no;
+  }
 }
 
 TEST(Sector1Rows, ItemUseAndEventRowsAreSound) {
