@@ -104,8 +104,8 @@ Rgba Pal(const Ctx& c, const std::string& name) {
   return it->second;
 }
 
-const Tone& ToneOf(const Ctx& c, const json& spec, const char* def) {
-  std::string t = spec.contains("tone") ? spec["tone"].get<std::string>() : def;
+const Tone& ToneOf(const Ctx& c, const json& entry, const char* def) {
+  std::string t = entry.contains("tone") ? entry["tone"].get<std::string>() : def;
   auto it = c.tones.find(t);
   if (it == c.tones.end()) Fail(c, "unknown tone '" + t + "'");
   return it->second;
@@ -113,12 +113,12 @@ const Tone& ToneOf(const Ctx& c, const json& spec, const char* def) {
 
 // The text of a field for a variant. A plain string serves every language;
 // `required` only says whether the field may be left out altogether.
-std::string TextOf(const Ctx& c, const json& spec, const std::string& field, const Variant& v, bool required = true) {
-  if (!spec.contains(field)) {
+std::string TextOf(const Ctx& c, const json& entry, const std::string& field, const Variant& v, bool required = true) {
+  if (!entry.contains(field)) {
     if (required) Fail(c, "missing field '" + field + "'");
     return "";
   }
-  const json& t = spec[field];
+  const json& t = entry[field];
   auto asText = [&](const json& x) -> std::string {
     if (x.is_string()) return x.get<std::string>();
     if (x.is_array()) {  // paragraphs
@@ -146,10 +146,10 @@ std::string TextOf(const Ctx& c, const json& spec, const std::string& field, con
   return s;
 }
 
-float Num(const Ctx& c, const json& spec, const char* field, float def) {
-  if (!spec.contains(field)) return def;
-  if (!spec[field].is_number()) Fail(c, std::string("field '") + field + "' must be a number");
-  return spec[field].get<float>();
+float Num(const Ctx& c, const json& entry, const char* field, float def) {
+  if (!entry.contains(field)) return def;
+  if (!entry[field].is_number()) Fail(c, std::string("field '") + field + "' must be a number");
+  return entry[field].get<float>();
 }
 
 // ---- drawing helpers ----------------------------------------------------------
@@ -293,16 +293,16 @@ void IconInto(Ctx& c, Picture& pic, const std::string& icon, float cx, float cy,
 
 // ---- kinds --------------------------------------------------------------------
 
-void KindButton(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindButton(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
-  const Tone& tone = ToneOf(c, spec, "accent");
+  const Tone& tone = ToneOf(c, entry, "accent");
   float x0 = 0.06f * H, x1 = W - 0.06f * H, y0 = 0.05f * H, y1 = H - 0.13f * H;
   float sh = y1 - y0, cx = W / 2.f, cy = (y0 + y1) / 2;
   Mask shape = RoundRect(W, H, x0, y0, x1, y1, sh * 0.3f);
   Plate(c, pic, shape, tone, y0, y1, static_cast<float>(H));
 
-  std::string text = TextOf(c, spec, "text", v, false);
-  std::string icon = spec.contains("icon") ? spec["icon"].get<std::string>() : "";
+  std::string text = TextOf(c, entry, "text", v, false);
+  std::string icon = entry.contains("icon") ? entry["icon"].get<std::string>() : "";
   TextLook look;
   if (tone.text.r > 0.5f) look = {0, {}, sh * 0.025f, sh * 0.025f, WithAlpha(Pal(c, "shadow"), 0.45f)};
   if (text.empty()) {
@@ -312,7 +312,7 @@ void KindButton(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
   }
   float iconSize = icon.empty() ? 0 : sh * 0.46f, gap = icon.empty() ? 0 : sh * 0.16f;
   float avail = (x1 - x0) - sh * 0.5f - iconSize - gap;
-  float px = FitPx(c, true, text, v, Num(c, spec, "textScale", 0.42f) * sh, avail, sh * 0.86f, false, 1.15f);
+  float px = FitPx(c, true, text, v, Num(c, entry, "textScale", 0.42f) * sh, avail, sh * 0.86f, false, 1.15f);
   lr::TextLayout lay = Lay(c, true, text, v.face, px, 0, 0, 0, false, 1.15f);
   float group = iconSize + gap + lay.width, gx = cx - group / 2;
   if (!icon.empty()) IconInto(c, pic, icon, gx + iconSize / 2, cy, iconSize, Solid(tone.icon), &look);
@@ -320,10 +320,10 @@ void KindButton(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
   PaintText(pic, t, Solid(tone.text), look);
 }
 
-void KindTile(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindTile(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
   const float S = c.scale;
-  const Tone& tone = ToneOf(c, spec, "accent");
+  const Tone& tone = ToneOf(c, entry, "accent");
   float mn = static_cast<float>(std::min(W, H));
   float x0 = 0.05f * mn, x1 = W - 0.05f * mn, y0 = 0.04f * mn, y1 = H - 0.09f * mn;
   float sw = x1 - x0, sh = y1 - y0, cx = W / 2.f;
@@ -335,31 +335,31 @@ void KindTile(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
   rim.Minus(Inset(shape, 1.5f * S));
   pic.Fill(rim, WithAlpha(tone.border, 0.75f));
 
-  std::string text = TextOf(c, spec, "text", v);
+  std::string text = TextOf(c, entry, "text", v);
   bool twoLines = text.find('\n') != std::string::npos;
   float by = y0 + sh * (twoLines ? 0.33f : 0.38f), br = std::min(sw, sh) * (twoLines ? 0.22f : 0.25f);
   Mask badge = CircleMask(W, H, cx, by, br);
   DropShadow(pic, badge, br * 0.08f, br * 0.1f, WithAlpha(Pal(c, "shadow"), 0.6f));
   pic.Fill(badge, ToneFill(tone, by - br, by + br));
   pic.Fill(Band(badge, static_cast<int>(std::lround(br * 0.08f))), Rgba{1, 1, 1, 0.25f});
-  std::string icon = spec.contains("icon") ? spec["icon"].get<std::string>() : "";
+  std::string icon = entry.contains("icon") ? entry["icon"].get<std::string>() : "";
   if (!icon.empty()) IconInto(c, pic, icon, cx, by, br * 1.12f, Solid(tone.icon));
 
   float ty0 = by + br + sh * 0.05f, ty1 = y1 - sh * 0.05f;
-  float px = FitPx(c, true, text, v, Num(c, spec, "textScale", 0.14f) * sh, sw * 0.86f, ty1 - ty0, false, 1.12f);
+  float px = FitPx(c, true, text, v, Num(c, entry, "textScale", 0.14f) * sh, sw * 0.86f, ty1 - ty0, false, 1.12f);
   Mask t = TextMask(c, W, H, true, text, v, px, {x0, ty0, x1, ty1}, 4, false, 1.12f);
   PaintText(pic, t, Solid(Pal(c, "white")), {0, {}, px * 0.04f, px * 0.05f, WithAlpha(Pal(c, "shadow"), 0.6f)});
 }
 
 // Text (optionally with an icon badge) for any background: a dark halo keeps it readable.
-void KindLabel(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindLabel(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
-  const Tone& tone = ToneOf(c, spec, "accent");
-  std::string text = TextOf(c, spec, "text", v);
-  std::string icon = spec.contains("icon") ? spec["icon"].get<std::string>() : "";
+  const Tone& tone = ToneOf(c, entry, "accent");
+  std::string text = TextOf(c, entry, "text", v);
+  std::string icon = entry.contains("icon") ? entry["icon"].get<std::string>() : "";
   float cy = H / 2.f, br = icon.empty() ? 0 : H * 0.34f, gap = icon.empty() ? 0 : H * 0.16f;
   float avail = W * 0.94f - 2 * br - gap;
-  float px = FitPx(c, true, text, v, Num(c, spec, "textScale", 0.46f) * H, avail, H * 0.84f, false, 1.1f);
+  float px = FitPx(c, true, text, v, Num(c, entry, "textScale", 0.46f) * H, avail, H * 0.84f, false, 1.1f);
   lr::TextLayout lay = Lay(c, true, text, v.face, px, 0, 0, 0, false, 1.1f);
   float group = 2 * br + gap + lay.width, gx = W / 2.f - group / 2;
   TextLook halo{px * 0.07f, WithAlpha(Pal(c, "navy900"), 0.85f), px * 0.04f, px * 0.08f, WithAlpha(Pal(c, "shadow"), 0.7f)};
@@ -372,14 +372,14 @@ void KindLabel(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
   }
   Mask t = TextMask(c, W, H, true, text, v, px, {gx + 2 * br + gap, 0, gx + group + 1, static_cast<float>(H)}, 3, false,
                     1.1f);
-  std::string col = spec.contains("color") ? spec["color"].get<std::string>() : "white";
+  std::string col = entry.contains("color") ? entry["color"].get<std::string>() : "white";
   PaintText(pic, t, Solid(Color(c, json(col), "color")), halo);
 }
 
-void KindToggle(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindToggle(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
   const float S = c.scale;
-  bool on = spec.value("state", "on") == "on";
+  bool on = entry.value("state", "on") == "on";
   float x0 = 0.06f * H, x1 = W - 0.06f * H, y0 = 0.07f * H, y1 = H - 0.13f * H;
   float th = y1 - y0, cy = (y0 + y1) / 2;
   Mask track = RoundRect(W, H, x0, y0, x1, y1, th / 2);
@@ -392,7 +392,7 @@ void KindToggle(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
   Mask krim = knob;
   krim.Minus(Inset(knob, 1.2f * S));
   pic.Fill(krim, WithAlpha(Pal(c, "shadow"), 0.18f));
-  std::string text = TextOf(c, spec, "text", v);
+  std::string text = TextOf(c, entry, "text", v);
   float textX0 = on ? x0 + th * 0.25f : x0 + th + th * 0.02f, textX1 = on ? x1 - th - th * 0.02f : x1 - th * 0.25f;
   float px = FitPx(c, true, text, v, th * 0.46f, textX1 - textX0, th * 0.8f, false, 1.1f);
   Mask t = TextMask(c, W, H, true, text, v, px, {textX0, y0, textX1, y1}, 4, false, 1.1f);
@@ -408,14 +408,14 @@ void Sparkle(Ctx& c, Picture& pic, float x, float y, float s, Rgba col) {
 
 // The title logo: a ringed planet with a keyhole, an optional brand line, the
 // localised name and a subtitle.
-void KindLogo(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindLogo(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
-  std::string latin = TextOf(c, spec, "latin", v, false);
-  std::string main = TextOf(c, spec, "main", v);
-  std::string sub = TextOf(c, spec, "sub", v);
+  std::string latin = TextOf(c, entry, "latin", v, false);
+  std::string main = TextOf(c, entry, "main", v);
+  std::string sub = TextOf(c, entry, "sub", v);
   const float eH = H * 0.29f, gap = H * 0.025f;
   float latinPx = latin.empty() ? 0 : H * 0.062f;
-  float mainPx = FitPx(c, true, main, v, H * Num(c, spec, "mainScale", 0.36f), W * 0.86f, H * 0.4f, false, 1.f);
+  float mainPx = FitPx(c, true, main, v, H * Num(c, entry, "mainScale", 0.36f), W * 0.86f, H * 0.4f, false, 1.f);
   float subPx = FitPx(c, true, sub, v, H * 0.085f, W * 0.9f, H * 0.12f, false, 1.f);
   float total = eH + gap + (latin.empty() ? 0 : latinPx + gap) + mainPx + gap * 0.6f + subPx;
   float y = (H - total) / 2;
@@ -493,10 +493,10 @@ void KindLogo(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
 }
 
 // The clear logo of the escape ending.
-void KindClear(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindClear(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
-  std::string latin = TextOf(c, spec, "latin", v, false);
-  std::string main = TextOf(c, spec, "main", v);
+  std::string latin = TextOf(c, entry, "latin", v, false);
+  std::string main = TextOf(c, entry, "main", v);
   Rgba navy = Pal(c, "navy900");
   float latinPx = H * 0.11f, gap = H * 0.04f;
   float mainPx = FitPx(c, true, main, v, H * 0.5f, W * 0.8f, H * 0.56f, false, 1.f);
@@ -542,15 +542,15 @@ lr::TextLayout Paragraph(Ctx& c, bool bold, const std::string& t, const Variant&
                          float* usedW = nullptr);
 
 // A dialog plate: optional icon badge, title, body, optional button at the bottom.
-void KindMessage(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindMessage(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
   const float S = c.scale, mn = static_cast<float>(std::min(W, H));
   float x0 = mn * 0.03f, x1 = W - mn * 0.03f, y0 = mn * 0.025f, y1 = H - mn * 0.05f;
   Panel(c, pic, x0, y0, x1, y1, mn * 0.07f);
-  std::string title = TextOf(c, spec, "title", v);
-  std::string body = TextOf(c, spec, "body", v);
-  std::string button = TextOf(c, spec, "button", v, false);
-  std::string icon = spec.contains("icon") ? spec["icon"].get<std::string>() : "";
+  std::string title = TextOf(c, entry, "title", v);
+  std::string body = TextOf(c, entry, "body", v);
+  std::string button = TextOf(c, entry, "button", v, false);
+  std::string icon = entry.contains("icon") ? entry["icon"].get<std::string>() : "";
   float pad = mn * 0.08f, cx = W / 2.f;
   float top = y0 + pad * 0.8f, bottom = y1 - pad * 0.8f;
   if (!icon.empty()) {
@@ -560,7 +560,7 @@ void KindMessage(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
     IconInto(c, pic, icon, cx, top + br, br * 1.1f, Solid(Pal(c, "white")));
     top += 2 * br + pad * 0.35f;
   }
-  float titlePx = FitPx(c, true, title, v, S * Num(c, spec, "titleSize", 40), x1 - x0 - 2 * pad, S * 60, false, 1.1f);
+  float titlePx = FitPx(c, true, title, v, S * Num(c, entry, "titleSize", 40), x1 - x0 - 2 * pad, S * 60, false, 1.1f);
   Mask t = TextMask(c, W, H, true, title, v, titlePx, {x0 + pad, top, x1 - pad, top + titlePx}, 1, false, 1.1f);
   PaintText(pic, t, Solid(Pal(c, "white")), {});
   top += titlePx + pad * 0.3f;
@@ -581,10 +581,10 @@ void KindMessage(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
     pic.Fill(bt, tone.text);
     bottom = by0 - pad * 0.4f;
   }
-  bool left = spec.value("align", "center") == "left";
+  bool left = entry.value("align", "center") == "left";
   float ls = SkipsWordCheck(v) || v.lang == "ko" ? 1.55f : 1.4f;
   float bodyW = x1 - x0 - 2 * pad, bodyH = bottom - top;
-  float bpx = FitPx(c, false, body, v, S * Num(c, spec, "bodySize", 30), bodyW, bodyH, true, ls);
+  float bpx = FitPx(c, false, body, v, S * Num(c, entry, "bodySize", 30), bodyW, bodyH, true, ls);
   float usedW = bodyW;
   Paragraph(c, false, body, v, bpx, bodyW, ls, &usedW);
   lr::TextLayout lay = Lay(c, false, body, v.face, bpx, usedW, 0, left ? 0 : 1, true, ls);
@@ -594,23 +594,23 @@ void KindMessage(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
 }
 
 // A round or square icon button, language-neutral.
-void KindIcon(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindIcon(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
-  const Tone& tone = ToneOf(c, spec, "glass");
+  const Tone& tone = ToneOf(c, entry, "glass");
   float mn = static_cast<float>(std::min(W, H));
   float cx = W / 2.f, cy = H / 2.f - mn * 0.03f, r = mn * 0.42f;
-  bool round = spec.value("shape", "circle") == "circle";
+  bool round = entry.value("shape", "circle") == "circle";
   Mask shape = round ? CircleMask(W, H, cx, cy, r) : RoundRect(W, H, cx - r, cy - r, cx + r, cy + r, r * 0.32f);
   Plate(c, pic, shape, tone, cy - r, cy + r, mn);
-  std::string icon = spec.value("icon", "");
+  std::string icon = entry.value("icon", "");
   TextLook look{0, {}, r * 0.04f, r * 0.05f, WithAlpha(Pal(c, "shadow"), tone.icon.r > 0.5f ? 0.4f : 0.f)};
-  std::string text = TextOf(c, spec, "text", v, false);
+  std::string text = TextOf(c, entry, "text", v, false);
   if (!text.empty()) {
     float px = FitPx(c, true, text, v, r * 0.7f, r * 1.6f, r * 1.2f, false, 1.f);
     Mask t = TextMask(c, W, H, true, text, v, px, {cx - r, cy - r, cx + r, cy + r}, 4, false, 1.f);
     PaintText(pic, t, Solid(tone.icon), look);
   } else {
-    IconInto(c, pic, icon, cx, cy, r * Num(c, spec, "iconScale", 1.05f), Solid(tone.icon), &look);
+    IconInto(c, pic, icon, cx, cy, r * Num(c, entry, "iconScale", 1.05f), Solid(tone.icon), &look);
   }
 }
 
@@ -684,12 +684,12 @@ StoryGeom StoryBox(Ctx& c, const std::string& title, const Variant& v, int W, in
 float StoryLineSpacing(const Variant& v) { return v.lang == "en" || v.lang == "other" ? 1.36f : 1.5f; }
 
 // Largest body size (pixels) at which the page's paragraphs fit its box.
-float StoryFitPx(Ctx& c, const json& spec, const Variant& v, int W, int H) {
+float StoryFitPx(Ctx& c, const json& entry, const Variant& v, int W, int H) {
   const float S = c.scale;
-  StoryGeom g = StoryBox(c, TextOf(c, spec, "title", v), v, W, H);
-  std::vector<std::string> paras = SplitLines(TextOf(c, spec, "body", v));
+  StoryGeom g = StoryBox(c, TextOf(c, entry, "title", v), v, W, H);
+  std::vector<std::string> paras = SplitLines(TextOf(c, entry, "body", v));
   float ls = StoryLineSpacing(v), boxW = g.right - g.left, boxH = g.bottom - g.top;
-  float px = S * Num(c, spec, "bodySize", 31);
+  float px = S * Num(c, entry, "bodySize", 31);
   for (int guard = 0; guard < 100; ++guard, px *= 0.98f) {
     float hsum = 0;
     bool ok = true;
@@ -707,12 +707,12 @@ float StoryFitPx(Ctx& c, const json& spec, const Variant& v, int W, int H) {
 }
 
 // A story page: tag, title, a rule, then the paragraphs, on a station log screen.
-void KindStory(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
+void KindStory(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   const int W = pic.w, H = pic.h;
   const float S = c.scale;
-  std::string tag = TextOf(c, spec, "tag", v);
-  std::string title = TextOf(c, spec, "title", v);
-  std::string body = TextOf(c, spec, "body", v);
+  std::string tag = TextOf(c, entry, "tag", v);
+  std::string title = TextOf(c, entry, "title", v);
+  std::string body = TextOf(c, entry, "body", v);
   StoryGeom g = StoryBox(c, title, v, W, H);
   const float x0 = g.x0, x1 = g.x1, y0 = g.y0, y1 = g.y1;
   Panel(c, pic, x0, y0, x1, y1, W * 0.045f);
@@ -751,7 +751,7 @@ void KindStory(Ctx& c, const json& spec, const Variant& v, Picture& pic) {
 
   // Every page of a language uses one body size: the smallest that fits all of them.
   auto it = c.storyPx.find(v.lang);
-  float px = it != c.storyPx.end() ? it->second : StoryFitPx(c, spec, v, W, H);
+  float px = it != c.storyPx.end() ? it->second : StoryFitPx(c, entry, v, W, H);
   if (px < S * 22) Fail(c, "story text too long for the page (would need " + std::to_string(px / S) + " units)");
   float ls = StoryLineSpacing(v);
   Mask bm(W, H);
@@ -790,7 +790,7 @@ json ReadJson(const std::string& path) {
 struct Entry {
   std::string file, folder, name, langs, kind;
   int w = 0, h = 0;
-  json spec;
+  json entry;
 };
 
 // Every picture of both source files, validated for the fields every kind needs.
@@ -820,7 +820,7 @@ std::vector<Entry> ReadEntries(const std::string& srcDir, json* uiOut) {
       throw SourceError(where + ": size must be [width, height] in canvas units (16 to 2048)");
     e.w = size[0].get<int>();
     e.h = size[1].get<int>();
-    e.spec = p;
+    e.entry = p;
     for (const Variant& v : VariantsOf(e.langs)) {
       std::string rp = folder + "/" + e.name + v.suffix;
       if (!seen.insert(rp).second) throw SourceError(where + ": resource path " + rp + " is made twice");
@@ -917,7 +917,7 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
       if (e.kind != "story") continue;
       c.where = e.file + ": picture '" + e.name + "'";
       for (const Variant& v : VariantsOf(e.langs)) {
-        float px = StoryFitPx(c, e.spec, v, static_cast<int>(std::lround(e.w * c.scale)), static_cast<int>(std::lround(e.h * c.scale)));
+        float px = StoryFitPx(c, e.entry, v, static_cast<int>(std::lround(e.w * c.scale)), static_cast<int>(std::lround(e.h * c.scale)));
         auto it = c.storyPx.find(v.lang);
         if (it == c.storyPx.end() || px < it->second) c.storyPx[v.lang] = px;
       }
@@ -932,7 +932,7 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
         g.w = static_cast<int>(std::lround(e.w * c.scale));
         g.h = static_cast<int>(std::lround(e.h * c.scale));
         Picture pic(g.w, g.h);
-        Kinds().at(e.kind)(c, e.spec, v, pic);
+        Kinds().at(e.kind)(c, e.entry, v, pic);
         std::vector<uint8_t> rgba = pic.ToRgba8();
         if (!stbi_write_png_to_func(WritePngBytes, &g.png, g.w, g.h, 4, rgba.data(), g.w * 4))
           throw SourceError(g.resourcePath + ": PNG encoding failed");

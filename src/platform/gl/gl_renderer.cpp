@@ -63,7 +63,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCamPos - vWorld);
   vec3 diffuse = uAmbient;
-  vec3 spec = vec3(0.0);
+  vec3 specular = vec3(0.0);
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
     vec3 l;
@@ -82,10 +82,10 @@ void main() {
     diffuse += uLightColor[i] * ndl * att;
     if (ndl > 0.0) {
       vec3 h = normalize(l + v);
-      spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.12 * att;
+      specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.12 * att;
     }
   }
-  fragColor = vec4(base.rgb * diffuse + spec + uEmissive, base.a);
+  fragColor = vec4(base.rgb * diffuse + specular + uEmissive, base.a);
 }
 )";
 
