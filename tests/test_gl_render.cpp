@@ -19,19 +19,8 @@
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/lrmath.h"
+#include "platform/image_file.h"
 #include "platform/resources.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 using namespace lr;
@@ -280,7 +269,7 @@ class GlRender : public ::testing::Test {
         uint8_t* d = &pic[(y * 4 + x) * 4];
         d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = 255;
       }
-    stbi_write_png((*dir_ / "quad.png").string().c_str(), 4, 4, 4, pic.data(), 16);
+    WritePng((*dir_ / "quad.png").string(), 4, 4, pic);
     res_ = new Resources(dir_->string());
     backend_ = MakeGlBackend().release();
     BackendConfig cfg;
@@ -325,12 +314,7 @@ class GlRender : public ::testing::Test {
     std::string why;
     EXPECT_TRUE(backend_->Shot(path, &why)) << why;
     Image img;
-    int n = 0;
-    uint8_t* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
-    if (data) {
-      img.px.assign(data, data + size_t(img.w) * img.h * 4);
-      stbi_image_free(data);
-    }
+    ReadImage(path, &img.w, &img.h, &img.px);
     return img;
   }
 

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "platform/image_file.h"
 #include "platform/resources.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +223,47 @@ TEST_F(ResourcesTest, UndecodablePictureWarnsAndIsNull) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_NE(err.find("cannot decode picture \"01_Item/Bad\""), std::string::npos) << err;
   EXPECT_EQ(res.Loads(), 1u);
+}
+
+// The one PNG writer of the tools, the tests and screenshots: pixels survive a file round trip
+// at either level, and bad requests fail rather than write a broken file.
+TEST_F(ResourcesTest, PngFilesRoundTripAndBadRequestsFail) {
+  const std::vector<uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 128, 1, 2, 3, 0, 9, 8, 7, 6};
+  for (int level : {lr::kPngDefaultLevel, 9}) {
+    SCOPED_TRACE(level);
+    const std::string path = root_ + "/out.png";
+    ASSERT_TRUE(lr::WritePng(path, 2, 2, rgba, level));
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(lr::ReadImage(path, &w, &h, &back));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(back, rgba);
+    // The same bytes as a file and in memory, and the engine's decoder reads them too.
+    std::string png;
+    ASSERT_TRUE(lr::EncodePng(2, 2, 4, rgba.data(), &png, level));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), png);
+    auto pic = lr::DecodePng(png);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->rgba, rgba);
+  }
+  const std::vector<uint8_t> rgb{10, 20, 30, 40, 50, 60};
+  ASSERT_TRUE(lr::WritePng(root_ + "/rgb.png", 2, 1, 3, rgb.data()));
+  int w = 0, h = 0;
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(lr::ReadImage(root_ + "/rgb.png", &w, &h, &back, 3));
+  EXPECT_EQ(back, rgb);
+
+  EXPECT_FALSE(lr::WritePng(root_ + "/short.png", 2, 2, std::vector<uint8_t>(15)));
+  EXPECT_FALSE(lr::WritePng(root_ + "/empty.png", 0, 2, rgba));
+  EXPECT_FALSE(lr::WritePng(root_ + "/no/such/dir.png", 2, 2, rgba));
+  EXPECT_FALSE(fs::exists(root_ + "/short.png"));
+  w = h = -1;
+  EXPECT_FALSE(lr::ReadImage(root_ + "/missing.png", &w, &h, &back));
+  EXPECT_FALSE(lr::ReadImage(root_ + "/secret.txt", &w, &h, &back));
+  EXPECT_EQ(w, -1);
+  EXPECT_TRUE(back.empty());
 }
 
 }  // namespace

@@ -16,16 +16,8 @@
 #include "navigation/CameraPositionInfo.h"
 #include "platform/lrmath.h"
 #include "platform/object.h"
+#include "platform/image_file.h"
 #include "platform/scene_loader.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 // The generator itself, so the test needs no tool binary.
 #include "../tools/gen_room/gen_room.cpp"
@@ -114,15 +106,14 @@ TEST_F(Room, SceneFileIsUpToDateWithItsDescription) {
   // The pictures it makes are there and match (a stray pixel is allowed for other maths libraries).
   for (auto& pic : out.pictures) {
     SCOPED_TRACE(pic.file);
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load((kSrc + "/assets/" + pic.file).c_str(), &w, &h, &n, 4);
-    ASSERT_TRUE(px) << "missing picture: run build/tools/gen_room";
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(lr::ReadImage(kSrc + "/assets/" + pic.file, &w, &h, &px)) << "missing picture: run build/tools/gen_room";
     ASSERT_EQ(w, pic.w);
     ASSERT_EQ(h, pic.h);
     size_t differ = 0;
     for (size_t i = 0; i < pic.rgba.size(); ++i)
       if (std::abs(int(px[i]) - int(pic.rgba[i])) > 8) ++differ;
-    stbi_image_free(px);
     EXPECT_LT(differ, pic.rgba.size() / 1000);
   }
 }

@@ -37,18 +37,13 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/font.h"
+#include "platform/image_file.h"
 #include "platform/object.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #define STB_IMAGE_RESIZE_STATIC
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
@@ -342,14 +337,13 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
   std::vector<std::vector<unsigned char>> thumbs(views.size());
   std::vector<int> have(views.size(), 0);
   for (size_t i = 0; i < views.size(); ++i) {
-    int w, h, n;
-    unsigned char* data = stbi_load((shots + "/" + views[i]->name + ".png").c_str(), &w, &h, &n, 3);
-    if (!data) continue;
+    int w, h;
+    std::vector<unsigned char> data;
+    if (!lr::ReadImage(shots + "/" + views[i]->name + ".png", &w, &h, &data, 3)) continue;
     int th = int(std::lround(double(h) * thumbW / w));
     thumbH = std::max(thumbH, th);
     thumbs[i].resize(size_t(thumbW) * th * 3);
-    stbir_resize_uint8(data, w, h, 0, thumbs[i].data(), thumbW, th, 0, 3);
-    stbi_image_free(data);
+    stbir_resize_uint8(data.data(), w, h, 0, thumbs[i].data(), thumbW, th, 0, 3);
     have[i] = th;
   }
   if (!thumbH) thumbH = thumbW * 16 / 9;
@@ -385,8 +379,7 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
   }
   // Fewer colour levels keep the sheets small without hurting a review.
   for (auto& p : im.px) p = (unsigned char)std::min(255, (p / 4) * 4 + 2);
-  stbi_write_png_compression_level = 9;
-  return stbi_write_png(file.c_str(), im.w, im.h, 3, im.px.data(), im.w * 3) != 0;
+  return lr::WritePng(file, im.w, im.h, 3, im.px.data(), 9);
 }
 
 }  // namespace

@@ -7,17 +7,9 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "items.hpp"
 #include "platform/font.h"
+#include "platform/image_file.h"
 
 namespace {
 
@@ -79,7 +71,7 @@ bool WriteSheet(const std::string& path, const std::vector<std::pair<std::string
       Paste(sheet, SW, txt, cellW, 34, cx, cy + 212);
     }
   }
-  return stbi_write_png(path.c_str(), SW, SH, 4, sheet.data(), SW * 4) != 0;
+  return lr::WritePng(path, SW, SH, sheet);
 }
 
 }  // namespace
@@ -115,7 +107,7 @@ int main(int argc, char** argv) {
     p.draw(cv, ctx);
     auto rgba = cv.Rgba8();
     fs::path out = dir / (p.name + ".png");
-    if (!stbi_write_png(out.c_str(), gi::kSize, gi::kSize, 4, rgba.data(), gi::kSize * 4)) {
+    if (!lr::WritePng(out.string(), gi::kSize, gi::kSize, rgba)) {
       std::fprintf(stderr, "gen_items: cannot write %s\n", out.c_str());
       return 1;
     }

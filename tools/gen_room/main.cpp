@@ -12,15 +12,8 @@
 #include <sstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "gen_room.h"
+#include "platform/image_file.h"
 
 namespace {
 
@@ -42,10 +35,6 @@ bool WriteAll(const std::string& path, const std::string& data) {
     if (!f) return false;
   }
   return std::rename(tmp.c_str(), path.c_str()) == 0;
-}
-
-void AppendBytes(void* ctx, void* data, int size) {
-  static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
 }
 
 }  // namespace
@@ -93,8 +82,7 @@ int main(int argc, char** argv) {
   std::vector<File> files{{out, result.roomJson}};
   for (auto& p : result.pictures) {
     std::string png;
-    stbi_write_png_compression_level = 9;
-    if (!stbi_write_png_to_func(AppendBytes, &png, p.w, p.h, 4, p.rgba.data(), p.w * 4)) {
+    if (!lr::EncodePng(p.w, p.h, 4, p.rgba.data(), &png, 9)) {
       std::fprintf(stderr, "gen_room: cannot encode %s\n", p.file.c_str());
       return 1;
     }

@@ -9,17 +9,9 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "art.hpp"
 #include "platform/font.h"
+#include "platform/image_file.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +22,6 @@ std::string ReadAll(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-void ToPng(void* ctx, void* data, int size) {
-  static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
 }
 
 }  // namespace
@@ -58,8 +46,7 @@ int main(int argc, char** argv) {
     p.draw(cv, *font);
     auto rgba = cv.Rgba8();
     std::string png;
-    stbi_write_png_compression_level = 9;
-    if (!stbi_write_png_to_func(ToPng, &png, p.w, p.h, 4, rgba.data(), p.w * 4)) {
+    if (!lr::EncodePng(p.w, p.h, 4, rgba.data(), &png, 9)) {
       std::fprintf(stderr, "gen_room1_art: cannot encode %s\n", p.name.c_str());
       return 1;
     }

@@ -9,17 +9,9 @@
 #include <fstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "art.hpp"
 #include "platform/font.h"
+#include "platform/image_file.h"
 #include "scene.hpp"
 
 int main(int argc, char** argv) {
@@ -42,7 +34,7 @@ int main(int argc, char** argv) {
     auto rgba = cv.Rgba8();
     std::string out = assets + "/" + a.path + ".png";
     std::filesystem::create_directories(std::filesystem::path(out).parent_path());
-    if (!stbi_write_png(out.c_str(), a.w, a.h, 4, rgba.data(), a.w * 4)) {
+    if (!lr::WritePng(out, a.w, a.h, rgba)) {
       std::fprintf(stderr, "gen_sector1_art: cannot write %s\n", out.c_str());
       return 1;
     }

@@ -16,20 +16,8 @@
 
 #include "icons.hpp"
 #include "platform/font.h"
+#include "platform/image_file.h"
 #include "raster.hpp"
-
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace gen_ui {
 
@@ -875,12 +863,6 @@ std::string BoldFontPath() {
   return "";
 }
 
-void WritePngBytes(void* ctx, void* data, int size) {
-  auto* v = static_cast<std::vector<unsigned char>*>(ctx);
-  auto* d = static_cast<unsigned char*>(data);
-  v->insert(v->end(), d, d + size);
-}
-
 }  // namespace
 
 bool ListResourcePaths(const std::string& srcDir, std::vector<std::string>* out, std::string* error) {
@@ -912,7 +894,6 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
     std::string boldPath = BoldFontPath();
     c.bold = boldPath.empty() ? nullptr : lr::Font::Load(boldPath, &err);
     if (!c.bold) throw SourceError("NotoSansCJK-Bold.ttc not found (install fonts-noto-cjk)");
-    stbi_write_png_compression_level = 9;
     for (const Entry& e : entries) {
       if (e.kind != "story") continue;
       c.where = e.file + ": picture '" + e.name + "'";
@@ -934,8 +915,9 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
         Picture pic(g.w, g.h);
         Kinds().at(e.kind)(c, e.entry, v, pic);
         std::vector<uint8_t> rgba = pic.ToRgba8();
-        if (!stbi_write_png_to_func(WritePngBytes, &g.png, g.w, g.h, 4, rgba.data(), g.w * 4))
-          throw SourceError(g.resourcePath + ": PNG encoding failed");
+        std::string png;
+        if (!lr::EncodePng(g.w, g.h, 4, rgba.data(), &png, 9)) throw SourceError(g.resourcePath + ": PNG encoding failed");
+        g.png.assign(png.begin(), png.end());
         if (req.verbose) std::printf("%s %dx%d %zu bytes\n", g.resourcePath.c_str(), g.w, g.h, g.png.size());
         out->push_back(std::move(g));
       }

@@ -8,21 +8,9 @@
 #include <map>
 
 #include "platform/font.h"
+#include "platform/image_file.h"
 #include "platform/resources.h"
 #include "raster.hpp"
-
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace gen_ui {
 namespace {
@@ -88,8 +76,8 @@ bool WriteJpg(const std::string& path, const Picture& pic) {
     for (int c = 0; c < 3; ++c)
       rgb[i * 3 + c] = static_cast<uint8_t>(std::lround(Clamp01(pic.px[i * 4 + c] + (1 - pic.px[i * 4 + 3]) * 0.1f) * 255));
   if (path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0)
-    return stbi_write_png(path.c_str(), pic.w, pic.h, 3, rgb.data(), pic.w * 3) != 0;
-  return stbi_write_jpg(path.c_str(), pic.w, pic.h, 3, rgb.data(), 80) != 0;
+    return lr::WritePng(path, pic.w, pic.h, 3, rgb.data());
+  return lr::WriteJpg(path, pic.w, pic.h, 3, rgb.data(), 80);
 }
 
 struct Placed {

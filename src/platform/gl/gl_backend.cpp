@@ -11,15 +11,7 @@
 #include "platform/backend.h"
 #include "platform/gl/gl_audio.h"
 #include "platform/gl/gl_renderer.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "platform/image_file.h"
 
 namespace lr {
 namespace {
@@ -113,7 +105,7 @@ class GlBackend : public Backend {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!renderer_->ReadFrame(rgba, &w, &h)) return fail("cannot read the frame back");
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) return fail("cannot write " + path);
+    if (!WritePng(path, w, h, rgba)) return fail("cannot write " + path);
     return true;
   }
 
