@@ -1,4 +1,4 @@
-// A small anti-aliased vector rasteriser for the item pictures: shapes are signed
+// A small anti-aliased vector rasteriser for the generated pictures: shapes are signed
 // distance functions in pixel units (negative inside), combined and filled into a
 // premultiplied RGBA canvas. Coverage of a pixel is clamp(0.5 - d, 0, 1), so every
 // edge gets one pixel of smoothing at any size.
@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/font.h"
 
 namespace gi {
 
@@ -270,5 +272,55 @@ class Canvas {
   int w_, h_;
   std::vector<float> px_;  // premultiplied
 };
+
+// ---------------------------------------------------------------- text
+// One line of text as coverage in a w x h box, with the box of its ink (pixels more than
+// half covered), so that callers can centre what is drawn rather than the font's box.
+struct TextCoverage {
+  int w = 0, h = 0;
+  std::vector<float> m;
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < 0; }
+  // Where the box goes so that the ink's centre lands on c.
+  int OffsetX(V c) const { return int(std::lround(c.x - (x0 + x1 + 1) / 2.0f)); }
+  int OffsetY(V c) const { return int(std::lround(c.y - (y0 + y1 + 1) / 2.0f)); }
+};
+
+inline TextCoverage CoverText(lr::Font& font, const std::string& text, int face, float px, int bw, int bh) {
+  TextCoverage t;
+  t.w = bw, t.h = bh, t.x0 = bw, t.y0 = bh;
+  lr::TextLayout lay = font.Layout(text, face, px, float(bw), float(bh), 4, false);
+  std::vector<uint8_t> rgba(size_t(bw) * bh * 4, 0);
+  font.DrawInto(rgba, bw, bh, lay, 0, 0, 255, 255, 255, 255);
+  t.m.resize(size_t(bw) * bh);
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) {
+      float a = rgba[(size_t(y) * bw + x) * 4 + 3] / 255.0f;
+      t.m[size_t(y) * bw + x] = a;
+      if (a > 0.5f) t.x0 = std::min(t.x0, x), t.x1 = std::max(t.x1, x), t.y0 = std::min(t.y0, y), t.y1 = std::max(t.y1, y);
+    }
+  return t;
+}
+
+// Coverage grown by a disc of radius r (for bolder text and outlines); r <= 0 keeps it.
+inline std::vector<float> Dilate(const std::vector<float>& src, int w, int h, float r) {
+  if (r <= 0) return src;
+  int ri = int(std::ceil(r));
+  std::vector<float> d(src.size(), 0.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float best = 0;
+      for (int dy = -ri; dy <= ri; ++dy)
+        for (int dx = -ri; dx <= ri; ++dx) {
+          int X = x + dx, Y = y + dy;
+          if (X < 0 || Y < 0 || X >= w || Y >= h) continue;
+          float dist = std::sqrt(float(dx * dx + dy * dy));
+          if (dist > r + 0.5f) continue;
+          best = std::max(best, src[size_t(Y) * w + X] * std::clamp(r + 0.5f - dist, 0.0f, 1.0f));
+        }
+      d[size_t(y) * w + x] = best;
+    }
+  return d;
+}
 
 }  // namespace gi

@@ -51,40 +51,11 @@ void Label(Canvas& cv, Ctx& ctx, const std::string& text, V c, float px, Col fil
            int face = 0) {
   if (!ctx.font) return;
   int bw = int(px * (text.size() + 1)), bh = int(px * 1.6f);
-  lr::TextLayout lay = ctx.font->Layout(text, face, px, float(bw), float(bh), 4, false);
-  std::vector<uint8_t> rgba(size_t(bw) * bh * 4, 0);
-  ctx.font->DrawInto(rgba, bw, bh, lay, 0, 0, 255, 255, 255, 255);
-  std::vector<float> m(size_t(bw) * bh);
-  int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
-  for (int y = 0; y < bh; ++y)
-    for (int x = 0; x < bw; ++x) {
-      float a = rgba[(size_t(y) * bw + x) * 4 + 3] / 255.0f;
-      m[size_t(y) * bw + x] = a;
-      if (a > 0.5f) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  if (x1 < 0) return;
-  int ox = int(std::lround(c.x - (x0 + x1 + 1) / 2.0f)), oy = int(std::lround(c.y - (y0 + y1 + 1) / 2.0f));
-  if (ow > 0) {
-    // Dilate the coverage by ow (disc) for the outline.
-    int r = int(std::ceil(ow));
-    std::vector<float> d(m.size(), 0.0f);
-    for (int y = 0; y < bh; ++y)
-      for (int x = 0; x < bw; ++x) {
-        float best = 0;
-        for (int dy = -r; dy <= r; ++dy)
-          for (int dx = -r; dx <= r; ++dx) {
-            int X = x + dx, Y = y + dy;
-            if (X < 0 || Y < 0 || X >= bw || Y >= bh) continue;
-            float dist = std::sqrt(float(dx * dx + dy * dy));
-            if (dist > ow + 0.5f) continue;
-            float w = std::clamp(ow + 0.5f - dist, 0.0f, 1.0f);
-            best = std::max(best, m[size_t(Y) * bw + X] * w);
-          }
-        d[size_t(y) * bw + x] = best;
-      }
-    cv.Mask(d, bw, bh, ox, oy, outline);
-  }
-  cv.Mask(m, bw, bh, ox, oy, fill);
+  TextCoverage t = CoverText(*ctx.font, text, face, px, bw, bh);
+  if (t.Empty()) return;
+  int ox = t.OffsetX(c), oy = t.OffsetY(c);
+  if (ow > 0) cv.Mask(Dilate(t.m, bw, bh, ow), bw, bh, ox, oy, outline);
+  cv.Mask(t.m, bw, bh, ox, oy, fill);
 }
 
 // A four-pointed sparkle.

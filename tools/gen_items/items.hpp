@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "raster.hpp"
+#include "../common/raster.hpp"
 
 namespace lr {
 class Font;

@@ -21,22 +21,12 @@ const Col kMeter[3] = {Hex("#d84c40"), Hex("#46b45a"), Hex("#3f7fd8")};
 // Text centred on its ink at c.
 void Text(Canvas& cv, lr::Font& font, const std::string& text, V c, float px, Col fill) {
   int bw = int(px * (text.size() + 2)), bh = int(px * 1.8f);
-  lr::TextLayout lay = font.Layout(text, 0, px, float(bw), float(bh), 4, false);
-  std::vector<uint8_t> rgba(size_t(bw) * bh * 4, 0);
-  font.DrawInto(rgba, bw, bh, lay, 0, 0, 255, 255, 255, 255);
-  std::vector<float> m(size_t(bw) * bh);
-  int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
-  for (int y = 0; y < bh; ++y)
-    for (int x = 0; x < bw; ++x) {
-      float a = rgba[(size_t(y) * bw + x) * 4 + 3] / 255.0f;
-      m[size_t(y) * bw + x] = a;
-      if (a > 0.5f) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  if (x1 < 0) return;
-  int ox = int(std::lround(c.x - (x0 + x1 + 1) / 2.0f)), oy = int(std::lround(c.y - (y0 + y1 + 1) / 2.0f));
+  TextCoverage t = CoverText(font, text, 0, px, bw, bh);
+  if (t.Empty()) return;
+  int ox = t.OffsetX(c), oy = t.OffsetY(c);
   // A heavier stroke: the coverage drawn twice, shifted by a pixel.
-  cv.Mask(m, bw, bh, ox, oy, fill);
-  cv.Mask(m, bw, bh, ox + 1, oy, fill);
+  cv.Mask(t.m, bw, bh, ox, oy, fill);
+  cv.Mask(t.m, bw, bh, ox + 1, oy, fill);
 }
 
 void Background(Canvas& cv, Col c) { cv.Fill(Rect(0, 0, float(cv.w()), float(cv.h())), c); }

@@ -39,40 +39,11 @@ void Label(Canvas& cv, lr::Font* font, const std::string& text, V c, float px, C
            Col outline = kInk) {
   if (!font) return;
   int bw = int(px * (text.size() + 1)) + 16, bh = int(px * 1.7f) + 16;
-  lr::TextLayout lay = font->Layout(text, 0, px, float(bw), float(bh), 4, false);
-  std::vector<uint8_t> rgba(size_t(bw) * bh * 4, 0);
-  font->DrawInto(rgba, bw, bh, lay, 0, 0, 255, 255, 255, 255);
-  std::vector<float> m(size_t(bw) * bh);
-  int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
-  for (int y = 0; y < bh; ++y)
-    for (int x = 0; x < bw; ++x) {
-      float a = rgba[(size_t(y) * bw + x) * 4 + 3] / 255.0f;
-      m[size_t(y) * bw + x] = a;
-      if (a > 0.5f) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  if (x1 < 0) return;
-  auto dilate = [&](const std::vector<float>& src, float r) {
-    if (r <= 0) return src;
-    int ri = int(std::ceil(r));
-    std::vector<float> d(src.size(), 0.0f);
-    for (int y = 0; y < bh; ++y)
-      for (int x = 0; x < bw; ++x) {
-        float best = 0;
-        for (int dy = -ri; dy <= ri; ++dy)
-          for (int dx = -ri; dx <= ri; ++dx) {
-            int X = x + dx, Y = y + dy;
-            if (X < 0 || Y < 0 || X >= bw || Y >= bh) continue;
-            float dist = std::sqrt(float(dx * dx + dy * dy));
-            if (dist > r + 0.5f) continue;
-            best = std::max(best, src[size_t(Y) * bw + X] * std::clamp(r + 0.5f - dist, 0.0f, 1.0f));
-          }
-        d[size_t(y) * bw + x] = best;
-      }
-    return d;
-  };
-  std::vector<float> body = dilate(m, bold);
-  int ox = int(std::lround(c.x - (x0 + x1 + 1) / 2.0f)), oy = int(std::lround(c.y - (y0 + y1 + 1) / 2.0f));
-  if (ow > 0) cv.Mask(dilate(body, ow), bw, bh, ox, oy, outline);
+  TextCoverage t = CoverText(*font, text, 0, px, bw, bh);
+  if (t.Empty()) return;
+  std::vector<float> body = Dilate(t.m, bw, bh, bold);
+  int ox = t.OffsetX(c), oy = t.OffsetY(c);
+  if (ow > 0) cv.Mask(Dilate(body, bw, bh, ow), bw, bh, ox, oy, outline);
   cv.Mask(body, bw, bh, ox, oy, fill);
 }
 

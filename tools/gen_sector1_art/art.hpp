@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../gen_items/raster.hpp"
+#include "../common/raster.hpp"
 
 namespace lr {
 class Font;
