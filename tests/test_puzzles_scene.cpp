@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "game_fixture.h"
 #include "inventory/ItemManager.h"
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -25,49 +26,15 @@ struct Step {
   double t;
 };
 
-class PuzzleScene : public ::testing::Test {
+class PuzzleScene : public gametest::GameTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lockroom-puzzle-scene-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    lr::AppOptions o;
-    o.dataDir = dir_.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
-    o.headless = true;
-    o.script = "-";
-    o.sceneIndex = "test_puzzles_index.json";
-    app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
-    app_->backend = lr::MakeHeadlessBackend();
-    lr::BackendConfig bc;
-    std::string err;
-    ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
-    app_->Launch();
+    FreshDir("puzzle-scene");
+    StartApp(750, 1334, "test_puzzles_index.json");
     ASSERT_EQ(app_->loadErrors, "");
     Drain();
   }
-  void TearDown() override {
-    app_.reset();
-    fs::remove_all(dir_);
-  }
 
-  Json Cmd(const std::string& line) {
-    Json a = lr::RunCommand(*app_, line);
-    EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
-    return a;
-  }
-  Json Value(const std::string& line) { return Cmd(line)["value"]; }
-  std::string Status(const std::string& sel) { return Value("get status " + sel)["Status"].get<std::string>(); }
-  bool Active(const std::string& path) { return Value("get active " + path)["hierarchy"].get<bool>(); }
-  bool Rec(const std::string& field) { return Value("get record " + field).get<bool>(); }
-  bool Blocked() { return Value("get blocker")["panel"].get<bool>(); }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (auto& s : Value("get sounds")) out.push_back(s["name"].get<std::string>());
-    return out;
-  }
   std::vector<Step> Steps() {
     std::vector<Step> out;
     for (auto& s : Value("get steps")) {
@@ -77,41 +44,17 @@ class PuzzleScene : public ::testing::Test {
     }
     return out;
   }
-  // "Step" events as their numbers.
-  std::vector<int> StepEvents() {
-    std::vector<int> out;
-    for (auto& e : Value("get events"))
-      if (e["name"] == "Step") out.push_back(e["params"]["Step"].get<int>());
-    return out;
-  }
   void Drain() {
     Sounds();
     Steps();
     StepEvents();
   }
   double Now() { return app_->engine->time; }
-  // Taps a selector n times; each must hit.
-  void TapN(const std::string& sel, int n) {
-    for (int i = 0; i < n; ++i) {
-      Json a = Cmd("tap " + sel);
-      EXPECT_FALSE(a.value("blocked", true)) << sel;
-    }
-  }
-  // The save file as written (a UTF-8 line, possibly behind a byte-order mark).
-  Json SavedRecord() {
-    std::ifstream in(dir_ / "gameSaveData.json", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
-    return Json::parse(text);
-  }
   void PickUpBook() {
     Cmd("goto Room1Desk");
     Cmd("tap TapItemGet:Book");
     ASSERT_EQ(Value("get selected"), "Book") << "the first item picked up is selected";
   }
-
-  fs::path dir_;
-  std::unique_ptr<lr::App> app_;
 };
 
 // The whole road of the colour lock: dialled to its answer before its prerequisite, then
@@ -119,7 +62,7 @@ class PuzzleScene : public ::testing::Test {
 TEST_F(PuzzleScene, ColourLockPrerequisiteThenRearmThenSolve) {
   Cmd("goto ColorBtn_Before");
   const std::pair<int, int> turns[] = {{0, 3}, {1, 2}, {2, 1}, {3, 4}};
-  for (auto [dial, n] : turns) TapN("TColor_Tap:" + std::to_string(dial), n);
+  for (auto [dial, n] : turns) Tap("TColor_Tap:" + std::to_string(dial), n);
   EXPECT_EQ(Status("TColor_Judge"), "3214");
   EXPECT_EQ(Sounds(), std::vector<std::string>(10, "TapButton")) << "the dials turn and sound";
   EXPECT_FALSE(Rec("isClearColorBtn")) << "without the bookshelf the answer does nothing";
@@ -146,12 +89,12 @@ TEST_F(PuzzleScene, ColourLockPrerequisiteThenRearmThenSolve) {
   // Turning dial 3 on: 3211, 3212, 3213 do nothing, 3214 solves.
   Cmd("goto ColorBtn_Before");
   for (const char* want : {"3211", "3212", "3213"}) {
-    TapN("TColor_Tap:3", 1);
+    Tap("TColor_Tap:3", 1);
     EXPECT_EQ(Status("TColor_Judge"), want);
     EXPECT_FALSE(Rec("isClearColorBtn"));
   }
   Drain();
-  TapN("TColor_Tap:3", 1);
+  Tap("TColor_Tap:3", 1);
   const double t0 = Now();
   EXPECT_EQ(Status("TColor_Judge"), "3214");
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"TapButton", "Clear"}));
@@ -190,7 +133,7 @@ TEST_F(PuzzleScene, ColourLockPrerequisiteThenRearmThenSolve) {
 
   // Solved: its dials are inert.
   Cmd("goto ColorBtn_Before");
-  TapN("TColor_Tap:0", 1);
+  Tap("TColor_Tap:0", 1);
   EXPECT_EQ(Status("TColor_Judge"), "3214");
   EXPECT_TRUE(Sounds().empty());
   EXPECT_TRUE(Steps().empty()) << "no press feedback either";
@@ -205,10 +148,10 @@ TEST_F(PuzzleScene, SequenceLockSolvesOnTheLastPressAndRearmsTheKeypad) {
   Cmd("wait 0.1");
   EXPECT_TRUE(Active("TNoLock/Dial0/Def"));
   EXPECT_FALSE(Active("TNoLock/Dial0/Act"));
-  TapN("TNo_Tap:0", 7);
-  TapN("TNo_Tap:1", 3);
-  TapN("TNo_Tap:2", 1);
-  TapN("TNo_Tap:3", 5);
+  Tap("TNo_Tap:0", 7);
+  Tap("TNo_Tap:1", 3);
+  Tap("TNo_Tap:2", 1);
+  Tap("TNo_Tap:3", 5);
   EXPECT_EQ(Status("TNo_Judge"), "8315");
   EXPECT_FALSE(Rec("isClearNoBtn"));
   EXPECT_EQ(Sounds(), std::vector<std::string>(17, "Pi"));
@@ -220,7 +163,7 @@ TEST_F(PuzzleScene, SequenceLockSolvesOnTheLastPressAndRearmsTheKeypad) {
   for (int i = 0; i < 6; ++i) {
     if (i == 5) Drain();
     if (i) Cmd("wait 0.2");  // a player's pace: each push is back before the next
-    TapN("TLR_Tap:" + std::to_string(presses[i]), 1);
+    Tap("TLR_Tap:" + std::to_string(presses[i]), 1);
     EXPECT_EQ(Status("TLR_Judge"), statuses[i]);
     EXPECT_EQ(Rec("isClearLRBtn"), i == 5) << "press " << i + 1;
   }
@@ -239,10 +182,10 @@ TEST_F(PuzzleScene, SequenceLockSolvesOnTheLastPressAndRearmsTheKeypad) {
   // With the other prerequisite too, turning dial 3 on to 5 solves the keypad.
   Cmd("set isClearColorBtn true");
   Cmd("goto NoBtn");
-  TapN("TNo_Tap:3", 4);
+  Tap("TNo_Tap:3", 4);
   EXPECT_EQ(Status("TNo_Judge"), "8314");
   EXPECT_FALSE(Rec("isClearNoBtn"));
-  TapN("TNo_Tap:3", 1);
+  Tap("TNo_Tap:3", 1);
   EXPECT_TRUE(Rec("isClearNoBtn"));
   EXPECT_EQ(StepEvents(), std::vector<int>{5});
   Cmd("wait 1.5");
@@ -277,7 +220,7 @@ TEST_F(PuzzleScene, GuardedTapsPlayAndChangeNothing) {
     Cmd(std::string("goto ") + c.view);
     std::string before = Status(c.judge);
     Drain();
-    TapN(c.tap, 2);
+    Tap(c.tap, 2);
     EXPECT_EQ(Status(c.judge), before);
     EXPECT_TRUE(Sounds().empty());
     Cmd("wait 0.3");
@@ -327,7 +270,7 @@ TEST_F(PuzzleScene, RelaunchDuringTheFollowUpKeepsTheClear) {
   Cmd("set isClearBook true");
   Cmd("goto ColorBtn_Before");
   const std::pair<int, int> turns[] = {{0, 3}, {1, 2}, {2, 1}, {3, 4}};
-  for (auto [dial, n] : turns) TapN("TColor_Tap:" + std::to_string(dial), n);
+  for (auto [dial, n] : turns) Tap("TColor_Tap:" + std::to_string(dial), n);
   ASSERT_TRUE(Rec("isClearColorBtn"));
   Cmd("wait 2");  // Aft1 has run, Aft2 is pending
   Cmd("restart");
@@ -340,7 +283,7 @@ TEST_F(PuzzleScene, RelaunchDuringTheFollowUpKeepsTheClear) {
   Cmd("wait 5");
   for (auto& s : Steps()) EXPECT_NE(s.name, "TColor_Judge.Aft2") << "the old chain is gone with the old run";
   Cmd("goto ColorBtn_Before");
-  TapN("TColor_Tap:0", 1);
+  Tap("TColor_Tap:0", 1);
   EXPECT_EQ(Status("TColor_Judge"), "0000");
   EXPECT_TRUE(Sounds().empty());
 }

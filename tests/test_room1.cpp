@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "game/game.h"
+#include "game_fixture.h"
 #include "navigation/TapCollider.h"
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -34,74 +35,21 @@ using lr::Json;
 
 const char* kBtnOn[5] = {"S0", "S1", "S2", "S3", "S4"};
 
-class Room1 : public ::testing::Test {
+class Room1 : public gametest::GameTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("lockroom-room1-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    FreshDir("room1");
     Launch(750, 1334);
   }
   // A fresh app on the test's data folder with a screen of w x h pixels.
   void Launch(int w, int h) {
-    app_.reset();
-    lr::AppOptions o;
-    o.dataDir = dir_.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
-    o.headless = true;
-    o.script = "-";
-    o.screenW = w;
-    o.screenH = h;
-    app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
-    app_->backend = lr::MakeHeadlessBackend();
-    lr::BackendConfig bc;
-    bc.screenW = w;
-    bc.screenH = h;
-    std::string err;
-    ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
-    app_->Launch();
+    StartApp(w, h);
     // Room 1's own scene file must load cleanly whatever else is in progress.
     EXPECT_EQ(app_->loadErrors.find("room1.json"), std::string::npos) << app_->loadErrors;
     EXPECT_EQ(app_->loadErrors.find("Room1/"), std::string::npos) << app_->loadErrors;
   }
-  void TearDown() override {
-    app_.reset();
-    fs::remove_all(dir_);
-  }
 
-  Json Cmd(const std::string& line) {
-    Json a = lr::RunCommand(*app_, line);
-    EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
-    return a;
-  }
-  Json Value(const std::string& line) { return Cmd(line)["value"]; }
-  // A tap that must reach its target (not swallowed by the blocker).
-  void Tap(const std::string& sel, int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      Json a = Cmd("tap " + sel);
-      EXPECT_FALSE(a.value("blocked", true)) << sel;
-    }
-  }
-  void Wait(double s) { Cmd("wait " + std::to_string(s)); }
-  std::string Status(const std::string& sel) { return Value("get status " + sel)["Status"].get<std::string>(); }
   Json Fields(const std::string& sel) { return Value("get status " + sel); }
-  bool Active(const std::string& path) { return Value("get active " + path)["hierarchy"].get<bool>(); }
-  bool Rec(const std::string& field) { return Value("get record " + field).get<bool>(); }
-  std::string View() { return Value("get view").get<std::string>(); }
-  bool Blocked() { return Value("get blocker")["panel"].get<bool>(); }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (auto& s : Value("get sounds")) out.push_back(s["name"].get<std::string>());
-    return out;
-  }
-  std::vector<int> StepEvents() {
-    std::vector<int> out;
-    for (auto& e : Value("get events"))
-      if (e["name"] == "Step") out.push_back(e["params"]["Step"].get<int>());
-    return out;
-  }
   std::vector<std::string> Steps(const std::string& prefix) {
     std::vector<std::string> out;
     for (auto& s : Value("get steps")) {
@@ -118,12 +66,6 @@ class Room1 : public ::testing::Test {
     Sounds();
     StepEvents();
     Value("get steps");
-  }
-  Json SavedRecord() {
-    std::ifstream in(dir_ / "gameSaveData.json", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
-    return Json::parse(text);
   }
 
   // The title's new game and its story page: play starts at Room1Start.
@@ -197,9 +139,6 @@ class Room1 : public ::testing::Test {
     Tap("PutBook_Tap:3");
     Wait(0.6 + 1.5);
   }
-
-  fs::path dir_;
-  std::unique_ptr<lr::App> app_;
 };
 
 // ------------------------------------------------------------------ L/R cabinet

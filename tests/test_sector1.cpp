@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "game_fixture.h"
 #include "inventory/ItemManager.h"
 #include "navigation/TapCollider.h"
 #include "navigation/CameraManager.h"
@@ -37,75 +38,24 @@ namespace {
 namespace fs = std::filesystem;
 using lr::Json;
 
-class Sector1 : public ::testing::Test {
+class Sector1 : public gametest::GameTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lockroom-sector1-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    lr::AppOptions o;
-    o.dataDir = dir_.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
-    o.headless = true;
-    o.script = "-";
-    o.screenW = screenW_;
-    o.screenH = screenH_;
-    app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
-    app_->backend = lr::MakeHeadlessBackend();
-    lr::BackendConfig bc;
-    bc.screenW = screenW_;
-    bc.screenH = screenH_;
-    std::string err;
-    ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
-    app_->Launch();
+    FreshDir("sector1");
+    StartApp(screenW_, screenH_);
     ASSERT_EQ(app_->loadErrors, "");
   }
-  void TearDown() override {
-    app_.reset();
-    fs::remove_all(dir_);
-  }
 
-  Json Cmd(const std::string& line, bool mustSucceed = true) {
-    Json a = lr::RunCommand(*app_, line);
-    if (mustSucceed) EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
-    return a;
-  }
   bool Fails(const std::string& line, const std::string& why = "") {
     Json a = lr::RunCommand(*app_, line);
     if (a.value("ok", false)) return false;
     return why.empty() || a.value("error", std::string()).find(why) != std::string::npos;
   }
-  Json Value(const std::string& line) { return Cmd(line)["value"]; }
-  void Wait(double s) { Cmd("wait " + std::to_string(s)); }
-  std::string Status(const std::string& sel) { return Value("get status " + sel)["Status"].get<std::string>(); }
-  bool Active(const std::string& path) { return Value("get active " + path)["hierarchy"].get<bool>(); }
   bool SelfActive(const std::string& path) { return Value("get active " + path)["self"].get<bool>(); }
-  std::string View() { return Value("get view").get<std::string>(); }
-  bool Blocked() { return Value("get blocker")["panel"].get<bool>(); }
   bool BlockIcon() { return Value("get blocker")["icon"].get<bool>(); }
   lr::vec3 Pos(const std::string& path) {
     Json p = Value("get transform " + path)["position"];
     return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
-  Json SaveFile() {
-    std::ifstream f(dir_ / "gameSaveData.json", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string s = ss.str();
-    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s = s.substr(3);
-    return Json::parse(s);
-  }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (auto& s : Value("get sounds")) out.push_back(s["name"].get<std::string>());
-    return out;
-  }
-  std::vector<int> StepEvents() {
-    std::vector<int> out;
-    for (auto& e : Value("get events"))
-      if (e["name"] == "Step") out.push_back(e["params"]["Step"].get<int>());
-    return out;
   }
   std::vector<std::string> Items() {
     std::vector<std::string> out;
@@ -180,8 +130,6 @@ class Sector1 : public ::testing::Test {
     for (int i = 0; i < n; ++i) Cmd("tap " + sel);
   }
 
-  fs::path dir_;
-  std::unique_ptr<lr::App> app_;
   int screenW_ = 750, screenH_ = 1334;
 };
 
@@ -212,7 +160,7 @@ TEST_F(Sector1, SwitchBoxSolvesAtItsPatternOnly) {
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"TapButton", "Clear"}));
   EXPECT_TRUE(Blocked());
   EXPECT_TRUE(BlockIcon());
-  EXPECT_EQ(SaveFile()["isClearBtn01"], true);
+  EXPECT_EQ(SavedRecord()["isClearBtn01"], true);
   EXPECT_EQ(StepEvents(), std::vector<int>{6});
   EXPECT_FALSE(Active("Sector1/Btn01Lock/Card2"));
   Wait(1.45);
@@ -233,7 +181,7 @@ TEST_F(Sector1, SwitchBoxSolvesAtItsPatternOnly) {
   Cmd("tap TapCameraMove:Btn01");
   Cmd("tap TapItemGet:Card2");
   EXPECT_EQ(Items(), std::vector<std::string>{"Card2"});
-  EXPECT_EQ(SaveFile()["isGetCard2"], true);
+  EXPECT_EQ(SavedRecord()["isGetCard2"], true);
 }
 
 // ------------------------------------------------------------------ the pie
@@ -257,7 +205,7 @@ TEST_F(Sector1, PieSliceGoesOnItsPlaceBeforeThePieTurns) {
   EXPECT_TRUE(Active("Sector1/PieLock/Slice0/S2"));
   EXPECT_EQ(Status("Pie_Judge"), "242");
   EXPECT_EQ(Items(), std::vector<std::string>{"Card3"});
-  Json f = SaveFile();
+  Json f = SavedRecord();
   EXPECT_EQ(f["isClearPutPie"], true);
   EXPECT_EQ(f["getItems"], "Card3;");
   EXPECT_FALSE(f["isClearPie"].get<bool>());
@@ -274,10 +222,10 @@ TEST_F(Sector1, PieSliceGoesOnItsPlaceBeforeThePieTurns) {
   TapN("Pie_Tap:1", 1);
   TapN("Pie_Tap:2", 2);
   EXPECT_EQ(Status("Pie_Judge"), "004");
-  EXPECT_FALSE(SaveFile()["isClearPie"].get<bool>());
+  EXPECT_FALSE(SavedRecord()["isClearPie"].get<bool>());
   Cmd("tap Pie_Tap:2");
   EXPECT_EQ(Status("Pie_Judge"), "000");
-  EXPECT_EQ(SaveFile()["isClearPie"], true);
+  EXPECT_EQ(SavedRecord()["isClearPie"], true);
   EXPECT_EQ(StepEvents(), std::vector<int>{8});
   Wait(1.55);
   EXPECT_TRUE(Active("Sector1/PieLock/Tray/Open"));
@@ -287,7 +235,7 @@ TEST_F(Sector1, PieSliceGoesOnItsPlaceBeforeThePieTurns) {
   auto s = Sounds();
   EXPECT_EQ(s.back(), "PutItem3");
   Cmd("tap TapItemGet:Card1");
-  EXPECT_EQ(SaveFile()["isGetCard1"], true);
+  EXPECT_EQ(SavedRecord()["isGetCard1"], true);
 }
 
 TEST_F(Sector1, PiePlaceIsInertOncePlaced) {
@@ -322,7 +270,7 @@ TEST_F(Sector1, ShelfCoversTheStarWindowUntilItsButtonsAreSolved) {
   Cmd("tap ShelfBtn_Tap:2");
   EXPECT_EQ(Status("ShelfBtn_Judge"), "231");
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"TapButton", "Clear"}));
-  EXPECT_EQ(SaveFile()["isClearShelfBtn"], true);
+  EXPECT_EQ(SavedRecord()["isClearShelfBtn"], true);
   EXPECT_EQ(StepEvents(), std::vector<int>{9});
   Wait(1.55);
   EXPECT_EQ(View(), "Sector1Window");
@@ -357,7 +305,7 @@ TEST_F(Sector1, StarButtonsBeforeAndAfterTheShootingStars) {
   Wait(0.22);
   EXPECT_FALSE(Active("Sector1/WinStarBtnLock/Starnw/On"));
   EXPECT_TRUE(Active("Sector1/WinStarBtnLock/Starnw/Off"));
-  EXPECT_FALSE(SaveFile()["isClearWindowStar"].get<bool>());
+  EXPECT_FALSE(SavedRecord()["isClearWindowStar"].get<bool>());
 
   // The show at the star window: four stars one after another, then all back at the start.
   Cmd("goto Sector1Window");
@@ -365,7 +313,7 @@ TEST_F(Sector1, StarButtonsBeforeAndAfterTheShootingStars) {
   Cmd("tap WinStar");
   EXPECT_EQ(View(), "WindowStar");
   EXPECT_TRUE(Blocked());
-  EXPECT_EQ(SaveFile()["isClearWindowStar"], true);
+  EXPECT_EQ(SavedRecord()["isClearWindowStar"], true);
   EXPECT_TRUE(StepEvents().empty());
   struct Phase {
     double t;         // since the tap
@@ -395,7 +343,7 @@ TEST_F(Sector1, StarButtonsBeforeAndAfterTheShootingStars) {
   Cmd("tap WinStarBtn_Tap:3");
   for (auto* p : presses) Cmd(std::string("tap ") + p);
   EXPECT_EQ(Status("WinStarBtn_Judge"), "1214");
-  EXPECT_EQ(SaveFile()["isClearWindowStarBtn"], true);
+  EXPECT_EQ(SavedRecord()["isClearWindowStarBtn"], true);
   EXPECT_EQ(StepEvents(), std::vector<int>{10});
   EXPECT_EQ(Sounds().back(), "Clear");
   Wait(1.55);
@@ -429,7 +377,7 @@ TEST_F(Sector1, StarWindowInTheBonusStageOnlyShowsTheView) {
   EXPECT_FALSE(Blocked());
   Wait(1.2);
   EXPECT_FALSE(Active("Sector1/ShootingStars/Star0"));
-  EXPECT_FALSE(SaveFile()["isClearWindowStar"].get<bool>());
+  EXPECT_FALSE(SavedRecord()["isClearWindowStar"].get<bool>());
 }
 
 // ------------------------------------------------------------------ the box lock
@@ -465,7 +413,7 @@ TEST_F(Sector1, BoxSlotTakesTheBoxBeforeItTurns) {
   EXPECT_TRUE(Active("Sector1/BoxLock/Dial2/P0"));
   EXPECT_EQ(Status("Box_Judge"), "320022");
   EXPECT_TRUE(Items().empty());
-  EXPECT_EQ(SaveFile()["isClearPutBox"], true);
+  EXPECT_EQ(SavedRecord()["isClearPutBox"], true);
   EXPECT_FALSE(Blocked());
   // The next tap turns it.
   Cmd("tap Box_Tap:2");
@@ -491,9 +439,9 @@ TEST_F(Sector1, BoxLockIsJudgedWhenTheLastTurnSettles) {
   EXPECT_EQ(Status("Box_Judge"), "302132");
   Cmd("tap Box_Tap:4");
   EXPECT_EQ(Status("Box_Judge"), "302102");
-  EXPECT_FALSE(SaveFile()["isClearBox"].get<bool>());
+  EXPECT_FALSE(SavedRecord()["isClearBox"].get<bool>());
   Wait(0.42);
-  EXPECT_EQ(SaveFile()["isClearBox"], true);
+  EXPECT_EQ(SavedRecord()["isClearBox"], true);
   EXPECT_EQ(StepEvents(), std::vector<int>{14});
   EXPECT_TRUE(Blocked());
   EXPECT_TRUE(BlockIcon());
@@ -506,7 +454,7 @@ TEST_F(Sector1, BoxLockIsJudgedWhenTheLastTurnSettles) {
   Cmd("tap Box_Tap:0");
   EXPECT_FALSE(Blocked());
   Cmd("tap TapItemGet:Block3");
-  EXPECT_EQ(SaveFile()["isGetBlock3"], true);
+  EXPECT_EQ(SavedRecord()["isGetBlock3"], true);
 }
 
 // ------------------------------------------------------------------ the card reader and door 1
@@ -523,12 +471,12 @@ TEST_F(Sector1, CardOpensDoorOneIntoTheCorridor) {
   Cmd("tap Card_Tap");
   EXPECT_FALSE(Blocked());
   EXPECT_EQ(Value("get selected"), "Card2");
-  EXPECT_FALSE(SaveFile()["isClearDoor1"].get<bool>());
+  EXPECT_FALSE(SavedRecord()["isClearDoor1"].get<bool>());
   Give("Card");
   Cmd("tap Card_Tap");
   EXPECT_TRUE(Blocked());
   EXPECT_TRUE(Active("Sector1/CardReader/CardHeld"));
-  Json f = SaveFile();
+  Json f = SavedRecord();
   EXPECT_EQ(f["isClearDoor1"], true);
   EXPECT_EQ(f["getItems"], "Card2;");
   EXPECT_EQ(StepEvents(), std::vector<int>{12});

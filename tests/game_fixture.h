@@ -1,0 +1,102 @@
+#pragma once
+// The real game headless in a fresh data folder per test, driven through the script driver:
+// commands that must succeed, the queries the room tests share, and the save file as written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/app.h"
+#include "platform/backend.h"
+
+namespace gametest {
+
+class GameTest : public ::testing::Test {
+ protected:
+  using Json = lr::Json;
+
+  // An empty data folder named after `tag` and the test.
+  void FreshDir(const std::string& tag) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("lockroom-" + tag + "-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  // A fresh app on the data folder with a screen of w x h pixels.
+  void StartApp(int w = 750, int h = 1334, const std::string& sceneIndex = "index.json") {
+    app_.reset();
+    lr::AppOptions o;
+    o.dataDir = dir_.string();
+    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.headless = true;
+    o.script = "-";
+    o.screenW = w;
+    o.screenH = h;
+    o.sceneIndex = sceneIndex;
+    app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
+    app_->backend = lr::MakeHeadlessBackend();
+    lr::BackendConfig bc;
+    bc.screenW = w;
+    bc.screenH = h;
+    std::string err;
+    ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
+    app_->Launch();
+  }
+  void TearDown() override {
+    app_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // One driver command; fails the test when it fails (unless allowed).
+  Json Cmd(const std::string& line, bool mustSucceed = true) {
+    Json a = lr::RunCommand(*app_, line);
+    if (mustSucceed) EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
+    return a;
+  }
+  Json Value(const std::string& line) { return Cmd(line)["value"]; }
+  // Taps a selector n times; each must reach its target (not swallowed by the blocker).
+  void Tap(const std::string& sel, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      Json a = Cmd("tap " + sel);
+      EXPECT_FALSE(a.value("blocked", true)) << sel;
+    }
+  }
+  void Wait(double s) { Cmd("wait " + std::to_string(s)); }
+  std::string Status(const std::string& sel) { return Value("get status " + sel)["Status"].get<std::string>(); }
+  bool Active(const std::string& path) { return Value("get active " + path)["hierarchy"].get<bool>(); }
+  bool Rec(const std::string& field) { return Value("get record " + field).get<bool>(); }
+  std::string View() { return Value("get view").get<std::string>(); }
+  bool Blocked() { return Value("get blocker")["panel"].get<bool>(); }
+  // The sounds started since the last call, by name.
+  std::vector<std::string> Sounds() {
+    std::vector<std::string> out;
+    for (auto& s : Value("get sounds")) out.push_back(s["name"].get<std::string>());
+    return out;
+  }
+  // "Step" events since the last call, as their numbers.
+  std::vector<int> StepEvents() {
+    std::vector<int> out;
+    for (auto& e : Value("get events"))
+      if (e["name"] == "Step") out.push_back(e["params"]["Step"].get<int>());
+    return out;
+  }
+  // The save file as written (a UTF-8 line, possibly behind a byte-order mark).
+  Json SavedRecord() {
+    std::ifstream in(dir_ / "gameSaveData.json", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
+    return Json::parse(text);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<lr::App> app_;
+};
+
+}  // namespace gametest
