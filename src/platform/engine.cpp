@@ -142,48 +142,25 @@ Tween& Tweens::Add(Tween t) {
   return list.back();
 }
 
-Tween& Tweens::MoveTo(GameObject* go, vec3 p, float d) {
+// The tweens that drive an object toward a vector target.
+static Tween ObjectTween(Tween::Kind kind, GameObject* go, vec3 to, float d, RotateMode m = RotateMode::ShortWay) {
   Tween t;
-  t.kind = Tween::Move;
+  t.kind = kind;
   t.target = go;
-  t.to = p;
-  t.duration = d;
-  return Add(std::move(t));
-}
-Tween& Tweens::LocalMoveTo(GameObject* go, vec3 p, float d) {
-  Tween t;
-  t.kind = Tween::LocalMove;
-  t.target = go;
-  t.to = p;
-  t.duration = d;
-  return Add(std::move(t));
-}
-Tween& Tweens::RotateTo(GameObject* go, vec3 e, float d, RotateMode m) {
-  Tween t;
-  t.kind = Tween::Rotate;
-  t.target = go;
-  t.to = e;
+  t.to = to;
   t.duration = d;
   t.mode = m;
-  return Add(std::move(t));
+  return t;
+}
+Tween& Tweens::MoveTo(GameObject* go, vec3 p, float d) { return Add(ObjectTween(Tween::Move, go, p, d)); }
+Tween& Tweens::LocalMoveTo(GameObject* go, vec3 p, float d) { return Add(ObjectTween(Tween::LocalMove, go, p, d)); }
+Tween& Tweens::RotateTo(GameObject* go, vec3 e, float d, RotateMode m) {
+  return Add(ObjectTween(Tween::Rotate, go, e, d, m));
 }
 Tween& Tweens::LocalRotateTo(GameObject* go, vec3 e, float d, RotateMode m) {
-  Tween t;
-  t.kind = Tween::LocalRotate;
-  t.target = go;
-  t.to = e;
-  t.duration = d;
-  t.mode = m;
-  return Add(std::move(t));
+  return Add(ObjectTween(Tween::LocalRotate, go, e, d, m));
 }
-Tween& Tweens::ScaleTo(GameObject* go, vec3 s, float d) {
-  Tween t;
-  t.kind = Tween::Scale;
-  t.target = go;
-  t.to = s;
-  t.duration = d;
-  return Add(std::move(t));
-}
+Tween& Tweens::ScaleTo(GameObject* go, vec3 s, float d) { return Add(ObjectTween(Tween::Scale, go, s, d)); }
 Tween& Tweens::FloatTo(std::function<float()> get, std::function<void(float)> set, float to, float d) {
   Tween t;
   t.kind = Tween::Float;
