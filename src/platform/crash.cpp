@@ -7,7 +7,10 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define LR_HAVE_BACKTRACE 1
+#endif
 #include <fcntl.h>
 #include <set>
 #include <sstream>
@@ -107,9 +110,13 @@ void OnCrash(int sig, siginfo_t*, void*) {
     p = AppendNumber(line, p, sizeof line, (long long)ts.tv_sec);
     p = Append(line, p, sizeof line, "\nbacktrace:\n");
     WriteAll(fd, line, p);
+#ifdef LR_HAVE_BACKTRACE
     void* frames[64];
     const int n = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, n, fd);
+#else
+    WriteStr(fd, "(not available on this platform)\n");
+#endif
     ::close(fd);
     WriteStr(2, "fatal: ");
     WriteStr(2, SignalName(sig));
@@ -188,8 +195,10 @@ bool InstallCrashReporter(const std::string& dataDir) {
   gCrashDirLen = dir.size();
 
   // backtrace() loads its unwinder lazily, which allocates: do that now, not in the handler.
+#ifdef LR_HAVE_BACKTRACE
   void* warm[4];
   ::backtrace(warm, 4);
+#endif
 
   // Run the handler on its own stack so that a stack overflow can still be reported.
   stack_t ss;

@@ -1,6 +1,5 @@
 #pragma once
 // Templates of json_record.h. Included from there; not meant to be included alone.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/float_text.h"
 
 namespace lr::json {
 
@@ -58,9 +59,7 @@ inline size_t Utf8SeqLen(const std::string& s, size_t i) {
 inline std::string FormatDouble(double d) {
   if (!std::isfinite(d)) d = std::isnan(d) ? 0.0 : std::copysign(std::numeric_limits<double>::max(), d);
   if (d == 0) return "0";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, res.ptr);
+  return floattext::Format(d);
 }
 
 class Writer {
@@ -104,8 +103,7 @@ class Sax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
   explicit Sax(nlohmann::json& root) : Base(root, true) {}
   bool number_float(double val, const std::string& s) {
     float exact;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), exact);
-    if (res.ec == std::errc() && res.ptr == s.data() + s.size() && static_cast<float>(val) != exact) {
+    if (floattext::Parse(s, exact) && static_cast<float>(val) != exact) {
       nlohmann::json::binary_t raw(std::vector<uint8_t>(s.begin(), s.end()));
       return Base::binary(raw);
     }
@@ -117,11 +115,7 @@ template <class F>
 inline bool FromRaw(const nlohmann::json& j, F& out) {
   const auto& bytes = j.get_binary();
   const std::string s(bytes.begin(), bytes.end());
-  F v;
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (res.ec != std::errc()) return false;
-  out = v;
-  return true;
+  return floattext::Parse(s, out);
 }
 
 class Reader {
@@ -221,9 +215,7 @@ inline std::string FormatFloat(float f) {
   if (std::isnan(f)) return "0";
   if (std::isinf(f)) f = std::copysign(std::numeric_limits<float>::max(), f);
   if (f == 0) return "0";
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, res.ptr);
+  return floattext::Format(f);
 }
 
 inline std::string Quote(const std::string& utf8) {
