@@ -203,7 +203,6 @@ TEST_F(DriverFixture, GetKeys) {
                    {"get ui Fade", true, {}},
                    {"get active", false, {}, "needs an object"},
                    {"get transform Nope", false, {}, "no object matches \"Nope\""},
-                   {"get where RedBox", false, {}, "not built yet"},
                    {"get nonsense", false, {}, "unknown get key \"nonsense\""},
                });
   Json fade = Run("get ui Fade")["value"];
@@ -213,17 +212,21 @@ TEST_F(DriverFixture, GetKeys) {
   EXPECT_EQ(fade["opacity"], 0) << "faded out in steps of 15 on the 0..255 scale";
 }
 
-TEST_F(DriverFixture, TheGameKeysAnswerNotBuiltYetWithoutTheGame) {
+TEST_F(DriverFixture, TheEngineKnowsNoGameWordWithoutTheGame) {
+  // The demo registers no game commands: every game word is unknown to the engine's driver.
   std::vector<Expect> list;
-  for (const char* k : {"view", "prev", "record", "record isClearColorBtn", "items", "selected", "blocker", "arrows",
-                        "hint"})
-    list.push_back({std::string("get ") + k, false, {}, "not built yet"});
-  list.push_back({"slot 0", false, {}, "not built yet"});
-  list.push_back({"memo hello\\nworld", false, {}, "not built yet"});
-  list.push_back({"goto Room1Start", false, {}, "not built yet"});
-  list.push_back({"set isClearColorBtn true", false, {}, "not built yet"});
+  for (const char* k : {"view", "prev", "record", "items", "selected", "blocker", "arrows", "hint", "shell", "lang"})
+    list.push_back({std::string("get ") + k, false, {}, "unknown get key \"" + std::string(k) + "\""});
+  list.push_back({"get where RedBox", false, {}, "unknown get key \"where\""});
+  for (const char* c : {"slot 0", "memo hello\\nworld", "goto Room1Start", "set isClearColorBtn true"}) {
+    std::string cmd = c;
+    list.push_back({cmd, false, {}, "unknown command \"" + cmd.substr(0, cmd.find(' ')) + "\""});
+  }
   list.push_back({"shot /tmp/lockroom_never.png", false, {}, "window mode"});
   list.push_back({"dance", false, {}, "unknown command \"dance\""});
+  list.push_back({"key Home", false, {}, "key expects"});
+  list.push_back({"key", false, {}, "key expects"});
+  list.push_back({"type abc", true, {{"typed", false}}});
   Check(*this, list);
   EXPECT_FALSE(fs::exists("/tmp/lockroom_never.png"));
 }
@@ -231,12 +234,12 @@ TEST_F(DriverFixture, TheGameKeysAnswerNotBuiltYetWithoutTheGame) {
 TEST_F(DriverFixture, GameHooksAnswerTheirCommands) {
   // What a subsystem plugs in is what the driver answers.
   std::string memo;
-  app->hooks.memo = [&](const std::string& t, std::string&) {
-    memo = t;
+  app->hooks.commands["memo"] = [&](const std::string& t, Json&, std::string&) {
+    memo = DriverUnescape(t);
     return true;
   };
-  app->hooks.slot = [](int n, Json& ans, std::string& err) {
-    if (n == 5) {
+  app->hooks.commands["slot"] = [](const std::string& n, Json& ans, std::string& err) {
+    if (n == "5") {
       err = "slot 5 is empty";
       return false;
     }
@@ -247,13 +250,18 @@ TEST_F(DriverFixture, GameHooksAnswerTheirCommands) {
     v = "Room1Start";
     return true;
   };
+  app->hooks.getOf["where"] = [](GameObject* g, Json& v, std::string&) {
+    v = Json::array({g->name});
+    return true;
+  };
+  app->hooks.place = [] { return std::string("\"Somewhere\""); };
   Check(*this, {
                    {"memo two\\nlines \\\"quoted\\\" \\\\ end", true, {}},
                    {"slot 2", true, {{"item", "Wrench"}}},
                    {"slot 5", false, {}, "slot 5 is empty"},
-                   {"slot 6", false, {}, "slot expects 0 to 5"},
-                   {"slot x", false, {}, "slot expects 0 to 5"},
                    {"get view", true, {{"value", "Room1Start"}}},
+                   {"get where RedBox", true, {{"value", {"RedBox"}}}},
+                   {"get where Nope", false, {}, "no object matches \"Nope\""},
                });
   EXPECT_EQ(memo, "two\nlines \"quoted\" \\ end");
 }
@@ -377,5 +385,24 @@ TEST(DriverBinary, ExitCodes) {
   EXPECT_EQ(shot.code, 1);
   EXPECT_NE(shot.out.find("window mode"), std::string::npos);
   EXPECT_EQ(RunBinary("", d, "--screen 10x").code, 2) << "bad options are refused before anything runs";
+  fs::remove_all(d);
+}
+
+TEST(DriverBinary, TheGameParsesTheArgumentsOfItsOwnCommands) {
+  // The game's commands read their own arguments; a bad one is a clear error, not a tap.
+  fs::path d = TempDir("bin4");
+  BinRun r = RunBinary("slot 6\nslot x\nslot\nset isClear\nset isClear yes\nset isClear true\nget record isClear\n"
+                       "goto Nowhere\n",
+                       d, "--scene index.json");
+  std::vector<Json> a;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) a.push_back(Json::parse(line));
+  ASSERT_EQ(a.size(), 8u) << r.out;
+  for (int i : {0, 1, 2}) EXPECT_EQ(a[size_t(i)]["error"], "slot expects 0 to 5") << a[size_t(i)].dump();
+  EXPECT_EQ(a[3]["error"], "set expects FIELD VALUE");
+  EXPECT_NE(a[4]["error"].get<std::string>().find("VALUE must be JSON"), std::string::npos);
+  EXPECT_EQ(a[5]["ok"], true);
+  EXPECT_EQ(a[6]["value"], true) << "set saved the field";
+  EXPECT_EQ(a[7]["error"], "\"Nowhere\" is not a viewpoint");
   fs::remove_all(d);
 }

@@ -543,7 +543,11 @@ LR_ON_SHUTDOWN([] { ItemManager::Instance = nullptr; });
 namespace {
 void InstallItemHooks(lr::Engine& e, lr::DriverHooks& h) {
   lr::Engine* eng = &e;
-  h.slot = [eng](int n, lr::Json& ans, std::string& err) {
+  h.commands["slot"] = [eng](const std::string& args, lr::Json& ans, std::string& err) {
+    char* end = nullptr;
+    const long parsed = std::strtol(args.c_str(), &end, 10);
+    if (args.empty() || *end || parsed < 0 || parsed > 5) return err = "slot expects 0 to 5", false;
+    const int n = int(parsed);
     ItemManager* m = ItemManager::Instance;
     if (!m) return err = "no item manager in the scene", false;
     lr::GameObject* s = n < int(m->getItemsArray.size()) ? m->getItemsArray[size_t(n)] : nullptr;

@@ -419,7 +419,7 @@ LR_DRIVER_HOOKS([](lr::Engine& engine, lr::DriverHooks& h) {
     v["icon"] = on(BlockPanel::Instance->LightIcon);
     return true;
   };
-  h.gotoView = [](const std::string& view, std::string& err) {
+  h.commands["goto"] = [](const std::string& view, lr::Json&, std::string& err) {
     if (!NeedManager(err)) return false;
     if (!CameraManager::Instance->PlaceDirect(view)) {
       err = "\"" + view + "\" is not a viewpoint";
@@ -427,15 +427,16 @@ LR_DRIVER_HOOKS([](lr::Engine& engine, lr::DriverHooks& h) {
     }
     return true;
   };
-  h.currentView = [] {
+  h.place = [] {
     return CameraManager::Instance ? "\"" + CameraManager::Instance->CurrentPositionName + "\""
                                    : std::string("the current viewpoint");
   };
-  auto previousWhere = h.where;
-  h.where = [previousWhere](GameObject* g) {
+  auto previousWhere = h.getOf["where"];
+  h.getOf["where"] = [previousWhere](GameObject* g, lr::Json& value, std::string& err) {
     auto v = WhereTappable(g);
-    if (v.empty() && previousWhere) return previousWhere(g);
-    return v;
+    if (v.empty() && previousWhere) return previousWhere(g, value, err);
+    value = v;
+    return true;
   };
   auto previousKey = h.selectorKey;
   h.selectorKey = [previousKey](lr::Behaviour* b) -> std::string {

@@ -10,12 +10,10 @@
 
 #include "platform/backend.h"
 #include "platform/device.h"
+#include "platform/driver_hooks.h"
 #include "platform/engine.h"
 
 namespace lr {
-
-// Answers keep their members in the order written ("cmd" and "ok" first).
-using Json = nlohmann::ordered_json;
 
 struct AppOptions {
   std::string dataDir;
@@ -32,22 +30,6 @@ struct AppOptions {
 
 // Parses the command line; false with a message for bad options.
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error);
-
-// What the script driver can ask the game (filled by the game when it starts).
-struct DriverHooks {
-  using Getter = std::function<bool(const std::string& arg, Json& value, std::string& error)>;
-  std::map<std::string, Getter> get;
-  std::function<bool(const std::string& field, const Json& value, std::string& error)> set;
-  std::function<bool(int slot, Json& answer, std::string& error)> slot;
-  std::function<bool(const std::string& text, std::string& error)> memo;
-  std::function<bool(const std::string& view, std::string& error)> gotoView;
-  // Key of a behaviour for "Class:N" selectors ("" when it has none).
-  std::function<std::string(Behaviour*)> selectorKey;
-  // Viewpoints at which an object is tappable.
-  std::function<std::vector<std::string>(GameObject*)> where;
-  // Current viewpoint name for messages.
-  std::function<std::string()> currentView;
-};
 
 class Game {
  public:

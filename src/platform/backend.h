@@ -19,7 +19,7 @@ struct InputEvent {
 };
 
 namespace Keys {
-enum { Left = 1, Right, Down, Up, Escape, Backspace, Enter, Tab };
+enum { Left = 1, Right, Down, Up, Escape, Backspace, Enter, Tab, Space };
 }
 
 // One effect source (clips played once, overlapping) and one looping music source.

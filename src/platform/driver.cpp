@@ -27,7 +27,11 @@ json Fail(json ans, const std::string& msg) {
   return ans;
 }
 
-std::string ViewName(App& app) { return app.hooks.currentView ? app.hooks.currentView() : std::string("the current viewpoint"); }
+// "here" unless the game names the place ("\"Room1Start\"").
+std::string PlaceName(App& app) {
+  std::string p = app.hooks.place ? app.hooks.place() : std::string();
+  return p.empty() ? std::string("here") : p;
+}
 
 bool Tappable(GameObject* g) { return g->activeInHierarchy() && g->collider && g->collider->enabled; }
 
@@ -185,7 +189,8 @@ json Get(App& app, json ans, const std::string& rest) {
     ans["value"] = e.scheduler.TakeTrace();
     return ans;
   }
-  if (key == "active" || key == "transform" || key == "status" || key == "ui" || key == "where") {
+  auto objectGetter = app.hooks.getOf.find(key);
+  if (key == "active" || key == "transform" || key == "status" || key == "ui" || objectGetter != app.hooks.getOf.end()) {
     if (arg.empty()) return Fail(ans, "get " + key + " needs an object");
     std::vector<Behaviour*> bs;
     auto cands = Select(app, arg, &bs);
@@ -213,14 +218,13 @@ json Get(App& app, json ans, const std::string& rest) {
     } else if (key == "ui") {
       ans["value"] = UiInfo(app, g);
     } else {
-      if (!app.hooks.where) return Fail(ans, "get where needs the tap targets, not built yet");
-      ans["value"] = app.hooks.where(g);
+      json value;
+      std::string err;
+      if (!objectGetter->second(g, value, err)) return Fail(ans, err);
+      ans["value"] = value;
     }
     return ans;
   }
-  static const char* gameKeys[] = {"view", "prev", "record", "items", "selected", "blocker", "arrows", "hint"};
-  for (auto* k : gameKeys)
-    if (key == k) return Fail(ans, "get " + key + " is not available: that part of the game is not built yet");
   return Fail(ans, "unknown get key \"" + key + "\"");
 }
 
@@ -276,7 +280,7 @@ std::string AimAt(App& app, Camera* cam, GameObject* g, const std::string& sel, 
     if (why.empty())
       why = "\"" + (h.object ? h.object->name : std::string("nothing")) + "\" is picked before \"" + sel + "\"";
   }
-  if (!onScreen) return "\"" + sel + "\" is not on the screen at " + ViewName(app);
+  if (!onScreen) return "\"" + sel + "\" is not on the screen at " + PlaceName(app);
   return why;
 }
 
@@ -296,7 +300,7 @@ json Tap(App& app, json ans, const std::string& sel) {
     if (err.empty()) return DoTapAt(app, ans, px.x, px.y);
     if (why.empty()) why = err;
   }
-  if (why.empty()) why = "\"" + sel + "\" is not tappable at " + ViewName(app);
+  if (why.empty()) why = "\"" + sel + "\" is not tappable at " + PlaceName(app);
   return Fail(ans, why);
 }
 
@@ -321,7 +325,9 @@ json Press(App& app, json ans, const std::string& name) {
   return DoTapAt(app, ans, x, y);
 }
 
-std::string Unescape(const std::string& s) {
+}  // namespace
+
+std::string DriverUnescape(const std::string& s) {
   std::string o;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
@@ -334,6 +340,17 @@ std::string Unescape(const std::string& s) {
     }
   }
   return o;
+}
+
+namespace {
+
+// Key names of the `key` command.
+const std::map<std::string, int>& KeyNames() {
+  static const std::map<std::string, int> names = {
+      {"Left", Keys::Left},   {"Right", Keys::Right},         {"Down", Keys::Down},   {"Up", Keys::Up},
+      {"Escape", Keys::Escape}, {"Backspace", Keys::Backspace}, {"Enter", Keys::Enter}, {"Tab", Keys::Tab},
+      {"Space", Keys::Space}};
+  return names;
 }
 
 }  // namespace
@@ -373,42 +390,19 @@ json RunCommand(App& app, const std::string& rawLine) {
     return DoTapAt(app, ans, x, y);
   }
   if (cmd == "press") return Press(app, ans, rest);
-  if (cmd == "slot") {
-    if (!app.hooks.slot) return Fail(ans, "slot is not available: the inventory is not built yet");
-    char* end = nullptr;
-    long n = std::strtol(rest.c_str(), &end, 10);
-    if (rest.empty() || *end || n < 0 || n > 5) return Fail(ans, "slot expects 0 to 5");
-    std::string err;
-    if (!app.hooks.slot(int(n), ans, err)) return Fail(ans, err);
+  if (cmd == "key") {
+    auto it = KeyNames().find(rest);
+    if (it == KeyNames().end()) return Fail(ans, "key expects Left, Right, Down, Up, Escape, Backspace, Enter, Tab or Space");
+    e->Key(it->second);
     return ans;
   }
-  if (cmd == "memo") {
-    if (!app.hooks.memo) return Fail(ans, "memo is not available: the memo is not built yet");
-    std::string err;
-    if (!app.hooks.memo(Unescape(rest), err)) return Fail(ans, err);
-    return ans;
-  }
-  if (cmd == "goto") {
-    if (!app.hooks.gotoView) return Fail(ans, "goto is not available: the viewpoints are not built yet");
-    std::string err;
-    if (!app.hooks.gotoView(rest, err)) return Fail(ans, err);
+  if (cmd == "type") {
+    // Text typed on the keyboard goes to the field being edited, if any.
+    ans["typed"] = e->focusedInput != nullptr;
+    e->TypeText(DriverUnescape(rest));
     return ans;
   }
   if (cmd == "get") return Get(app, ans, rest);
-  if (cmd == "set") {
-    if (!app.hooks.set) return Fail(ans, "set is not available: the progress record is not built yet");
-    auto sp = rest.find(' ');
-    if (sp == std::string::npos) return Fail(ans, "set expects FIELD VALUE");
-    json v;
-    try {
-      v = json::parse(rest.substr(sp + 1));
-    } catch (const json::parse_error&) {
-      return Fail(ans, "set: VALUE must be JSON (true, 0.2, \"Book;\", [6,8])");
-    }
-    std::string err;
-    if (!app.hooks.set(rest.substr(0, sp), v, err)) return Fail(ans, err);
-    return ans;
-  }
   if (cmd == "restart") {
     app.Restart();
     return ans;
@@ -422,6 +416,11 @@ json RunCommand(App& app, const std::string& rawLine) {
     std::string err;
     if (!app.backend->Shot(rest, &err)) return Fail(ans, err);
     ans["file"] = rest;
+    return ans;
+  }
+  if (auto it = app.hooks.commands.find(cmd); it != app.hooks.commands.end()) {
+    std::string err;
+    if (!it->second(rest, ans, err)) return Fail(ans, err);
     return ans;
   }
   return Fail(ans, "unknown command \"" + cmd + "\"");

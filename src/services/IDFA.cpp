@@ -1,14 +1,13 @@
 #include "services/IDFA.h"
 
 #include "game/hooks.h"
-#include "shell/UIManager.h"
 #include "state/SaveLoadSystem.h"
 
 LR_REGISTER(IDFA);
 
 IDFA::IDFA() { Step("DelayShowATTPanel", [this] { DelayShowATTPanel(); }); }
 
-void IDFA::Fields(lr::FieldVisitor& f) { lr::FieldRef(f, "UI", UI); }
+void IDFA::Fields(lr::FieldVisitor& f) { f.Field("ATTPanel", ATTPanel); }
 
 void IDFA::Initial() {
   if (lr::CurrentOptions().platform != lr::Platform::IOS) return;
@@ -17,7 +16,7 @@ void IDFA::Initial() {
 }
 
 void IDFA::DelayShowATTPanel() {
-  if (UI && UI->ATTPanel) UI->ATTPanel->SetActive(true);
+  if (ATTPanel) ATTPanel->SetActive(true);
 }
 
 void IDFA::ShowIDFA() { ++showCalls; }

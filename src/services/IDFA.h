@@ -4,12 +4,12 @@
 // would start it do nothing, while the panel's dismissal works on every platform.
 #include "platform/object.h"
 
-class UIManager;
-
 class IDFA : public lr::Behaviour {
   LR_BEHAVIOUR(IDFA)
  public:
-  UIManager* UI = nullptr;  // whose ATTPanel is shown
+  // The explanation panel (the screen shell's ATTPanel), named here so that services need
+  // nothing of the shell.
+  lr::GameObject* ATTPanel = nullptr;
 
   // How long after the title appears the explanation panel comes up (iOS only).
   static constexpr float kPanelDelay = 1.0f;

@@ -107,11 +107,11 @@ bool MemoManager::TypeAsPlayer(const std::string& text, std::string& error) {
 }
 
 LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
-  h.memo = [](const std::string& text, std::string& error) {
+  h.commands["memo"] = [](const std::string& text, lr::Json&, std::string& error) {
     if (!MemoManager::Instance) {
       error = "there is no MemoManager in the scene";
       return false;
     }
-    return MemoManager::Instance->TypeAsPlayer(text, error);
+    return MemoManager::Instance->TypeAsPlayer(lr::DriverUnescape(text), error);
   };
 }));

@@ -739,13 +739,13 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
     return true;
   };
   // Wraps the camera's goto (installed before this one: navigation links before the shell).
-  auto place = h.gotoView;
-  h.gotoView = [place](const std::string& view, std::string& error) {
+  auto place = h.commands["goto"];
+  h.commands["goto"] = [place](const std::string& view, lr::Json& answer, std::string& error) {
     if (!place) {
       error = "goto is not available: the viewpoints are not built yet";
       return false;
     }
-    if (!place(view, error)) return false;
+    if (!place(view, answer, error)) return false;
     if (UIManager::Instance && view != "Title") UIManager::Instance->LeaveTitleDirect();
     return true;
   };

@@ -34,7 +34,20 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
     value = rec[arg];
     return true;
   };
-  h.set = [](const std::string& field, const lr::Json& v, std::string& err) {
+  h.commands["set"] = [](const std::string& args, lr::Json&, std::string& err) {
+    const auto sp = args.find(' ');
+    if (sp == std::string::npos) {
+      err = "set expects FIELD VALUE";
+      return false;
+    }
+    const std::string field = args.substr(0, sp);
+    lr::Json v;
+    try {
+      v = lr::Json::parse(args.substr(sp + 1));
+    } catch (const lr::Json::parse_error&) {
+      err = "set: VALUE must be JSON (true, 0.2, \"Book;\", [6,8])";
+      return false;
+    }
     NameCollector names;
     SaveLoadSystem::Instance().gameData.Members(names);
     if (std::find(names.names.begin(), names.names.end(), field) == names.names.end()) {

@@ -178,7 +178,7 @@ class SheetGame : public lr::Game {
   void Start(lr::Engine& e, const lr::AppOptions&, lr::DriverHooks& hooks) override {
     for (auto& [path, pos] : moves_)
       if (lr::GameObject* g = e.scene.Find(path)) g->localPosition = pos;
-    hooks.gotoView = [this, &e](const std::string& name, std::string& err) {
+    hooks.commands["goto"] = [this, &e](const std::string& name, lr::Json&, std::string& err) {
       for (auto& v : views_) {
         if (v.name != name) continue;
         lr::GameObject* cam = e.scene.Find("Main Camera");
