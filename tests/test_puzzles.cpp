@@ -110,6 +110,8 @@ TEST(PuzzleTable, EveryRegisteredLockIsSound) {
     EXPECT_EQ(CheckLockRow(*row), std::vector<std::string>{});
   }
   EXPECT_EQ(CheckItemUseRow(TestPutBookRow()), std::vector<std::string>{});
+  // Between the room's rows: each hint stage, analytics step and clear flag has one owner.
+  EXPECT_EQ(CheckRowTable(), std::vector<std::string>{});
 }
 
 TEST(PuzzleTable, BrokenRowsAreNamed) {
@@ -136,6 +138,10 @@ TEST(PuzzleTable, BrokenRowsAreNamed) {
        "through a dial of another lock"},
       {"unknown lock", [](LockRow& r) { r.fields.push_back(JudgeOf("Foo", "Foo")); }, "unknown lock \"Foo\""},
       {"reset value", [](LockRow& r) { r.resetStatus = "12"; }, "reset status \"12\""},
+      {"empty dial outside", [](LockRow& r) { r.emptyDial = 4, r.putFlag = "isClearPutPie"; }, "empty dial is outside"},
+      {"empty dial's flag", [](LockRow& r) { r.emptyDial = 0, r.putFlag = "isClearPutPei"; }, "\"isClearPutPei\""},
+      {"reset look on an undeclared object", [](LockRow& r) { r.resetLook = {Off("Lid")}; },
+       "reset look: \"Lid\" is not a declared object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 
 #include "game/hooks.h"
 #include "hints/HintSources.h"
+#include "puzzles/PuzzleMechanics.h"
 #include "services/FbLogManager.h"
 #include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
@@ -15,25 +16,16 @@ LR_ON_SHUTDOWN([] { HintManager::Instance = nullptr; });
 
 namespace {
 
-// The puzzles in the order the room asks for them, with their progress numbers.
-// The gaps (11, 13, 24, 27, 30) are steps without a hint stage of their own.
-struct ChainRow {
-  bool GameData::*flag;
-  int number;
-};
-constexpr ChainRow kChain[] = {
-    {&GameData::isClearLRBtn, 1},          {&GameData::isClearPutBook, 2},   {&GameData::isClearBook, 3},
-    {&GameData::isClearColorBtn, 4},       {&GameData::isClearNoBtn, 5},     {&GameData::isClearBtn01, 6},
-    {&GameData::isClearMeterBtn, 7},       {&GameData::isClearPie, 8},       {&GameData::isClearShelfBtn, 9},
-    {&GameData::isClearWindowStarBtn, 10}, {&GameData::isClearDoor1, 12},    {&GameData::isClearBox, 14},
-    {&GameData::isClearWindowBtn, 15},     {&GameData::isClearMars, 16},     {&GameData::isClearDoorBtn, 17},
-    {&GameData::isClearHexa, 18},          {&GameData::isClearHexaBtn, 19},  {&GameData::isClearCameraBtn, 20},
-    {&GameData::isClearBlock, 21},         {&GameData::isClearSetBlock, 22}, {&GameData::isClearMecha, 23},
-    {&GameData::isClearGravity, 25},       {&GameData::isClearSuit, 26},     {&GameData::isClearAntena, 28},
-    {&GameData::isClearWorldBtn, 29},      {&GameData::isClearDollBtn, 31},  {&GameData::isClearAntenaBtn, 32},
-    {&GameData::isClearSDCard, 33},        {&GameData::isClearTablet1, 34},  {&GameData::isClearDoor4Btn, 35},
-    {&GameData::isClearHandle, 36},        {&GameData::isClearHoroBtn, 37},  {&GameData::isClearRingStar, 38},
-    {&GameData::isClearBattery, 39},       {&GameData::isClearTablet2, 40},
+// The hint stages of puzzles not built yet (the gaps, 11, 13, 24, 27 and 30, are steps
+// without a stage of their own). A puzzle's row names its own stage; as each is built its
+// line goes from here to its row.
+const puzzle::HintStage kNotBuiltYet[] = {
+    {"isClearWindowBtn", 15}, {"isClearMars", 16},      {"isClearDoorBtn", 17},  {"isClearHexa", 18},
+    {"isClearHexaBtn", 19},   {"isClearCameraBtn", 20}, {"isClearBlock", 21},    {"isClearSetBlock", 22},
+    {"isClearMecha", 23},     {"isClearGravity", 25},   {"isClearSuit", 26},     {"isClearAntena", 28},
+    {"isClearWorldBtn", 29},  {"isClearDollBtn", 31},   {"isClearAntenaBtn", 32}, {"isClearSDCard", 33},
+    {"isClearTablet1", 34},   {"isClearDoor4Btn", 35},  {"isClearHandle", 36},   {"isClearHoroBtn", 37},
+    {"isClearRingStar", 38},  {"isClearBattery", 39},   {"isClearTablet2", 40},
 };
 constexpr int kAllSolved = 41;
 constexpr int kDolls = 20;
@@ -136,6 +128,21 @@ void HintManager::Awake() {
   ResetHint();
 }
 
+const std::vector<puzzle::HintStage>& HintManager::Chain() {
+  static const std::vector<puzzle::HintStage> chain = [] {
+    std::vector<puzzle::HintStage> c;
+    for (const PuzzleRow* row : RowTable())
+      if (!row->provingGround)
+        for (const puzzle::HintStage& s : HintStagesOf(*row)) c.push_back(s);
+    for (const puzzle::HintStage& s : kNotBuiltYet)
+      if (std::none_of(c.begin(), c.end(), [&](const puzzle::HintStage& t) { return t.number == s.number; }))
+        c.push_back(s);
+    std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    return c;
+  }();
+  return chain;
+}
+
 int HintManager::ProgressFor(const GameData& g) {
   if (g.isOmake) {
     // Character 0 is the "s" marker; a damaged status never points past the dolls.
@@ -144,8 +151,10 @@ int HintManager::ProgressFor(const GameData& g) {
       if (g.OmakeStatus[i] == '0') return int(i);
     return 1;
   }
-  for (const ChainRow& row : kChain)
-    if (!(g.*row.flag)) return row.number;
+  for (const puzzle::HintStage& stage : Chain()) {
+    const bool* f = g.FlagByName(stage.flag);
+    if (!f || !*f) return stage.number;
+  }
   return kAllSolved;
 }
 

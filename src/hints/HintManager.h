@@ -15,6 +15,10 @@
 #include "platform/ui.h"
 #include "state/GameData.h"
 
+namespace puzzle {
+struct HintStage;
+}
+
 class HintManager : public lr::Behaviour {
   LR_BEHAVIOUR(HintManager)
  public:
@@ -63,6 +67,9 @@ class HintManager : public lr::Behaviour {
   int CheckProgress();
   // First unsolved puzzle of the chain (1 to 41), or first doll not found (1 to 20).
   static int ProgressFor(const GameData& g);
+  // The stages the progress walks, in order: every row's (PuzzleRow::hintStages) and
+  // those of the puzzles not built yet.
+  static const std::vector<puzzle::HintStage>& Chain();
   // Opens the sections and covers of the levels counted by CountWatch.
   void ShowHint();
   // A reveal button: reports the request, reveals the next level.

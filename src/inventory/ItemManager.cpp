@@ -20,6 +20,7 @@
 #include "services/FbLogManager.h"
 #include "shell/AudioManager.h"
 #include "shell/LocalizeManager.h"
+#include "state/RestoreTable.h"
 #include "state/SaveLoadSystem.h"
 
 ItemManager* ItemManager::Instance = nullptr;
@@ -28,22 +29,6 @@ std::function<int()> ItemManager::LanguageSource;
 namespace {
 
 const char* kItemDir = "01_Item/";
-
-// Items whose pick-up sets a record flag.
-bool GameData::*FlagFor(const std::string& name) {
-  static const std::pair<const char*, bool GameData::*> kFlags[] = {
-      {"Book", &GameData::isGetBook},       {"Box", &GameData::isGetBox},
-      {"Card1", &GameData::isGetCard1},     {"Card2", &GameData::isGetCard2},
-      {"Card3", &GameData::isGetCard3},     {"Pie", &GameData::isGetPie},
-      {"Block1", &GameData::isGetBlock1},   {"Block2", &GameData::isGetBlock2},
-      {"Block3", &GameData::isGetBlock3},   {"Wrench", &GameData::isGetWrench},
-      {"Tablet", &GameData::isGetTablet},   {"SDCard", &GameData::isGetSDCard},
-      {"Battery3", &GameData::isGetBattery3},
-  };
-  for (auto& [n, f] : kFlags)
-    if (name == n) return f;
-  return nullptr;
-}
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   if (from.empty()) return s;
@@ -305,8 +290,9 @@ void ItemManager::ReplaceRecord(const std::string& before, const std::string& af
     }
 }
 
+// An item's flag is "isGet" + its name; items the record keeps no flag for have none.
 void ItemManager::SetRecordFlag(const std::string& name) {
-  if (auto f = FlagFor(name)) Record().*f = true;
+  if (bool* f = Record().FlagByName(RecordFlagOf(name))) *f = true;
 }
 
 void ItemManager::Save() {
@@ -535,6 +521,15 @@ void ItemManager::LogStep(int step) {
 }
 
 LR_REGISTER(ItemManager);
+
+// In the reset and continue walks: the reset empties the bar only (the carried list stays
+// in the record); the continue refills it, except in the bonus stage, which starts empty.
+static RestoreStep itemsRestore(
+    "ItemManager", kRestoreItems, [] { if (ItemManager::Instance) ItemManager::Instance->ItemAllDelete(); },
+    [](const GameData& g) {
+      if (g.isOmake || !ItemManager::Instance) return;
+      for (const std::string& name : ItemManager::CarriedNames(g.getItems)) ItemManager::Instance->loadItem(name);
+    });
 
 // ---------------------------------------------------------------- driver and restart
 

@@ -91,6 +91,9 @@ class ItemManager : public lr::Behaviour {
   std::vector<std::string> SlotNames() const;
   // Item names of the carried list, in order.
   static std::vector<std::string> CarriedNames(const std::string& getItems);
+  // The record flag a pick-up of `name` sets: "isGet" + the name ("isGetWrench"); the
+  // record has one only for items picked up in the room, not for items made from others.
+  static std::string RecordFlagOf(const std::string& name) { return "isGet" + name; }
 
   // Interface language (the system-language enumeration value) used for "_lang" names:
   // the language manager's choice, unless a test sets another source.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/hooks.h"
+#include "navigation/BackUndo.h"
 #include "navigation/BlockPanel.h"
 #include "navigation/TapCameraMove.h"
 #include "navigation/TapCollider.h"
@@ -13,7 +14,6 @@
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
-#include "puzzles/PutBook.h"
 #include "shell/AudioManager.h"
 #include "state/SaveLoadSystem.h"
 
@@ -66,7 +66,6 @@ void CameraManager::Fields(lr::FieldVisitor& f) {
   f.Field("ItemPanel", ItemPanel);
   lr::FieldRefs(f, "Arrows", Arrows);
   lr::FieldRefs(f, "ArrowsFade", ArrowsFade);
-  lr::FieldRef(f, "PutBook", PutBook);
 }
 
 void CameraManager::Awake() {
@@ -227,17 +226,6 @@ void CameraManager::MoveCamera(const std::string& NextPosition) {
   TapTarget::GateAll();
 }
 
-// The lifted book goes back down into its own slot; the shelf's status is not touched.
-void CameraManager::ResetBook() {
-  if (!PutBook) return;
-  const GameData& g = SaveLoadSystem::Instance().gameData;
-  if (g.isOmake || g.isClearBook || PutBook->OldIdx == PutBook_Judge::kNoneLifted) return;
-  const int i = PutBook->OldIdx, s = PutBook->OldStatus;
-  PutBook->SetAct(i, s, false);
-  PutBook->SetDef(i, s, true);
-  PutBook->OldIdx = PutBook_Judge::kNoneLifted;
-}
-
 void CameraManager::AfterMove() {
   if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
 }
@@ -296,10 +284,9 @@ void CameraManager::OnBack() {
     UpdateButtonActive();
     return;
   }
-  // Leaving a puzzle half-done puts it back: the lifted book at "PutBook", the camera
-  // panel at "CameraRight"/"CameraLeft", the suit at "Out1". Those undo steps are
-  // added here with their puzzles.
-  if (CurrentPositionName == "PutBook") ResetBook();
+  // Leaving a puzzle half-done puts it back (the lifted book at "PutBook"): the puzzles
+  // register those steps against their viewpoints.
+  BackUndo::RunAt(CurrentPositionName);
   if (const CameraPositionInfo* row = Row(CurrentPositionName)) ChangeCameraPosition(row->moveNames.Back);
 }
 

@@ -13,7 +13,6 @@
 
 class TapCameraMove;
 class TapFadeCameraMove;
-class PutBook_Judge;
 
 class CameraManager : public lr::Behaviour {
   LR_BEHAVIOUR(CameraManager)
@@ -44,7 +43,6 @@ class CameraManager : public lr::Behaviour {
 
   // Undo hooks of the puzzles that the Back button leaves (the book shelf, the camera
   // panel, the suit) are added here together with those puzzles.
-  PutBook_Judge* PutBook = nullptr;  // a book left lifted is set down when leaving "PutBook"
 
   // The viewpoint table, built when the manager is created and never changed.
   std::map<std::string, CameraPositionInfo> CameraPositionInfoes;
@@ -97,7 +95,6 @@ class CameraManager : public lr::Behaviour {
 
  private:
   void AfterMove();
-  void ResetBook();
   bool Glide(const std::string& NextPosition);
   void Place(const CameraPositionInfo& row);
   void PressKey(int key);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "state/GameData.h"
 #include "state/SaveLoadSystem.h"
 
 using namespace puzzle;
@@ -18,6 +19,8 @@ const PuzzleRow kPutBook = [] {
   r.name = "PutBook";
   r.clearFlag = "isClearBook";
   r.step = 2;
+  // Placing the fourth book is a stage of its own before the order is found.
+  r.hintStages = {{"isClearPutBook", 2}, {"isClearBook", 3}};
   r.fields = {Obj("Before"), Obj("After"), JudgeOf("Color", "ColorBtn"), TapOf("ColorAr3", "ColorBtn")};
   // The shelf opens; the colour lock, which needs it, loses its answer if it showed it.
   r.steps = {{"AFT1", 1.5f, {Sound("Pi"), Off("Before"), On("After"), BlockerDown(), Rearm("Color", "ColorAr3")}}};
@@ -30,11 +33,43 @@ constexpr int kBooks = 5;  // looks per slot: the empty look and books 1 to 4
 
 LR_REGISTER(PutBook_Judge);
 LR_REGISTER(PutBook_Tap);
+LR_PUZZLE_ROW(PutBook, kPutBook);
 
 const PuzzleRow& PutBook_Judge::Row() { return kPutBook; }
 
 PutBook_Judge::PutBook_Judge() : PuzzleCore(this, kPutBook) {
   Step("ACT1", [this] { Act1(); });
+}
+
+void PutBook_Judge::UndoOnBack() {
+  const GameData& g = SaveLoadSystem::Instance().gameData;
+  if (g.isOmake || g.isClearBook || OldIdx == kNoneLifted) return;
+  SetAct(OldIdx, OldStatus, false);
+  SetDef(OldIdx, OldStatus, true);
+  OldIdx = kNoneLifted;
+}
+
+void PutBook_Judge::ResetLook() {
+  Status = kStart;
+  OldIdx = kNoneLifted;
+  AllOff();
+  // Book 1 in slot 0, the gap in slot 1, books 3 and 4 in slots 2 and 3.
+  for (int slot = 0; slot < kSlots; ++slot) SetDef(slot, BookAt(slot), true);
+  PuzzleCore::ResetLook();
+}
+
+void PutBook_Judge::ContinueLook(const GameData& g) {
+  if (g.isClearBook || g.isOmake) {
+    // The solved order 4, 2, 1, 3 in place of the starting 1, -, 3, 4.
+    for (int slot = 0; slot < kSlots; ++slot) SetDef(slot, DigitAt(kStart, slot), false);
+    for (int slot = 0; slot < kSlots; ++slot) SetDef(slot, DigitAt(kAnswer, slot), true);
+  } else if (g.isClearPutBook) {
+    // The book placed, the order not found yet: book 2 in the gap, the rest as they start.
+    Status = "1234";
+    SetDef(1, 0, false);
+    SetDef(1, 2, true);
+  }
+  PuzzleCore::ContinueLook(g);
 }
 
 void PutBook_Judge::Fields(lr::FieldVisitor& f) {

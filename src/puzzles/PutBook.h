@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "navigation/BackUndo.h"
 #include "navigation/Obj_Set.h"
 #include "navigation/TapCollider.h"
 #include "puzzles/PuzzleMechanics.h"
 
-class PutBook_Judge : public lr::Behaviour, public PuzzleCore {
+class PutBook_Judge : public lr::Behaviour, public PuzzleCore, public BackUndo {
   LR_BEHAVIOUR(PutBook_Judge)
  public:
   static constexpr int kSlots = 4;
@@ -45,6 +46,15 @@ class PutBook_Judge : public lr::Behaviour, public PuzzleCore {
   int BookAt(int slot) const { return puzzle::DigitAt(Status, slot); }
 
   static const PuzzleRow& Row();
+
+  // Its own looks: the books at their starting slots; the solved order; the placed book.
+  void ResetLook() override;
+  void ContinueLook(const GameData& g) override;
+
+  // Back at "PutBook": a book left lifted goes back down into its own slot; the status is
+  // not touched.
+  std::string BackViewpoint() const override { return "PutBook"; }
+  void UndoOnBack() override;
 
  private:
   static bool Set(const std::vector<Obj_Set*>& sets, int slot, int k, bool on);

@@ -1,5 +1,6 @@
 #include "puzzles/PuzzleMechanics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -26,16 +27,6 @@ void ReportOnce(const std::string& msg) {
   static std::set<std::string> seen;
   if (seen.insert(msg).second) std::fprintf(stderr, "puzzles: %s\n", msg.c_str());
 }
-
-struct FlagFinder {
-  const std::string& name;
-  bool* found = nullptr;
-  void operator()(const char* n, bool& v) {
-    if (name == n) found = &v;
-  }
-  template <class T>
-  void operator()(const char*, T&) {}
-};
 
 }  // namespace
 
@@ -69,11 +60,7 @@ bool AllDigits(const std::string& s) {
 
 // ------------------------------------------------------------------ progress record
 
-bool* Flag(GameData& d, const std::string& name) {
-  FlagFinder f{name};
-  d.Members(f);
-  return f.found;
-}
+bool* Flag(GameData& d, const std::string& name) { return d.FlagByName(name); }
 
 bool FlagOn(const std::string& name) {
   if (name.empty()) return false;
@@ -230,10 +217,56 @@ std::map<std::string, const LockRow*>& LockTable() {
   return t;
 }
 
+namespace {
+const FieldDecl* Declared(const PuzzleRow& row, const std::string& name);
+}
+
+std::vector<const PuzzleRow*>& RowTable() {
+  static std::vector<const PuzzleRow*> t;
+  return t;
+}
+
 LockRegistrar::LockRegistrar(const char* name, const LockRow& row) {
   if (row.name != name)
     std::fprintf(stderr, "puzzles: lock %s is bound to the row named \"%s\"\n", name, row.name.c_str());
   LockTable()[name] = &row;
+  RowTable().push_back(&row);
+}
+
+RowRegistrar::RowRegistrar(const PuzzleRow& row) { RowTable().push_back(&row); }
+
+std::vector<HintStage> HintStagesOf(const PuzzleRow& row) {
+  if (!row.hintStages.empty() || row.noHintStage) return row.hintStages;
+  if (row.step > 0 && !row.clearFlag.empty()) return {{row.clearFlag, row.step}};
+  return {};
+}
+
+double RestoreOrderOf(const PuzzleRow& row) { return row.order != 0 ? row.order : double(row.step); }
+
+std::vector<std::string> CheckRowTable() {
+  std::vector<std::string> out;
+  std::map<int, std::string> stages, steps;
+  std::map<std::string, std::string> flags;
+  std::set<const PuzzleRow*> seen;
+  for (const PuzzleRow* r : RowTable()) {
+    if (r->provingGround || !seen.insert(r).second) continue;
+    for (const HintStage& h : HintStagesOf(*r)) {
+      if (!GameData::HasFlag(h.flag)) out.push_back(r->name + ": hint stage " + std::to_string(h.number) + " names the unknown flag \"" + h.flag + "\"");
+      auto [it, fresh] = stages.emplace(h.number, r->name);
+      if (!fresh) out.push_back(r->name + ": hint stage " + std::to_string(h.number) + " is " + it->second + "'s already");
+    }
+    if (r->step > 0) {
+      auto [it, fresh] = steps.emplace(r->step, r->name);
+      if (!fresh) out.push_back(r->name + ": analytics step " + std::to_string(r->step) + " is " + it->second + "'s already");
+    }
+    if (!r->clearFlag.empty()) {
+      auto [it, fresh] = flags.emplace(r->clearFlag, r->name);
+      if (!fresh) out.push_back(r->name + ": clear flag " + r->clearFlag + " is " + it->second + "'s already");
+    }
+    if (!r->reveal.empty() && !Declared(*r, r->reveal))
+      out.push_back(r->name + ": the revealed item \"" + r->reveal + "\" is not a declared field");
+  }
+  return out;
 }
 
 namespace {
@@ -342,6 +375,8 @@ void CheckPuzzleRow(const PuzzleRow& row, std::vector<std::string>& out) {
   }
   std::vector<Op> success = row.success.empty() ? StandardSuccess(row.atSuccess) : row.success;
   CheckOps(row, success, "success", out);
+  CheckOps(row, row.resetLook, "reset look", out);
+  CheckOps(row, row.solvedLook, "solved look", out);
   std::set<std::string> steps;
   for (auto& s : row.steps) {
     if (s.name.empty() || !steps.insert(s.name).second)
@@ -374,6 +409,9 @@ std::vector<std::string> CheckLockRow(const LockRow& row) {
     if (!Flag(d, p)) out.push_back(row.name + ": the record has no prerequisite flag \"" + p + "\"");
   if (row.clearFlag.empty()) out.push_back(row.name + ": no clear flag");
   if (row.sequence && row.feedback == Feedback::Swap) out.push_back(row.name + ": a sequence button has no swap objects");
+  if (row.emptyDial >= int(row.start.size())) out.push_back(row.name + ": the empty dial is outside the status");
+  if (row.emptyDial >= 0 && !GameData::HasFlag(row.putFlag))
+    out.push_back(row.name + ": the empty dial's put flag \"" + row.putFlag + "\" is not in the record");
   if (row.feedbackSeconds < 0) out.push_back(row.name + ": negative feedback time");
   // Links to other locks must name registered ones.
   for (auto& f : row.fields) {
@@ -487,6 +525,36 @@ void PuzzleCore::ReportMissing() const {
         break;
     }
     if (missing) Report(self_, "field '" + d.name + "' is not set; the steps that use it do nothing");
+  }
+}
+
+void PuzzleCore::ResetLook() {
+  auto show = [&](const std::string& field, bool on) {
+    if (Declared(*row_, field))
+      if (lr::GameObject* g = Object(field)) g->SetActive(on);
+  };
+  show("Before", true);
+  show("After", false);
+  if (!row_->reveal.empty()) show(row_->reveal, false);
+  Run(row_->resetLook);
+}
+
+void PuzzleCore::ContinueLook(const GameData& g) {
+  auto show = [&](const std::string& field, bool on) {
+    if (Declared(*row_, field))
+      if (lr::GameObject* o = Object(field)) o->SetActive(on);
+  };
+  GameData copy = g;
+  const bool* solved = row_->clearFlag.empty() ? nullptr : copy.FlagByName(row_->clearFlag);
+  if ((solved && *solved) || g.isOmake) {
+    show("Before", false);
+    show("After", true);
+    if (!row_->reveal.empty()) show(row_->reveal, true);
+    Run(row_->solvedLook);
+  }
+  if (!row_->reveal.empty()) {
+    const bool* got = copy.FlagByName("isGet" + row_->reveal);
+    if ((got && *got) || g.isOmake) show(row_->reveal, false);
   }
 }
 
@@ -645,6 +713,37 @@ const std::string& LockJudge::ResetStatus() const {
   return lock_->resetStatus.empty() ? lock_->start : lock_->resetStatus;
 }
 
+void LockJudge::AddTap(DialTapCore* t) {
+  if (t && std::find(taps_.begin(), taps_.end(), t) == taps_.end()) taps_.push_back(t);
+}
+
+void LockJudge::ResetLook() {
+  Status = ResetStatus();
+  if (!lock_->sequence)
+    for (DialTapCore* t : taps_) {
+      t->ResetParts();
+      t->ShowDigit(t->Idx == lock_->emptyDial ? -1 : DigitAt(Status, t->Idx));
+    }
+  PuzzleCore::ResetLook();
+}
+
+void LockJudge::ContinueLook(const GameData& g) {
+  PuzzleCore::ContinueLook(g);
+  if (lock_->sequence) return;
+  GameData copy = g;
+  const bool* solved = copy.FlagByName(lock_->clearFlag);
+  if ((solved && *solved) || g.isOmake) {
+    // A lock solved by a rule rather than one answer keeps the dials as the reset left them.
+    if (!lock_->answer.empty())
+      for (DialTapCore* t : taps_) t->ShowDigit(DigitAt(lock_->answer, t->Idx));
+    return;
+  }
+  const bool* put = lock_->putFlag.empty() ? nullptr : copy.FlagByName(lock_->putFlag);
+  if (put && *put)
+    for (DialTapCore* t : taps_)
+      if (t->Idx == lock_->emptyDial) t->SetState(DigitAt(lock_->start, t->Idx), true);
+}
+
 // ------------------------------------------------------------------ DialTapCore
 
 void DialTapCore::SetState(int k, bool on) {
@@ -691,7 +790,8 @@ void DialTapCore::RegisterDialSteps(lr::Behaviour* self) {
   });
 }
 
-void DialTapCore::CheckDial(lr::Behaviour* self) const {
+void DialTapCore::CheckDial(lr::Behaviour* self) {
+  if (JudgeClass) JudgeClass->AddTap(this);
   if (!JudgeClass) Report(self, "field 'JudgeClass' is not set; taps do nothing");
   if (Btns.empty() && row_->feedback == Feedback::Flash) Report(self, "flash feedback needs two objects in 'Btns'");
   for (auto* b : Btns)

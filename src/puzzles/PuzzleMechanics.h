@@ -20,6 +20,7 @@
 
 #include "navigation/TapCollider.h"
 #include "platform/engine.h"
+#include "state/RestoreTable.h"
 
 struct GameData;
 class LockJudge;
@@ -159,6 +160,15 @@ std::vector<Op> StandardSuccess(std::vector<Op> extra = {});
 }  // namespace puzzle
 
 // ------------------------------------------------------------------ rows
+namespace puzzle {
+// A hint stage: the hint panel points at `number` while `flag` is not set (the first
+// such stage of the chain wins).
+struct HintStage {
+  std::string flag;
+  int number = 0;
+};
+}  // namespace puzzle
+
 // What judges and event taps share.
 struct PuzzleRow {
   std::string name;                        // "ColorBtn": types are name + "_Judge" / "_Tap"
@@ -168,6 +178,25 @@ struct PuzzleRow {
   std::vector<puzzle::Op> success;         // empty: StandardSuccess(atSuccess)
   std::vector<puzzle::Op> atSuccess;       // extra ops right after "Clear"
   std::vector<puzzle::FollowStep> steps;   // the follow-up chain
+
+  // --- what the row contributes to the hint panel and to the reset and continue walks
+  // Hint stages; empty: {clearFlag, step} when the step is above 0. `noHintStage` for a
+  // step the hint chain skips.
+  std::vector<puzzle::HintStage> hintStages;
+  bool noHintStage = false;
+  // Place in the reset and continue walks; 0: the step number.
+  double order = 0;
+  // An object field holding the item of the same name ("Card3"): hidden by the reset,
+  // shown once solved, hidden again once the item was picked up ("isGet" + name).
+  std::string reveal;
+  // The standard looks: the reset shows "Before" and hides "After" (where the row declares
+  // them); the continue, when the clear flag is set or in the bonus stage, hides "Before"
+  // and shows "After". These operations follow them (positions of moved parts, ...).
+  std::vector<puzzle::Op> resetLook;
+  std::vector<puzzle::Op> solvedLook;
+  // A proving-ground lock of the test scene: it borrows the room's flags and steps and is
+  // left out of the hint chain and the checks between rows.
+  bool provingGround = false;
 };
 
 enum class Feedback { None, Push, DeepPush, Light, Swap, Flash };
@@ -184,7 +213,21 @@ struct LockRow : PuzzleRow {
   Feedback feedback = Feedback::None;
   float feedbackSeconds = 0;               // 0: the variant's usual return time
   bool tapGuardsOwnFlag = true;            // false: the taps guard on the bonus stage only
+  // A dial that shows nothing until an item is put in it: dark after the reset, at its
+  // starting digit in a continue once `putFlag` is set.
+  int emptyDial = -1;
+  std::string putFlag;
 };
+
+// Every registered row (locks, item-use and event taps), in registration order.
+std::vector<const PuzzleRow*>& RowTable();
+// A row's hint stages (its own list, or {clearFlag, step}).
+std::vector<puzzle::HintStage> HintStagesOf(const PuzzleRow& row);
+// A row's place in the reset and continue walks.
+double RestoreOrderOf(const PuzzleRow& row);
+// Problems between rows: a hint stage or an analytics step claimed twice, a clear flag
+// owned by two rows. Empty when sound.
+std::vector<std::string> CheckRowTable();
 
 // Every lock registered by LR_LOCK / LR_LOCK_JUDGE, by name.
 std::map<std::string, const LockRow*>& LockTable();
@@ -196,10 +239,17 @@ std::vector<std::string> CheckItemUseRow(const ItemUseRow& row);
 
 // ------------------------------------------------------------------ the common core
 // The declared fields of one puzzle behaviour, its operations and its follow-up chain.
-class PuzzleCore {
+class PuzzleCore : public Restorable {
  public:
   PuzzleCore(lr::Behaviour* self, const PuzzleRow& row);
-  virtual ~PuzzleCore() = default;
+  ~PuzzleCore() override = default;
+
+  // Its entry in the reset and continue walks: the standard looks and the row's
+  // operations (see PuzzleRow); a puzzle no row describes overrides them.
+  double RestoreOrder() const override { return RestoreOrderOf(*row_); }
+  void ResetLook() override;
+  void ContinueLook(const GameData& g) override;
+  std::string RestoreName() const override { return row_->name; }
 
   const PuzzleRow& row() const { return *row_; }
   lr::Behaviour* self() const { return self_; }
@@ -264,8 +314,18 @@ class LockJudge : public lr::Behaviour, public PuzzleCore {
   // The new-game reset value of the status.
   const std::string& ResetStatus() const;
 
+  // The reset: status and dials at the reset status (the empty dial dark), then the row's
+  // look. The continue of a solved lock shows the answer's digits on the dials.
+  void ResetLook() override;
+  void ContinueLook(const GameData& g) override;
+
+  // Its dial taps, as they name it (JudgeClass) when the scene starts.
+  const std::vector<DialTapCore*>& Taps() const { return taps_; }
+  void AddTap(DialTapCore* t);
+
  private:
   const LockRow* lock_;
+  std::vector<DialTapCore*> taps_;
 };
 
 // ------------------------------------------------------------------ dial tap
@@ -291,13 +351,16 @@ class DialTapCore {
   virtual void Tapped();
   // The guard: bonus stage, and the lock's own clear flag unless the row says otherwise.
   virtual bool Inert() const;
+  // The new-game reset of a dial with parts beyond its state objects.
+  virtual void ResetParts() {}
 
  protected:
   // Fields of a dial with more parts, bound between the feedback objects and JudgeClass.
   virtual void ExtraDialFields(lr::FieldVisitor&) {}
   void VisitDial(lr::FieldVisitor& f);
   void RegisterDialSteps(lr::Behaviour* self);
-  void CheckDial(lr::Behaviour* self) const;
+  // Reports scene problems and joins the judge's dials.
+  void CheckDial(lr::Behaviour* self);
   void PressFeedback();
   lr::Behaviour* dialSelf() const { return self_; }
 
@@ -387,6 +450,13 @@ class ItemUseTap : public Base, public ItemUseCore {
 struct LockRegistrar {
   LockRegistrar(const char* name, const LockRow& row);
 };
+struct RowRegistrar {
+  explicit RowRegistrar(const PuzzleRow& row);
+};
+
+// A row that is no lock (an event or item-use tap, a judge of its own): registered for the
+// hint chain and the checks.
+#define LR_PUZZLE_ROW(Id, ROW) static ::RowRegistrar lr_row_##Id(ROW)
 
 // In a .cpp, after the row: defines and registers Name_Judge and Name_Tap.
 #define LR_LOCK_JUDGE(Name, ROW)                                    \
@@ -422,4 +492,5 @@ struct LockRegistrar {
    public:                                                          \
     TypeName() : ItemUseTap<TapCollider>(ROW) {}                    \
   };                                                                \
-  LR_REGISTER(TypeName)
+  LR_REGISTER(TypeName);                                            \
+  LR_PUZZLE_ROW(TypeName, ROW)

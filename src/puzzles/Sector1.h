@@ -4,8 +4,6 @@
 #include "platform/lrmath.h"
 #include "puzzles/PuzzleMechanics.h"
 
-class StartResetManager;
-struct GameData;
 
 namespace sector1 {
 
@@ -27,17 +25,9 @@ inline constexpr float kStarFlight[4] = {3.1f, 2.5f, 3.0f, 2.5f};
 
 // The box lock's slot: dial 2 shows nothing until the box is put in.
 inline constexpr int kBoxSlot = 2;
-// Switches off the in-between looks of a box dial (nothing for other dials).
-void HideBoxActs(DialTapCore* tap);
 
 // The rows of the item-use and event taps, for tests that check them.
 const ItemUseRow& CardRow();
 const PuzzleRow& WinStarRow();
-
-// New-game reset and continue rows of sector 1's puzzles and pick-ups (and the box
-// lock), on the references set on the StartResetManager.
-void ResetRows(StartResetManager& m);
-void ContinueRowsBtn01(StartResetManager& m, const GameData& g);   // rows 8, 9
-void ContinueRowsPieToBox(StartResetManager& m, const GameData& g);  // rows 12 to 18
 
 }  // namespace sector1

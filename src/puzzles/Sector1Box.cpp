@@ -15,6 +15,9 @@ const LockRow kBox = [] {
   r.clearFlag = "isClearBox";
   r.step = 14;
   r.fields = {Obj("Before"), Obj("After"), Obj("Block3")};
+  r.reveal = "Block3";
+  r.emptyDial = sector1::kBoxSlot;
+  r.putFlag = "isClearPutBox";
   r.start = "220022";
   r.answer = "302102";
   r.feedback = Feedback::None;
@@ -70,6 +73,7 @@ class Box_Tap : public DialTap<TapCollider> {
 
   // Every in-between look off (the new-game reset); a turn still settling is dropped, so
   // that it cannot show a pointer the reset status does not have.
+  void ResetParts() override { HideActs(); }
   void HideActs() {
     for (auto* a : Acts)
       if (a) a->SetActive(false);
@@ -99,7 +103,3 @@ class Box_Tap : public DialTap<TapCollider> {
   bool turning_ = false;
 };
 LR_REGISTER(Box_Tap);
-
-void sector1::HideBoxActs(DialTapCore* t) {
-  if (auto* b = dynamic_cast<Box_Tap*>(t)) b->HideActs();
-}

@@ -4,6 +4,7 @@
 #include "puzzles/Sector1.h"
 
 #include "navigation/CameraManager.h"
+#include "puzzles/Door_Tap.h"
 
 using namespace puzzle;
 
@@ -56,6 +57,13 @@ const ItemUseRow kCard = [] {
   r.step = 12;
   r.fields = {Obj("Act0"), Obj("Move"), Obj("Before"), Obj("After"), Obj("MoveL"), Obj("MoveR"), RefTo("UI", "UIManager")};
   r.success = {BlockerUp(), On("Act0"), First(), SetFlag(), SaveRecord(), LogStep()};
+  // No card in the reader and door 1 shut; solved, only its lamp shows it (the door
+  // closed again behind the player).
+  r.resetLook = {Off("Act0"), Off("Move"), Place("Move", sector1::kCardStart), Call([](PuzzleCore& c) {
+                   const auto& door1 = Door_Tap::Table().at(0);
+                   if (auto* l = c.Object("MoveL")) l->SetWorldPosition(door1.DefL);
+                   if (auto* r = c.Object("MoveR")) r->SetWorldPosition(door1.DefR);
+                 })};
   r.steps = {{"Aft1", 1.0f, {Off("Act0"), On("Move")}},
              {"Aft2", 0.6f, {Sound("Slide1"), MoveTo("Move", sector1::kCardSwiped, 0.4f)}},
              {"Aft3", 1.8f, {View("Sector1Door"), Off("Move"), Place("Move", sector1::kCardStart)}},
@@ -89,5 +97,6 @@ class WinStar : public EventTap<TapCollider> {
   }
 };
 LR_REGISTER(WinStar);
+LR_PUZZLE_ROW(WinStar, kWinStar);
 
 LR_ITEM_USE_TAP(Card_Tap, kCard);

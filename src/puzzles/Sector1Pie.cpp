@@ -18,6 +18,10 @@ const LockRow kPie = [] {
   r.clearFlag = "isClearPie";
   r.step = 8;
   r.fields = {Obj("Before"), Obj("After"), Obj("Card1")};
+  r.reveal = "Card1";
+  // Slice 0 is not on the plate until the player puts the pie slice there.
+  r.emptyDial = 0;
+  r.putFlag = "isClearPutPie";
   // Slice 0 starts at the topping the placed slice shows, so turning it continues from
   // what the player sees.
   r.start = "242";

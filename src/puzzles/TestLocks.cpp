@@ -11,6 +11,7 @@ namespace {
 // Colour-button-like: a prerequisite, push feedback, a camera glide, a re-arm of TNo.
 const LockRow kTColor = [] {
   LockRow r;
+  r.provingGround = true;
   r.name = "TColor";
   r.clearFlag = "isClearColorBtn";
   r.step = 4;
@@ -28,6 +29,7 @@ const LockRow kTColor = [] {
 // A sequence lock: the last five presses, oldest first.
 const LockRow kTLR = [] {
   LockRow r;
+  r.provingGround = true;
   r.name = "TLR";
   r.clearFlag = "isClearLRBtn";
   r.step = 1;
@@ -45,6 +47,7 @@ const LockRow kTLR = [] {
 // The lock the other two re-arm: two prerequisites, swap feedback, a viewpoint change.
 const LockRow kTNo = [] {
   LockRow r;
+  r.provingGround = true;
   r.name = "TNo";
   r.clearFlag = "isClearNoBtn";
   r.step = 5;
@@ -62,6 +65,7 @@ const LockRow kTNo = [] {
 // The item use that gives the colour lock its prerequisite and re-arms it.
 const ItemUseRow kTPutBook = [] {
   ItemUseRow r;
+  r.provingGround = true;
   r.name = "TPutBook";
   r.item = "Book";
   r.guardOwnFlag = true;

@@ -4,10 +4,17 @@
 
 #include "game/hooks.h"
 #include "shell/AudioManager.h"
+#include "state/RestoreTable.h"
 #include "state/SaveLoadSystem.h"
 
 MemoManager* MemoManager::Instance = nullptr;
 LR_REGISTER(MemoManager);
+
+// In the reset and continue walks: the reset empties the field only, the stored memo
+// stays for the next continue.
+static RestoreStep memoRestore(
+    "MemoManager", kRestoreMemo, [] { if (MemoManager::Instance) MemoManager::Instance->ResetMemo(); },
+    [](const GameData&) { if (MemoManager::Instance) MemoManager::Instance->LoadMemo(); });
 
 LR_ON_SHUTDOWN([] {
   // An app close while the player is still typing keeps what was typed.

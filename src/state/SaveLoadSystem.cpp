@@ -95,17 +95,7 @@ void SaveLoadSystem::GameStart() {
 }
 
 void SaveLoadSystem::GameStart2nd() {
-  GameData next;
-  next.OmakeStatus = gameData.OmakeStatus;
-  next.isATT = gameData.isATT;
-  next.VolumeBGM = gameData.VolumeBGM;
-  next.VolumeSE = gameData.VolumeSE;
-  next.isClear = gameData.isClear;
-  next.isCameraMove = gameData.isCameraMove;
-  next.isUnlockMemo = gameData.isUnlockMemo;
-  next.OmakeCnt = gameData.OmakeCnt;
-  next.HintFlgArray2 = gameData.HintFlgArray2;
-  gameData = std::move(next);
+  gameData = gameData.NewGameKeeping();
   Save();
 }
 

@@ -6,17 +6,18 @@
 //                  picked up and placed, reloads the memo and the carried items. The record
 //                  is only read.
 //
-// Each puzzle adds one reset row and one or more continue rows, in the fixed orders written
-// out in StartResetManager.cpp, together with the scene references the rows need (fields
-// below, bound in Fields).
+// Both walk the restore table (state/RestoreTable.h) in its order: each puzzle's row says
+// its own reset and continue look, so nothing here names a puzzle. The manager's own entry
+// is the two objects picked up off the floor (Book, Box).
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
 #include "state/GameData.h"
+#include "state/RestoreTable.h"
 
-class StartResetManager : public lr::Behaviour {
+class StartResetManager : public lr::Behaviour, public Restorable {
   LR_BEHAVIOUR(StartResetManager)
  public:
   static StartResetManager* Instance;
@@ -24,33 +25,18 @@ class StartResetManager : public lr::Behaviour {
   // --- scene references
   lr::GameObject* Book = nullptr;  // the book to pick up
   lr::GameObject* Box = nullptr;   // the box to pick up
-  // Each puzzle's judge and taps are added here by the unit that builds the puzzle.
-  // Room 1 (rows in puzzles/Room1Rows.cpp):
-  lr::Behaviour* LR = nullptr;          // LRBtn_Judge
-  lr::Behaviour* PutBook = nullptr;     // PutBook_Judge
-  lr::Behaviour* Color = nullptr;       // ColorBtn_Judge
-  std::vector<lr::Behaviour*> ColorAr;  // ColorBtn_Tap
-  lr::Behaviour* NoBtn = nullptr;       // NoBtn_Judge
-  std::vector<lr::Behaviour*> NoBtnAr;  // NoBtn_Tap
-  lr::Behaviour* Meter = nullptr;       // MeterBtn_Judge
-  std::vector<lr::Behaviour*> MeterAr;  // MeterBtn_Tap
-  // Sector 1 and the box lock (rows in puzzles/Sector1Rows.cpp):
-  lr::Behaviour* Btn01 = nullptr;       // Btn01_Judge
-  std::vector<lr::Behaviour*> Btn01Ar;  // Btn01_Tap
-  lr::Behaviour* Pie = nullptr;         // Pie_Judge
-  std::vector<lr::Behaviour*> PieAr;    // Pie_Tap
-  lr::Behaviour* Shelf = nullptr;       // ShelfBtn_Judge
-  std::vector<lr::Behaviour*> ShelfAr;  // ShelfBtn_Tap
-  lr::Behaviour* WinStar = nullptr;     // WinStarBtn_Judge
-  lr::Behaviour* Card = nullptr;        // Card_Tap
-  lr::Behaviour* Boxj = nullptr;        // Box_Judge
-  std::vector<lr::Behaviour*> BoxAr;    // Box_Tap
 
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
 
   void ResetObject();
   void GameContinue();
+
+  // Its own entry: the floor objects, before every puzzle.
+  double RestoreOrder() const override { return -1; }
+  void ResetLook() override;
+  void ContinueLook(const GameData& g) override;
+  std::string RestoreName() const override { return "StartResetManager"; }
 
   // --- partial progress that the record carries as strings. A record the game wrote
   // always fits; a hand-edited one may not, so every entry is checked and an entry that
@@ -66,9 +52,4 @@ class StartResetManager : public lr::Behaviour {
   // horoscope lock is. Returns how many looks were switched on.
   static int ShowBatterySlots(const GameData& g, const std::vector<std::vector<lr::GameObject*>>& bats);
 
- private:
-  void ResetPuzzles();
-  void ContinuePuzzles();
-  // Copied from the record at the start of each call.
-  GameData gameData;
 };
