@@ -41,7 +41,7 @@ TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   EXPECT_EQ(s.Get("blocker"), Blocker(true, false));
   EXPECT_EQ(s.Sounds(), std::vector<std::string>{"GameStart"});
   EXPECT_EQ(s.Events(), std::vector<std::string>{"Strat_New"});
-  EXPECT_EQ(s.ui().StartMode, 0);
+  EXPECT_EQ(s.ui().StartMode, StartMode::NewGame);
   EXPECT_EQ(s.Disk()["isOmake"], false);
 
   s.Wait(6);
@@ -261,7 +261,7 @@ TEST(UiTitle, ContinueAfterARestartRebuildsUnderTheFadeWithoutAStory) {
   EXPECT_FALSE(s.Visible("FadePanel"));
   EXPECT_TRUE(s.Visible("BtnHeader_Memo"));
   EXPECT_EQ(s.Get("view"), "Room1Start");
-  EXPECT_EQ(s.ui().StartMode, 1);
+  EXPECT_EQ(s.ui().StartMode, StartMode::Continue);
   EXPECT_EQ(s.Disk()["getItems"], "Book;Wrench;");  // nothing written twice
 }
 
@@ -314,7 +314,7 @@ TEST(UiTitle, BonusStageFromTheTitleShowsItsPageOnlyBeforeTheFirstDoll) {
     // A second tap during the fade reaches nothing: one start, one room rebuild.
     EXPECT_EQ(s.Get("blocker"), Blocker(true, false));
     EXPECT_TRUE(s.Cmd("press BtnTitle_Omake")["blocked"]);
-    EXPECT_EQ(s.ui().StartMode, dolls ? 3 : 2);
+    EXPECT_EQ(s.ui().StartMode, dolls ? StartMode::BonusWithDolls : StartMode::BonusNoDoll);
     EXPECT_EQ(s.Disk()["isOmake"], true);
     EXPECT_FALSE(s.Ui("BtnHeader_Memo")["active"]);  // no memo in the bonus stage
     s.Wait(2.2);
@@ -360,7 +360,7 @@ TEST(UiTitle, MidGameStoryPagesAndTheSuitPage) {
   // After the first door: the first mid-game page; closing it just returns to play.
   puzzle::GameHooks().midStory();
   EXPECT_FALSE(s.Visible("GamePanel"));
-  EXPECT_EQ(s.ui().StartMode, 10);
+  EXPECT_EQ(s.ui().StartMode, StartMode::StoryInPlay);
   s.Wait(2.2);
   EXPECT_TRUE(s.Visible("TxtStory_Mid1"));
   EXPECT_FALSE(s.Visible("TxtStory_Mid2"));

@@ -9,6 +9,7 @@
 #include "services/FbLogManager.h"
 #include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
+#include "platform/ui_actions.h"
 
 HintManager* HintManager::Instance = nullptr;
 LR_REGISTER(HintManager);
@@ -68,10 +69,6 @@ const char* BackText(const std::string& lang) {
 bool HasPicture(const std::string& path) {
   lr::Engine* e = lr::Engine::Current();
   return e && !path.empty() && e->resources.LoadPicture(path) != nullptr;
-}
-
-void SetActive(lr::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
 }
 
 bool Active(const lr::GameObject* g) { return g && g->activeInHierarchy(); }
@@ -188,16 +185,16 @@ void HintManager::SetHint() {
 void HintManager::ShowHint() {
   if (CountWatch <= 0 || !hintData) return;
   HintLoad& loader = HintLoad::Instance();
-  SetActive(Ads1, false);
-  SetActive(TxtObject1, true);
-  if (CodePoints(loader.Entry(*hintData, "ja", 2, Progress)) > 5) SetActive(Hint2, true);
+  lr::Show(Ads1, false);
+  lr::Show(TxtObject1, true);
+  if (CodePoints(loader.Entry(*hintData, "ja", 2, Progress)) > 5) lr::Show(Hint2, true);
   if (CountWatch < 2) return;
-  SetActive(Ads2, false);
-  SetActive(TxtObject2, true);
-  if (CodePoints(loader.Entry(*hintData, "ja", 3, Progress)) > 5) SetActive(Hint3, true);
+  lr::Show(Ads2, false);
+  lr::Show(TxtObject2, true);
+  if (CodePoints(loader.Entry(*hintData, "ja", 3, Progress)) > 5) lr::Show(Hint3, true);
   if (CountWatch >= 3) {
-    SetActive(Ads3, false);
-    SetActive(TxtObject3, true);
+    lr::Show(Ads3, false);
+    lr::Show(TxtObject3, true);
     SetImgAns(Progress);
   }
 }
@@ -238,7 +235,7 @@ void HintManager::ChangeImage() {
     HintTXTs[i]->text = (ja ? std::string("ヒント") : std::string("Hint")) + std::to_string(i + 1);
     HintTXTs[i]->face = face;
   }
-  for (lr::GameObject* g : BeforeTXTobjs) SetActive(g, false);
+  for (lr::GameObject* g : BeforeTXTobjs) lr::Show(g, false);
   const std::string picture = ja ? "02_UI/HintBtn2_ja" : "02_UI/HintBtn2_other";
   for (lr::Button* b : {BtnAds1, BtnAds2, BtnAds3})
     if (lr::Image* im = b ? b->gameObject->Get<lr::Image>() : nullptr) im->sprite = picture;
@@ -283,14 +280,14 @@ void HintManager::SetImgAns(int p) {
 }
 
 void HintManager::ResetHint() {
-  SetActive(Ads1, true);
-  SetActive(Ads2, true);
-  SetActive(Ads3, true);
-  SetActive(TxtObject1, false);
-  SetActive(TxtObject2, false);
-  SetActive(TxtObject3, false);
-  SetActive(Hint2, false);
-  SetActive(Hint3, false);
+  lr::Show(Ads1, true);
+  lr::Show(Ads2, true);
+  lr::Show(Ads3, true);
+  lr::Show(TxtObject1, false);
+  lr::Show(TxtObject2, false);
+  lr::Show(TxtObject3, false);
+  lr::Show(Hint2, false);
+  lr::Show(Hint3, false);
   if (ImgHint3) ImgHint3->gameObject->SetActive(false);
   LayoutLevel3(false);
 }

@@ -22,6 +22,7 @@
 #include "shell/LocalizeManager.h"
 #include "state/RestoreTable.h"
 #include "state/SaveLoadSystem.h"
+#include "platform/ui_actions.h"
 
 ItemManager* ItemManager::Instance = nullptr;
 std::function<int()> ItemManager::LanguageSource;
@@ -44,9 +45,7 @@ std::string Join(const std::vector<std::string>& names) {
 
 GameData& Record() { return SaveLoadSystem::Instance().gameData; }
 
-void Show(lr::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
+using lr::Show;
 
 // Keeps an object's active state equal to the active state of the object it sits on.
 class ActiveFollower : public lr::Behaviour {

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "shell/AudioManager.h"
 #include "state/SaveLoadSystem.h"
+#include "platform/ui_actions.h"
 
 using lr::GameObject;
 
@@ -30,10 +31,6 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 std::string StripMove(std::string s) {
   for (auto p = s.find("-m"); p != std::string::npos; p = s.find("-m")) s.erase(p, 2);
   return s;
-}
-
-void SetActive(GameObject* g, bool on) {
-  if (g) g->SetActive(on);
 }
 
 void Sound(const char* name) {
@@ -231,15 +228,15 @@ void CameraManager::AfterMove() {
 }
 
 void CameraManager::UpdateButtonActive() {
-  SetActive(ButtonLeft, false);
-  SetActive(ButtonLeft2, false);
-  SetActive(ButtonRight, false);
-  SetActive(ButtonRight2, false);
+  lr::Show(ButtonLeft, false);
+  lr::Show(ButtonLeft2, false);
+  lr::Show(ButtonRight, false);
+  lr::Show(ButtonRight2, false);
   const CameraPositionInfo* row = Row(CurrentPositionName);
   bool roll = Contains(CurrentPositionName, "-roll");
-  if (row && row->moveNames.Left) SetActive(roll ? ButtonLeft2 : ButtonLeft, true);
-  if (row && row->moveNames.Right) SetActive(roll ? ButtonRight2 : ButtonRight, true);
-  SetActive(ButtonBack, row && row->moveNames.Back.has_value());
+  if (row && row->moveNames.Left) lr::Show(roll ? ButtonLeft2 : ButtonLeft, true);
+  if (row && row->moveNames.Right) lr::Show(roll ? ButtonRight2 : ButtonRight, true);
+  lr::Show(ButtonBack, row && row->moveNames.Back.has_value());
 }
 
 float CameraManager::FovFor(const CameraPositionInfo* row, float width, float height, bool android,
@@ -295,17 +292,8 @@ void CameraManager::PressKey(int key) {
   GameObject* button = key == lr::Keys::Left    ? (roll ? ButtonLeft2 : ButtonLeft)
                        : key == lr::Keys::Right ? (roll ? ButtonRight2 : ButtonRight)
                                                 : ButtonBack;
-  if (!button || !button->activeInHierarchy() || !lr::Engine::Current()) return;
-  auto* b = button->Get<lr::Button>();
-  if (!b || !b->interactable) return;
   // A key is a finger on the button: the blocker or a panel on top takes it instead.
-  lr::Engine& e = lr::E();
-  lr::UiLayout::Compute(e.scene, e.screen());
-  lr::PixelRect p = lr::UiLayout::ToPixels(button, e.screen());
-  float x = p.x + p.w / 2, y = p.y + p.h / 2;
-  GameObject* hit = lr::UiLayout::HitTest(e.scene, e.screen(), x, y);
-  GameObject* target = hit ? lr::UiLayout::ClickTarget(hit) : nullptr;
-  if (target == button || (e.isBlocker && hit && e.isBlocker(hit))) e.Tap(x, y);
+  if (lr::Engine::Current()) lr::PressAsFinger(lr::E(), button);
 }
 
 // ------------------------------------------------------------------ script driver

@@ -596,6 +596,8 @@ void Engine::Key(int key) {
       InputField* f = focusedInput;
       focusedInput = nullptr;
       f->EndEdit();
+      // Escape also closes what the field sits on, as it would without the field.
+      if (key == Keys::Escape && onKey) onKey(key);
     }
     return;
   }

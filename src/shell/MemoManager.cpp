@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/hooks.h"
+#include "platform/ui_actions.h"
 #include "shell/AudioManager.h"
 #include "state/RestoreTable.h"
 #include "state/SaveLoadSystem.h"
@@ -102,10 +103,7 @@ bool MemoManager::TypeAsPlayer(const std::string& text, std::string& error) {
     error = "the memo field is not interactable";
     return false;
   }
-  lr::Engine& e = lr::E();
-  if (e.focusedInput && e.focusedInput != Memo) e.focusedInput->EndEdit();
-  Memo->Focus();
-  e.focusedInput = Memo;
+  lr::FocusField(lr::E(), Memo);
   // As a player replacing the whole text: select all, type.
   Memo->SetTextWithoutNotify("");
   Memo->TypeText(text);

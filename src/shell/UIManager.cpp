@@ -1,24 +1,21 @@
+// The screen shell's start-up: its scene fields, the title's first state, the picture
+// faces, the button bindings, the desktop keys and the script driver's view of it. The
+// handlers live by concern in UIManager_Title.cpp (title, start, continue, bonus stage,
+// return to the title), UIManager_Menus.cpp (menu, hints, settings, links, memo panel) and
+// UIManager_Story.cpp (story pages).
 #include "shell/UIManager.h"
 
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "game/hooks.h"
 #include "hints/HintManager.h"
-#include "navigation/BlockPanel.h"
-#include "navigation/CameraManager.h"
-#include "platform/backend.h"
-#include "platform/device.h"
 #include "puzzles/PuzzleMechanics.h"
-#include "services/FbLogManager.h"
 #include "services/IDFA.h"
-#include "shell/AudioManager.h"
-#include "shell/DebugManager.h"
-#include "shell/FadeManager.h"
 #include "shell/MemoManager.h"
-#include "state/SaveLoadSystem.h"
+#include "shell/UIManager_Parts.h"
 #include "state/StartResetManager.h"
+
+using namespace shell_ui;
 
 UIManager* UIManager::Instance = nullptr;
 LR_REGISTER(UIManager);
@@ -32,48 +29,12 @@ std::function<bool(const std::string&)> UIManager::OpenAddress;
 
 namespace {
 
-GameData& Rec() { return SaveLoadSystem::Instance().gameData; }
-
-void Show(lr::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-void ShowAll(const std::vector<lr::GameObject*>& v, bool on) {
-  for (auto* g : v) Show(g, on);
-}
-
-void Sound(const char* name) {
-  if (AudioManager::Instance) AudioManager::Instance->SoundSE(name);
-}
-
-void BlockNoIcon() {
-  if (BlockPanel::Instance) BlockPanel::Instance->ShowBlockNoIcon();
-}
-void Unblock() {
-  if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
-}
-
-lr::Image* ImageOf(lr::GameObject* g) { return g ? g->Get<lr::Image>() : nullptr; }
-
-void SetInteractable(lr::GameObject* g, bool on) {
-  if (auto* b = g ? g->Get<lr::Button>() : nullptr) b->interactable = on;
-}
-
-// Colour without touching the opacity the fades drive, and the reverse.
-void SetColour(lr::GameObject* g, lr::vec3 rgb, float a255) {
-  if (auto* im = ImageOf(g)) im->color = lr::vec4(rgb, a255 / 255.0f);
-}
-void SetOpacity(lr::GameObject* g, float a255) {
-  if (auto* im = ImageOf(g)) im->SetAlpha255(a255);
-}
-
 bool HasPicture(const std::string& path) {
   return !path.empty() && lr::Engine::Current() && lr::E().resources.LoadPicture(path) != nullptr;
 }
 
-constexpr const char* kOn = "02_UI/Btn_on";
-constexpr const char* kOff = "02_UI/Btn_off";
-
 }  // namespace
+
 
 UIManager::UIManager() {
   Step("ObjectLoad", [this] { ObjectLoad(); });
@@ -163,19 +124,11 @@ void UIManager::Awake() {
   puzzle::GameHooks().midStory = [this] { MidStory(); };
   links_ = LoadLinks(lr::E().resources.Root() + "/settings/links.json");
 
-  // Escape on a desktop: the menu from play, and back out of the menu, settings and hints.
+  // The desktop keys the shell answers; the others go on to the camera's arrows.
   lr::Engine& e = lr::E();
   auto previous = e.onKey;
   e.onKey = [this, previous](int key) {
-    if (key != lr::Keys::Escape) {
-      if (previous) previous(key);
-      return;
-    }
-    for (lr::GameObject* b : {BtnMenu_Back, BtnEdit_Back, BtnHint_Back, BtnHeader_Menu})
-      if (b && b->activeInHierarchy()) {
-        PressAsFinger(b);
-        return;
-      }
+    if (!OnKey(key) && previous) previous(key);
   };
 
   // Every picture element that has a label to fall back on when its picture is missing.
@@ -254,16 +207,27 @@ void UIManager::RefreshFaces() {
 
 // A key standing in for a finger on a button: whatever lies on top (the blocker, a panel)
 // takes the tap instead.
-void UIManager::PressAsFinger(lr::GameObject* button) {
-  auto* b = button->Get<lr::Button>();
-  if (!b || !b->interactable) return;
-  lr::Engine& e = lr::E();
-  lr::UiLayout::Compute(e.scene, e.screen());
-  lr::PixelRect p = lr::UiLayout::ToPixels(button, e.screen());
-  const float x = p.x + p.w / 2, y = p.y + p.h / 2;
-  lr::GameObject* hit = lr::UiLayout::HitTest(e.scene, e.screen(), x, y);
-  lr::GameObject* target = hit ? lr::UiLayout::ClickTarget(hit) : nullptr;
-  if (target == button || (e.isBlocker && hit && e.isBlocker(hit))) e.Tap(x, y);
+
+// Escape backs out (memo, start question, menu, settings, hints) or opens the menu; Enter
+// and Space close a story page or take the title's default button: Continue when there is
+// a game to continue, else New Game. A key is a finger on that button.
+bool UIManager::OnKey(int key) {
+  auto shown = [](lr::GameObject* g) { return g && g->activeInHierarchy(); };
+  lr::GameObject* button = nullptr;
+  if (key == lr::Keys::Escape) {
+    for (lr::GameObject* b : {BtnMemo_Close, BtnStart_No, BtnMenu_Back, BtnEdit_Back, BtnHint_Back, BtnHeader_Menu})
+      if (!button && shown(b)) button = b;
+  } else if (key == lr::Keys::Enter || key == lr::Keys::Space) {
+    if (shown(StoryPanel)) {
+      button = BtnStory_Close;
+    } else if (shown(TitlePanel)) {
+      lr::Button* cont = BtnTitle_Continue ? BtnTitle_Continue->Get<lr::Button>() : nullptr;
+      button = shown(BtnTitle_Continue) && cont && cont->interactable ? BtnTitle_Continue : BtnTitle_Start;
+    }
+  }
+  if (!button) return false;
+  lr::PressAsFinger(lr::E(), button);
+  return true;
 }
 
 void UIManager::BindButtons() {
@@ -310,406 +274,6 @@ void UIManager::BindButtons() {
   bind(BtnMemo_Close2, "BtnMemo_Close2", [this] { OnTapMemoClose(); });
 }
 
-// ------------------------------------------------------------------ title and new game
-
-void UIManager::OnTapStart() {
-  if (isExistFile && !Rec().isClearAll) {
-    // A game in progress would be overwritten: ask first.
-    Sound("TapUIBtn");
-    Show(TitlePanel, false);
-    Show(StartCheckPanel, true);
-    return;
-  }
-  if (FbLogManager::Instance) FbLogManager::Instance->StartNew();
-  isExistFile = true;
-  BlockNoIcon();
-  Sound("GameStart");
-  if (Rec().isClearAll) SaveLoadSystem::Instance().GameStart2nd();
-  StartMode = 0;
-  OmakeSwitch();
-  lr::StartRoutine(FadeStart());
-}
-
-void UIManager::OnTapStartYes() {
-  BlockNoIcon();
-  Sound("GameStart");
-  SaveLoadSystem::Instance().GameStart2nd();
-  StartMode = 0;
-  OmakeSwitch();
-  lr::StartRoutine(FadeStart());
-}
-
-void UIManager::OnTapStartNo() {
-  Sound("TapUIBtn");
-  Show(StartCheckPanel, false);
-  Show(TitlePanel, true);
-}
-
-void UIManager::OmakeSwitch() {
-  auto& sls = SaveLoadSystem::Instance();
-  sls.gameData.isOmake = StartMode > 1;
-  sls.Save();
-  Show(BtnHeader_Memo, !sls.gameData.isOmake);
-}
-
-lr::Routine UIManager::FadeStart() {
-  FadeManager* fm = FadeManager::Instance;
-  lr::GameObject* panel = fm ? fm->Panel : nullptr;
-  lr::Image* fade = fm ? fm->fade : nullptr;
-  auto opacity = [fade](int a) {
-    if (fade) fade->SetAlpha255(float(a));
-  };
-  if (fade) fade->color = lr::vec4(1, 1, 1, 0);
-  const bool debug = DebugManager::UIDebugOn();
-
-  if (!debug) {
-    Show(panel, true);
-    int a = 0;
-    do {
-      co_await lr::Wait{float(kFadeStartStep)};
-      opacity(a);
-      a += kFadeStartAlphaStep;
-    } while (a <= 255);
-  }
-
-  if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition(CameraManager::Instance->StartPosition);
-  Show(TitlePanel, false);
-  Show(StartCheckPanel, false);
-  ShowAll(ForTitle, false);
-  ShowAll(NotTitle, true);
-  if (StartMode == 0) SetInteractable(BtnTitle_Continue, true);
-  if (StartMode == 1 || StartMode == 3) {
-    Show(GamePanel, true);
-    Unblock();
-  }
-
-  if (!debug) {
-    int a = 255;
-    do {
-      co_await lr::Wait{float(kFadeStartStep)};
-      opacity(a);
-      a -= kFadeStartAlphaStep;
-    } while (a >= 0);
-    Show(panel, false);
-  }
-
-  if (StartMode == 0 || StartMode == 2) {
-    co_await lr::Wait{1.0f};
-    lr::StartRoutine(FadeStory());
-  }
-}
-
-// ------------------------------------------------------------------ continue and bonus stage
-
-void UIManager::OnTapContinue() {
-  BlockNoIcon();
-  Sound("GameStart");
-  Invoke("ObjectLoad", kObjectLoadDelay);
-  StartMode = 1;
-  OmakeSwitch();
-  if (FbLogManager::Instance) FbLogManager::Instance->StartContinue();
-  lr::StartRoutine(FadeStart());
-}
-
-// The two bonus-stage entries raise the blocker too: the fade panel lets taps through, and
-// a second tap during the fade would start the stage twice (and load the room twice).
-void UIManager::OnTapTitleOmake() {
-  BlockNoIcon();
-  OmakeInit();
-  Invoke("ObjectLoad", kObjectLoadDelay);
-  lr::StartRoutine(FadeStart());
-}
-
-void UIManager::OnTapClearOmake() {
-  SetInteractable(BtnTitle_Continue, false);
-  SetInteractable(BtnTitle_Omake, true);
-  BlockNoIcon();
-  OmakeInit();
-  Invoke("ClearToOmake", kObjectLoadDelay);
-  lr::StartRoutine(FadeStart());
-}
-
-void UIManager::OmakeInit() {
-  if (FbLogManager::Instance) FbLogManager::Instance->StartOmake();
-  Sound("GameStart");
-  StartMode = Rec().OmakeCnt != 0 ? 3 : 2;
-  OmakeSwitch();
-}
-
-void UIManager::ObjectLoad() {
-  if (StartResetClass) StartResetClass->GameContinue();
-}
-
-void UIManager::ClearToOmake() {
-  Show(ClearPanel, false);
-  // The clear screen's end and not-end groups are switched here once the clear screen exists.
-  if (StartResetClass) {
-    StartResetClass->ResetObject();
-    StartResetClass->GameContinue();
-  }
-}
-
-// ------------------------------------------------------------------ story pages
-
-lr::Routine UIManager::FadeStory() {
-  for (lr::GameObject* g : {TxtStory_Start, TxtStory_Mid1, TxtStory_Mid2, TxtStory_Mid3, TxtStory_Mid4, TxtStory_Omake})
-    Show(g, false);
-  lr::GameObject* page = nullptr;
-  if (StartMode == 10) {
-    Show(GamePanel, false);
-    page = Rec().isClearSuit ? TxtStory_Mid2 : TxtStory_Mid1;
-  } else {
-    page = StartMode != 0 ? TxtStory_Omake : TxtStory_Start;
-  }
-  Show(page, true);
-
-  SetColour(StoryPanel, lr::vec3(0, 0, 0), 0);
-  SetColour(page, lr::vec3(1, 1, 1), 0);
-  SetColour(BtnStory_Close, lr::vec3(1, 1, 1), 0);
-  RefreshFaces();
-
-  Unblock();
-  Show(StoryPanel, true);
-
-  // A page closed early (or replaced by a newer one) stops this fade.
-  const unsigned generation = ++storyGeneration_;
-  float a = 0;
-  do {
-    co_await lr::Wait{float(kStoryStep)};
-    if (generation != storyGeneration_) co_return;
-    if (a < 110) SetOpacity(StoryPanel, a);
-    SetOpacity(page, a);
-    SetOpacity(BtnStory_Close, a);
-    a += kStoryAlphaStep;
-  } while (a <= 255);
-}
-
-void UIManager::MidStory() {
-  Show(GamePanel, false);
-  StartMode = 10;
-  lr::StartRoutine(FadeStory());
-}
-
-void UIManager::OnTapStoryClose() {
-  Sound("TapUIBtn");
-  ++storyGeneration_;
-  for (lr::GameObject* g : {TxtStory_Start, TxtStory_Mid1, TxtStory_Mid2, TxtStory_Mid3, TxtStory_Mid4,
-                            TxtStory_Arrow, TxtStory_Omake})
-    SetColour(g, lr::vec3(1, 1, 1), 0);
-  RefreshFaces();
-  Show(StoryPanel, false);
-  Show(GamePanel, true);
-  if (StartMode == 10 && Rec().isClearSuit) {
-    if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Out1"});
-    Invoke("SuitAct", kSuitActDelay);
-  }
-}
-
-void UIManager::SuitAct() {
-  // Hides the suit's panel once the suit event exists.
-}
-
-// ------------------------------------------------------------------ menu and panels
-
-void UIManager::OnTapMenu() {
-  Sound("TapUIBtn");
-  Show(GamePanel, false);
-  Show(MenuPanel, true);
-}
-
-void UIManager::OnTapMenuBack() {
-  Sound("TapUIBtn");
-  Show(GamePanel, true);
-  Show(MenuPanel, false);
-}
-
-void UIManager::OnTapHint() {
-  Show(MenuPanel, false);
-  Sound("TapUIBtn");
-  Show(BtnHint_Back, true);
-  Show(HintPanel, true);
-  if (HintClass) HintClass->SetHint();
-}
-
-void UIManager::OnTapHintBack() {
-  Sound("TapUIBtn");
-  Show(GamePanel, true);
-  Show(HintPanel, false);
-  // The back button sits beside the panel, not inside it: it leaves with the panel.
-  Show(BtnHint_Back, false);
-  if (HintClass) HintClass->ResetHint();
-}
-
-void UIManager::OnTapEdit() {
-  Sound("TapUIBtn");
-  Show(MenuPanel, false);
-  Show(EditPanel, true);
-}
-
-void UIManager::OnTapEditBack() {
-  Sound("TapUIBtn");
-  Show(GamePanel, true);
-  Show(EditPanel, false);
-}
-
-// ------------------------------------------------------------------ settings toggles
-
-void UIManager::OnTapEditBGM() {
-  auto& sls = SaveLoadSystem::Instance();
-  sls.gameData.VolumeBGM = sls.gameData.VolumeBGM == 0.0f ? ConstBGM : 0.0f;
-  sls.Save();
-  ChangeBGMToggle();
-  if (AudioManager::Instance) AudioManager::Instance->ChangeVolumeBGM();
-}
-
-void UIManager::OnTapEditSE() {
-  auto& sls = SaveLoadSystem::Instance();
-  sls.gameData.VolumeSE = sls.gameData.VolumeSE == 0.0f ? ConstSE : 0.0f;
-  sls.Save();
-  ChangeSEToggle();
-  if (AudioManager::Instance) AudioManager::Instance->ChangeVolumeSE();
-  // Switching effects off is silent; switching them on is heard at the new volume.
-  if (sls.gameData.VolumeSE != 0.0f) Sound("TapUIBtn");
-}
-
-void UIManager::OnTapEditCamera() {
-  auto& sls = SaveLoadSystem::Instance();
-  sls.gameData.isCameraMove = !sls.gameData.isCameraMove;
-  sls.Save();
-  ChangeCameraToggle();
-  Sound("TapUIBtn");
-}
-
-namespace {
-void ShowToggle(lr::GameObject* button, bool on) {
-  if (auto* im = ImageOf(button)) im->sprite = on ? kOn : kOff;
-  // The label stands in for the picture when it is missing.
-  if (lr::GameObject* l = button ? button->Child("Label") : nullptr)
-    if (auto* t = l->Get<lr::Text>()) t->text = on ? "ON" : "OFF";
-}
-}  // namespace
-
-void UIManager::ChangeBGMToggle() { ShowToggle(BtnEdit_BGM, Rec().VolumeBGM != 0.0f); }
-void UIManager::ChangeSEToggle() { ShowToggle(BtnEdit_SE, Rec().VolumeSE != 0.0f); }
-void UIManager::ChangeCameraToggle() { ShowToggle(BtnEdit_Camera, Rec().isCameraMove); }
-
-void UIManager::ChangeSound() {
-  if (auto* s = audioSE ? audioSE->Get<lr::AudioSource>() : nullptr) s->SetVolume(Rec().VolumeSE);
-  if (auto* s = audioBGM ? audioBGM->Get<lr::AudioSource>() : nullptr) s->SetVolume(Rec().VolumeBGM);
-  ChangeBGMToggle();
-  ChangeSEToggle();
-  ChangeCameraToggle();
-}
-
-// ------------------------------------------------------------------ return to the title
-
-void UIManager::OnTapTitle() {
-  Sound("TapUIBtn");
-  Show(TitlePanel, true);
-  Show(GamePanel, false);
-  Show(MenuPanel, false);
-  Show(ItemPanel, false);
-  if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Title");
-  if (StartResetClass) StartResetClass->ResetObject();
-  ShowAll(ForTitle, true);
-  ShowAll(NotTitle, false);
-}
-
-void UIManager::OnTapClearTitle() {
-  Sound("TapUIBtn");
-  Show(ClearPanel, false);
-  Show(TitlePanel, true);
-  if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Title");
-  // The clear screen's bonus-stage end group is hidden and its not-end group shown here
-  // once the clear screen exists.
-  if (StartResetClass) StartResetClass->ResetObject();
-  ShowAll(ForTitle, true);
-  ShowAll(NotTitle, false);
-}
-
-// ------------------------------------------------------------------ outside links
-
-UIManager::Links UIManager::LoadLinks(const std::string& path) {
-  Links out;
-  auto text = lr::Device::ReadFile(path);
-  if (!text) {
-    std::fprintf(stderr, "settings: %s: missing; the outside links do nothing\n", path.c_str());
-    return out;
-  }
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    std::fprintf(stderr, "settings: %s: not a JSON object; the outside links do nothing\n", path.c_str());
-    return out;
-  }
-  auto take = [&](const char* key, std::string& into) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-      std::fprintf(stderr, "settings: %s: no \"%s\"; that link does nothing\n", path.c_str(), key);
-      return;
-    }
-    if (!it->is_string() || !lr::Device::IsSafeURL(it->get<std::string>())) {
-      std::fprintf(stderr, "settings: %s: \"%s\" is not an http or https address; that link does nothing\n",
-                   path.c_str(), key);
-      return;
-    }
-    into = it->get<std::string>();
-  };
-  take("developerPage", out.otherApp);
-  take("x", out.x);
-  take("line", out.line);
-  return out;
-}
-
-void UIManager::OpenLink(const std::string& url) {
-  if (url.empty()) return;
-  opened_.push_back(url);
-  if (OpenAddress) {
-    OpenAddress(url);
-    return;
-  }
-  // Script and test runs record the address without starting a browser.
-  if (lr::CurrentOptions().headless) return;
-  lr::Device::OpenURL(url);
-}
-
-void UIManager::OnTapOtherApp() {
-  Sound("TapUIBtn");
-  OpenLink(links_.otherApp);
-}
-
-void UIManager::OnTapX() {
-  Sound("TapUIBtn");
-  OpenLink(links_.x);
-}
-
-void UIManager::OnTapLINE() {
-  Sound("TapUIBtn");
-  OpenLink(links_.line);
-}
-
-// ------------------------------------------------------------------ tracking explanation
-
-void UIManager::HideATTAPnel() {
-  Show(ATTPanel, false);
-  auto& sls = SaveLoadSystem::Instance();
-  sls.gameData.isATT = true;
-  sls.Save();
-  if (_IDFA) _IDFA->ShowIDFA();
-}
-
-// ------------------------------------------------------------------ memo panel
-
-void UIManager::OnTapHeadMemo() {
-  Sound("TapUIBtn");
-  Show(GamePanel, false);
-  Show(MemoPanel, true);
-}
-
-void UIManager::OnTapMemoClose() {
-  Sound("TapUIBtn");
-  Show(MemoPanel, false);
-  Show(GamePanel, true);
-}
 
 // ------------------------------------------------------------------ script driver
 
@@ -732,7 +296,7 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
       return false;
     }
     value = lr::Json::object();
-    value["StartMode"] = ui->StartMode;
+    value["StartMode"] = int(ui->StartMode);
     value["isExistFile"] = ui->isExistFile;
     value["links"] = {{"developerPage", ui->links().otherApp}, {"x", ui->links().x}, {"line", ui->links().line}};
     value["opened"] = ui->TakeOpened();
@@ -750,3 +314,4 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
     return true;
   };
 }));
+

@@ -4,8 +4,9 @@
 // story pages, the menu, hint and settings panels, the outside links and the return to
 // the title.
 //
-// The interface language (ChangeUILang) and the screen-shape layout (AjudstSizePosition)
-// live in UIManager_Lang.cpp and UIManager_Layout.cpp.
+// One class, its files by concern: UIManager.cpp (start-up, bindings, keys), _Title (title,
+// start, continue, bonus stage, return to the title), _Menus (menus, settings, links, memo
+// panel), _Story (story pages), _Lang (interface pictures), _Layout (screen shapes).
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +20,15 @@ class HintManager;
 class StartResetManager;
 class ClearManager;  // the clear screen; its reference is bound once that manager exists
 class Suit_Tap;      // the suit event; likewise
+
+// How play was entered (the numbers are the ones the shell has always compared).
+enum class StartMode : int {
+  NewGame = 0,
+  Continue = 1,
+  BonusNoDoll = 2,     // the bonus stage, no doll found yet
+  BonusWithDolls = 3,  // the bonus stage with dolls found
+  StoryInPlay = 10,    // a story page during play
+};
 
 class UIManager : public lr::Behaviour {
   LR_BEHAVIOUR(UIManager)
@@ -131,7 +141,7 @@ class UIManager : public lr::Behaviour {
 
   // --- state (not set from the scene)
   bool isExistFile = false;  // a save file existed at launch, or a game was started since
-  int StartMode = 0;         // 0 new game, 1 continue, 2 bonus stage (no doll), 3 bonus stage (dolls), 10 story in play
+  ::StartMode StartMode = ::StartMode::NewGame;
 
   // --- sound objects (the effect and the music source)
   lr::GameObject* audioSE = nullptr;
@@ -240,7 +250,7 @@ class UIManager : public lr::Behaviour {
 
  private:
   void BindButtons();
-  void PressAsFinger(lr::GameObject* button);
+  bool OnKey(int key);  // true when the shell took the key
   void OpenLink(const std::string& url);
   struct Face {
     lr::Image* image = nullptr;

@@ -4,6 +4,7 @@
 
 #include "game/hooks.h"
 #include "state/SaveLoadSystem.h"
+#include "platform/ui_actions.h"
 
 StartResetManager* StartResetManager::Instance = nullptr;
 LR_REGISTER(StartResetManager);
@@ -11,9 +12,7 @@ LR_ON_SHUTDOWN([] { StartResetManager::Instance = nullptr; });
 
 namespace {
 
-void Show(lr::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
+using lr::Show;
 
 }  // namespace
 

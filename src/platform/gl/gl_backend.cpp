@@ -201,6 +201,7 @@ class GlBackend : public Backend {
       case GLFW_KEY_ENTER:
       case GLFW_KEY_KP_ENTER: k = Keys::Enter; break;
       case GLFW_KEY_TAB: k = Keys::Tab; break;
+      case GLFW_KEY_SPACE: k = Keys::Space; break;  // its character still reaches a field being edited
       default: return;
     }
     // Held keys repeat only for deleting text; a held arrow is one move.
