@@ -20,6 +20,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/lrmath.h"
 #include "platform/image_file.h"
+#include "platform/light_bake.h"
 #include "platform/resources.h"
 
 namespace fs = std::filesystem;
@@ -513,4 +514,41 @@ TEST(GlBackendNoDisplay, OpenFailsWithReasonAndShotRefuses) {
   EXPECT_FALSE(b->Shot("/nonexistent/x.png", &why));
   b->Audio().PlayOnce("x", nullptr, 1.0f);  // still a usable (silent) output
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// A baked box takes its light from its light map alone; without its page it is lit live.
+TEST_F(GlRender, BakedBoxShowsItsLightMap) {
+  // A page of one light everywhere: texels hold sqrt(light / 2), so 0.5 is a light of 0.5.
+  std::vector<uint8_t> page(8 * 8 * 4);
+  for (size_t i = 0; i < page.size(); i += 4) page[i] = 128, page[i + 1] = 90, page[i + 2] = 128, page[i + 3] = 255;
+  WritePng((*dir_ / "lightpage.png").string(), 8, 8, page);
+  bake::Bake b;
+  b.pageSize = 8;
+  b.pages = 1;
+  bake::BoxEntry e;
+  e.path = "Box";
+  for (auto& r : e.face) r = {1, 1, 4, 4};
+  b.boxes.push_back(e);
+  Scene scene;
+  GameObject* g = scene.Create("Box");
+  g->renderer = std::make_unique<Renderer>();
+  g->renderer->prim = Prim::Box;
+  ASSERT_EQ(bake::Apply(scene, b, nullptr), 1);
+  g->renderer->lightMap = "lightpage";
+
+  FrameDraw f = BaseFrame(kW, kH);
+  f.lights[0].intensity = 5;  // would wash the box out if it were lit live
+  f.opaque.push_back({g->renderer.get(), At({0, 0, 4})});
+  Image img = DrawAndRead(f);
+  ASSERT_EQ(img.w, kW);
+  const uint8_t* p = img.At(kW / 2, kH / 2);
+  EXPECT_NEAR(p[0], 128, 6);
+  EXPECT_NEAR(p[1], 64, 6);  // 90/255 squared times 2
+  EXPECT_NEAR(p[2], 128, 6);
+
+  g->renderer->lightMap = "no/such/page";
+  img = DrawAndRead(f);
+  p = img.At(kW / 2, kH / 2);
+  EXPECT_GT(p[0], 200);  // the live light
+  EXPECT_NEAR(p[0], p[1], 4);
 }

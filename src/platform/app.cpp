@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/crash.h"
+#include "platform/light_bake.h"
 #include "platform/scene_loader.h"
 
 namespace lr {
@@ -135,6 +136,7 @@ void App::Launch() {
   engine->analytics->SetClock([e] { return e->time; });
   LoadErrors errs;
   LoadSceneIndex(engine->scene, options.assetsDir, options.sceneIndex, errs);
+  bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex);
   loadErrors = errs.Joined();
   if (!errs.ok()) {
     // The room still runs with what loaded; the developer sees every fault.

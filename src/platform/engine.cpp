@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/light_bake.h"
+
 namespace lr {
 
 Engine* Engine::current_ = nullptr;
@@ -671,6 +673,8 @@ void Engine::BuildFrame(FrameDraw& out) {
     out.cameraPos = cam->gameObject->WorldPosition();
     out.clearColor = cam->background;
     out.ambient = cam->ambient;
+    // What moves takes live light: in a baked room, the ambient of the area it is in.
+    if (const bake::Bake* b = bake::Loaded()) out.ambient = bake::AmbientAt(*b, out.cameraPos, cam->ambient);
   }
   for (auto* r : scene.Roots()) CollectDraws(r, mat4(1.0f), out, out.cameraPos);
   vec3 cp = out.cameraPos;
@@ -737,4 +741,5 @@ void Engine::BuildFrame(FrameDraw& out) {
   }
 }
 
-}  // namespace lr
+}  // namespace lr#include "platform/light_bake.h"
+

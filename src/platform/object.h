@@ -118,6 +118,7 @@ struct MeshData {
   std::vector<vec3> normals;
   std::vector<vec2> uvs;
   std::vector<unsigned> indices;  // triangles
+  std::vector<vec2> uvs2;         // light-map coordinates (baked boxes), else empty
 };
 
 struct Material {
@@ -134,6 +135,9 @@ struct Renderer {
   std::shared_ptr<MeshData> mesh;  // for Prim::Mesh
   Material material;
   bool visible = true;
+  // Baked light: the unit box with light-map coordinates, and the page they point into.
+  std::shared_ptr<MeshData> lightMesh;
+  std::string lightMap;
 };
 
 enum class ColliderKind { Box, Mesh };

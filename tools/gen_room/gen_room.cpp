@@ -540,8 +540,9 @@ class Generator {
       const json& j = list[i];
       std::string where = "areas[" + std::to_string(i) + "]";
       Area a;
+      // "ambient" is the baked light's, read by tools/bake_light.
       Keys(j, {"name", "sheet", "palette", "x", "z", "y", "band", "thickness", "openTop", "roof", "ribs", "floorHoles",
-               "core"}, where);
+               "core", "ambient"}, where);
       if (!Need(j, "name", where).is_string()) throw Bad(where + ": \"name\" must be text");
       a.name = j["name"].get<std::string>();
       where += " (" + a.name + ")";

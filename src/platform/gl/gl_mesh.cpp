@@ -143,6 +143,8 @@ bool PrepareMesh(const MeshData& in, MeshData& out, std::string* error) {
     out.indices = in.indices;
   }
   out.uvs = in.uvs.empty() ? std::vector<vec2>(n, vec2(0)) : in.uvs;
+  if (!in.uvs2.empty() && in.uvs2.size() != n) return fail("mesh light-map UVs do not match its vertices");
+  out.uvs2 = in.uvs2;
   if (!in.normals.empty()) {
     out.normals = in.normals;
   } else {

@@ -89,6 +89,41 @@ void main() {
 }
 )";
 
+// Baked surfaces: the light comes from the light map, nothing is computed per pixel.
+const char* kVsBaked = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aLightUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec2 vLightUv;
+void main() {
+  vUv = aUv;
+  vLightUv = aLightUv;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kFsBaked = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec2 vLightUv;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform int uHasTex;
+uniform sampler2D uTex;
+uniform sampler2D uLight;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+  if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  // Texels hold sqrt(light / 2): finer steps in the dark.
+  vec3 l = texture(uLight, vLightUv).rgb;
+  fragColor = vec4(base.rgb * (l * l * 2.0) + uEmissive, base.a);
+}
+)";
+
 const char* kVsUi = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -211,6 +246,8 @@ GlRenderer::~GlRenderer() {
   if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
   if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
   if (prog3d_) glDeleteProgram(prog3d_);
+  if (progBaked_) glDeleteProgram(progBaked_);
+  for (auto& [k, t] : lightMaps_) glDeleteTextures(1, &t.tex);
   if (progUi_) glDeleteProgram(progUi_);
   FreeTargets();
 }
@@ -220,6 +257,10 @@ bool GlRenderer::Init(int logW, int logH, std::string* error) {
   if (!prog3d_) return false;
   progUi_ = Link(kVsUi, kFsUi, error);
   if (!progUi_) return false;
+  progBaked_ = Link(kVsBaked, kFsBaked, error);
+  if (!progBaked_) return false;
+  auto UB = [&](const char* n) { return glGetUniformLocation(progBaked_, n); };
+  ub_ = {UB("uModel"), UB("uViewProj"), UB("uColor"), UB("uEmissive"), UB("uHasTex"), UB("uTex"), UB("uLight")};
   auto U3 = [&](const char* n) { return glGetUniformLocation(prog3d_, n); };
   u3_ = {U3("uModel"), U3("uViewProj"), U3("uNormalMat"), U3("uColor"), U3("uEmissive"),
          U3("uUnlit"), U3("uHasTex"), U3("uTex"), U3("uAmbient"), U3("uCamPos"),
@@ -310,12 +351,15 @@ bool GlRenderer::MakeTargets(int w, int h, std::string* error) {
 GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& m) {
   GpuMesh g;
   std::vector<float> v;
-  v.reserve(m.positions.size() * 8);
+  const bool lm = m.uvs2.size() == m.positions.size();
+  const size_t per = lm ? 10 : 8;
+  v.reserve(m.positions.size() * per);
   for (size_t i = 0; i < m.positions.size(); ++i) {
     const vec3& p = m.positions[i];
     const vec3& n = m.normals[i];
     const vec2& t = m.uvs[i];
     v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    if (lm) v.insert(v.end(), {m.uvs2[i].x, m.uvs2[i].y});
   }
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
@@ -326,13 +370,17 @@ GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(unsigned)), m.indices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
+  const GLsizei stride = GLsizei(per * sizeof(float));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+  if (lm) {
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)(8 * sizeof(float)));
+  }
   glBindVertexArray(0);
   g.count = GLsizei(m.indices.size());
   return g;
@@ -350,26 +398,30 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const lr::Renderer& r) {
     auto it = prims_.find(r.prim);
     return it == prims_.end() ? nullptr : &it->second;
   }
-  if (!r.mesh) return nullptr;
-  auto it = meshes_.find(r.mesh.get());
+  return MeshOf(r.mesh);
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshOf(const std::shared_ptr<MeshData>& mesh) {
+  if (!mesh) return nullptr;
+  auto it = meshes_.find(mesh.get());
   // A freed mesh's address can be reused by a new one: the weak owner tells them apart.
-  if (it != meshes_.end() && it->second.owner.lock() != r.mesh) {
+  if (it != meshes_.end() && it->second.owner.lock() != mesh) {
     FreeMesh(it->second.gpu);
     meshes_.erase(it);
     it = meshes_.end();
   }
   if (it == meshes_.end()) {
     MeshEntry e;
-    e.owner = r.mesh;
+    e.owner = mesh;
     MeshData ready;
     std::string why;
-    if (PrepareMesh(*r.mesh, ready, &why)) {
+    if (PrepareMesh(*mesh, ready, &why)) {
       e.gpu = Upload(ready);
     } else {
       e.bad = true;
       std::fprintf(stderr, "lockroom: mesh not drawn: %s\n", why.c_str());
     }
-    it = meshes_.emplace(r.mesh.get(), e).first;
+    it = meshes_.emplace(mesh.get(), e).first;
   }
   return it->second.bad ? nullptr : &it->second.gpu;
 }
@@ -398,6 +450,30 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
   return &it->second;
 }
 
+// Light maps are atlases: mipmaps would blend neighbouring faces, so they are sampled
+// linearly at their own size.
+GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
+  if (path.empty()) return 0;
+  auto it = lightMaps_.find(path);
+  if (it != lightMaps_.end()) return it->second.tex;
+  Texture t;
+  auto pic = res.LoadPicture(path);
+  if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() >= size_t(pic->w) * pic->h * 4) {
+    t.w = pic->w;
+    t.h = pic->h;
+    glGenTextures(1, &t.tex);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  lightMaps_[path] = t;  // a missing page is asked for once; its boxes are lit live
+  return t.tex;
+}
+
 void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   ++frameNo_;
   if (f.screenW != w_ || f.screenH != h_) {
@@ -421,10 +497,12 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
   glDisable(GL_BLEND);
+  DrawBakedList(f, f.opaque, res);
   Draw3DList(f, f.opaque, res);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  DrawBakedList(f, f.transparent, res);
   Draw3DList(f, f.transparent, res);
   glDepthMask(GL_TRUE);
 
@@ -502,6 +580,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
   for (const Draw3D& d : list) {
     const lr::Renderer* r = d.renderer;
     if (!r || !r->visible || r->prim == Prim::None) continue;
+    if (IsBaked(*r, res)) continue;
     const GpuMesh* g = MeshFor(*r);
     if (!g || !g->count) continue;
     const Material& m = r->material;
@@ -533,6 +612,45 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
     }
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+bool GlRenderer::IsBaked(const lr::Renderer& r, Resources& res) {
+  return r.lightMesh && !r.material.unlit && r.prim == Prim::Box && LightMapFor(r.lightMap, res) && MeshOf(r.lightMesh);
+}
+
+void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res) {
+  bool any = false;
+  for (const Draw3D& d : list) {
+    const lr::Renderer* r = d.renderer;
+    if (!r || !r->visible || !IsBaked(*r, res)) continue;
+    if (!any) {
+      any = true;
+      glUseProgram(progBaked_);
+      mat4 vp = f.proj * f.view;
+      glUniformMatrix4fv(ub_.viewProj, 1, GL_FALSE, &vp[0][0]);
+      glUniform1i(ub_.tex, 0);
+      glUniform1i(ub_.light, 1);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    const Material& m = r->material;
+    mat4 model = d.model * glm::scale(mat4(1.0f), r->size);
+    glUniformMatrix4fv(ub_.model, 1, GL_FALSE, &model[0][0]);
+    glUniform4fv(ub_.color, 1, &m.color[0]);
+    glUniform3fv(ub_.emissive, 1, &m.emissive[0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, LightMapFor(r->lightMap, res));
+    glActiveTexture(GL_TEXTURE0);
+    const Texture* t = TextureFor(m.texture, res);
+    glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
+    glUniform1i(ub_.hasTex, t ? 1 : 0);
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    const GpuMesh* g = MeshOf(r->lightMesh);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    if (m.doubleSided) glEnable(GL_CULL_FACE);
   }
   glBindVertexArray(0);
 }

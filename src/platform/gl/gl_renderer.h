@@ -64,6 +64,10 @@ class GlRenderer {
   GpuMesh Upload(const MeshData& m);
   static void FreeMesh(GpuMesh& g);
   const GpuMesh* MeshFor(const lr::Renderer& r);
+  const GpuMesh* MeshOf(const std::shared_ptr<MeshData>& mesh);
+  GLuint LightMapFor(const std::string& path, Resources& res);
+  bool IsBaked(const lr::Renderer& r, Resources& res);
+  void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
   const Texture* TextureFor(const std::string& path, Resources& res);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
   void DrawUIList(const FrameDraw& f, Resources& res);
@@ -77,7 +81,11 @@ class GlRenderer {
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;        // resolved frame
   bool drawn_ = false;
 
-  GLuint prog3d_ = 0, progUi_ = 0;
+  GLuint prog3d_ = 0, progUi_ = 0, progBaked_ = 0;
+  struct {
+    GLint model, viewProj, color, emissive, hasTex, tex, light;
+  } ub_{};
+  std::map<std::string, Texture> lightMaps_;
   struct {
     GLint model, viewProj, normalMat, color, emissive, unlit, hasTex, tex, ambient, camPos, lightCount, lightPos,
         lightDir, lightColor;

@@ -1,0 +1,157 @@
+// Baked light: the table survives a round trip and rejects damage, hangs the right light
+// map on the right boxes, and the committed bake was made from the scene as it is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/light_bake.h"
+#include "platform/object.h"
+
+using namespace lr;
+
+namespace {
+
+bake::Bake Sample() {
+  bake::Bake b;
+  b.pageSize = 64;
+  b.pages = 2;
+  b.inputs = 0x1234567890abcdefull;
+  b.files = {"scene/room.json", "room/station.json"};
+  b.areas.push_back({{0, 0, 0}, {2, 3, 4}, {0.1f, 0.2f, 0.3f}});
+  for (int i = 0; i < 3; ++i) {
+    bake::BoxEntry e;
+    e.path = "Room/Box" + std::to_string(i);
+    e.page = uint16_t(i % 2);
+    for (int f = 0; f < bake::kFaces; ++f) e.face[f] = {uint16_t(f * 8), uint16_t(i * 8), 4, 6};
+    b.boxes.push_back(e);
+  }
+  return b;
+}
+
+Renderer* AddBox(Scene& s, const std::string& name, GameObject* parent) {
+  GameObject* g = s.Create(name, parent);
+  g->renderer = std::make_unique<Renderer>();
+  g->renderer->prim = Prim::Box;
+  return g->renderer.get();
+}
+
+}  // namespace
+
+TEST(LightBake, TableRoundTrips) {
+  bake::Bake b = Sample(), c;
+  std::string why;
+  ASSERT_TRUE(bake::Decode(bake::Encode(b), c, &why)) << why;
+  EXPECT_EQ(c.pageSize, 64);
+  EXPECT_EQ(c.pages, 2);
+  EXPECT_EQ(c.inputs, b.inputs);
+  EXPECT_EQ(c.files, b.files);
+  ASSERT_EQ(c.boxes.size(), 3u);
+  EXPECT_EQ(c.boxes[2].path, "Room/Box2");
+  EXPECT_EQ(c.boxes[1].page, 1);
+  EXPECT_EQ(c.boxes[2].face[5].x, 40);
+  ASSERT_EQ(c.areas.size(), 1u);
+  EXPECT_FLOAT_EQ(c.areas[0].ambient.z, 0.3f);
+}
+
+TEST(LightBake, DamagedTablesAreRejectedWithAReason) {
+  std::string good = bake::Encode(Sample());
+  bake::Bake outside = Sample();
+  outside.boxes[0].face[3] = {62, 0, 4, 4};
+  bake::Bake noPage = Sample();
+  noPage.boxes[1].page = 2;
+  bake::Bake tiny = Sample();
+  tiny.boxes[0].face[0].w = 1;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"bad header", "XXXXXXXX" + good.substr(8)},
+      {"cut short", good.substr(0, good.size() - 3)},
+      {"face outside its page", bake::Encode(outside)},
+      {"page not there", bake::Encode(noPage)},
+      {"face narrower than two texels", bake::Encode(tiny)},
+  };
+  for (auto& c : cases) {
+    bake::Bake out;
+    out.pages = 99;
+    std::string why;
+    EXPECT_FALSE(bake::Decode(c.bytes, out, &why)) << c.name;
+    EXPECT_FALSE(why.empty()) << c.name;
+    EXPECT_EQ(out.pages, 99) << c.name << ": a rejected table leaves the old one";
+  }
+}
+
+TEST(LightBake, ApplyHangsEachMapOnItsBoxOnly) {
+  Scene s;
+  GameObject* room = s.Create("Room");
+  Renderer* b0 = AddBox(s, "Box0", room);
+  Renderer* b1 = AddBox(s, "Box1", room);
+  b1->material.unlit = true;  // lamps and labels stay unlit
+  // Two objects with one path: which one the entry meant is unknown, so neither.
+  Renderer* twinA = AddBox(s, "Box2", room);
+  Renderer* twinB = AddBox(s, "Box2", room);
+  GameObject* sphere = s.Create("Ball", room);
+  sphere->renderer = std::make_unique<Renderer>();
+  sphere->renderer->prim = Prim::Sphere;
+  bake::Bake b = Sample();
+  bake::BoxEntry ball;
+  ball.path = "Room/Ball";
+  for (auto& r : ball.face) r = {0, 0, 2, 2};
+  b.boxes.push_back(ball);
+  bake::BoxEntry gone = ball;
+  gone.path = "Room/Gone";
+  b.boxes.push_back(gone);
+
+  std::vector<std::string> warnings;
+  EXPECT_EQ(bake::Apply(s, b, &warnings), 1);
+  ASSERT_TRUE(b0->lightMesh);
+  EXPECT_EQ(b0->lightMap, bake::PagePath(0));
+  EXPECT_FALSE(b1->lightMesh);
+  EXPECT_FALSE(twinA->lightMesh);
+  EXPECT_FALSE(twinB->lightMesh);
+  EXPECT_FALSE(sphere->renderer->lightMesh);
+  EXPECT_EQ(warnings.size(), 1u) << "the boxes not found are reported";
+
+  // Every vertex maps into its own face's rectangle, corners onto texel centres.
+  const MeshData& m = *b0->lightMesh;
+  ASSERT_EQ(m.uvs2.size(), m.positions.size());
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    int f = bake::FaceOf(m.normals[i]);
+    const bake::FaceRect& r = b.boxes[0].face[f];
+    float x = m.uvs2[i].x * 64, y = m.uvs2[i].y * 64;
+    EXPECT_TRUE(std::abs(x - (r.x + 0.5f)) < 1e-3f || std::abs(x - (r.x + r.w - 0.5f)) < 1e-3f) << i;
+    EXPECT_TRUE(std::abs(y - (r.y + 0.5f)) < 1e-3f || std::abs(y - (r.y + r.h - 0.5f)) < 1e-3f) << i;
+  }
+}
+
+TEST(LightBake, AmbientFollowsTheArea) {
+  bake::Bake b = Sample();
+  EXPECT_FLOAT_EQ(bake::AmbientAt(b, {1, 1, 1}, vec3(0.9f)).y, 0.2f);
+  EXPECT_FLOAT_EQ(bake::AmbientAt(b, {5, 1, 1}, vec3(0.9f)).y, 0.9f);
+}
+
+// The committed light was baked from the scene files and station as they are now.
+TEST(LightBake, StationBakeIsUpToDate) {
+  const std::string assets = std::string(LOCKROOM_SRC) + "/assets";
+  Scene s;
+  bake::Bake b;
+  std::string bytes;
+  {
+    std::ifstream f(assets + "/" + bake::TablePath(), std::ios::binary);
+    ASSERT_TRUE(f) << "no light bake: run build/tools/bake_light";
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    bytes = ss.str();
+  }
+  std::string why;
+  ASSERT_TRUE(bake::Decode(bytes, b, &why)) << why;
+  std::vector<std::string> paths;
+  for (auto& f : b.files) paths.push_back(assets + "/" + f);
+  EXPECT_EQ(bake::HashFiles(paths), b.inputs) << "the light is stale: run build/tools/bake_light";
+  EXPECT_GT(b.boxes.size(), 1000u);
+}
