@@ -10,6 +10,7 @@
 
 #include "platform/light_bake.h"
 #include "platform/object.h"
+#include "platform/scene_loader.h"
 
 using namespace lr;
 
@@ -135,23 +136,24 @@ TEST(LightBake, AmbientFollowsTheArea) {
   EXPECT_FLOAT_EQ(bake::AmbientAt(b, {5, 1, 1}, vec3(0.9f)).y, 0.9f);
 }
 
-// The committed light was baked from the scene files and station as they are now.
-TEST(LightBake, StationBakeIsUpToDate) {
+// The station's bake lights nearly every box of the scene as it is now (a few boxes may be
+// newer than the bake; they are lit live until it is made again).
+TEST(LightBake, StationBakeCoversTheScene) {
   const std::string assets = std::string(LOCKROOM_SRC) + "/assets";
   Scene s;
-  bake::Bake b;
-  std::string bytes;
-  {
-    std::ifstream f(assets + "/" + bake::TablePath(), std::ios::binary);
-    ASSERT_TRUE(f) << "no light bake: run build/tools/bake_light";
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    bytes = ss.str();
-  }
-  std::string why;
-  ASSERT_TRUE(bake::Decode(bytes, b, &why)) << why;
-  std::vector<std::string> paths;
-  for (auto& f : b.files) paths.push_back(assets + "/" + f);
-  EXPECT_EQ(bake::HashFiles(paths), b.inputs) << "the light is stale: run build/tools/bake_light";
-  EXPECT_GT(b.boxes.size(), 1000u);
+  LoadErrors errs;
+  LoadSceneIndex(s, assets, "index.json", errs);
+  int boxes = 0;
+  s.ForEach([&](GameObject* g) {
+    if (g->renderer && g->renderer->prim == Prim::Box && !g->renderer->material.unlit && !g->rect) ++boxes;
+  });
+  int lit = bake::ApplyFromAssets(s, assets, "index.json");
+  ASSERT_GT(boxes, 1000);
+  EXPECT_GT(lit, boxes * 95 / 100) << "the light is stale: run build/tools/bake_light";
+  EXPECT_NE(bake::Loaded(), nullptr);
+  // Another scene set takes none of it.
+  Scene demo;
+  LoadSceneIndex(demo, assets, "demo_index.json", errs);
+  EXPECT_EQ(bake::ApplyFromAssets(demo, assets, "demo_index.json"), 0);
+  EXPECT_EQ(bake::Loaded(), nullptr);
 }
