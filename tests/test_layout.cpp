@@ -71,6 +71,42 @@ TEST(Layout, ColumnBoundaries) {
     EXPECT_EQ(ChooseColumn(c.w, c.h, c.p), c.want) << c.w << "x" << c.h << " -> " << ColumnName(ChooseColumn(c.w, c.h, c.p));
 }
 
+TEST(Layout, TheGameAreaIsTheWholeScreenForTheShapesTheColumnsAreMadeForElseACentredColumn) {
+  struct Case {
+    int w, h;
+    Platform p;
+    Area want;
+  } cases[] = {
+      // The devices the columns are made for, and the boundaries the columns are tested at.
+      {750, 1334, Platform::IOS, {0, 0, 750, 1334}},
+      {640, 1136, Platform::IOS, {0, 0, 640, 1136}},
+      {1080, 1920, Platform::IOS, {0, 0, 1080, 1920}},
+      {1125, 2436, Platform::IOS, {0, 0, 1125, 2436}},
+      {1536, 2048, Platform::IOS, {0, 0, 1536, 2048}},
+      {2048, 2732, Platform::IOS, {0, 0, 2048, 2732}},
+      {1000, 1600, Platform::IOS, {0, 0, 1000, 1600}},
+      {1000, 1601, Platform::IOS, {50, 0, 900, 1601}},  // squatter than 7:4, still the phone column
+      {750, 1250, Platform::Desktop, {0, 0, 750, 1250}},   // 5:3, narrow
+      {1080, 1890, Platform::Desktop, {0, 0, 1080, 1890}}, // 7:4, phone
+      {1080, 1800, Platform::Android, {0, 0, 1080, 1800}}, // 5:3, Android
+      // Squatter: a column of 750:1334 as tall as the screen, centred.
+      {750, 1249, Platform::Desktop, {24, 0, 702, 1249}},
+      {1080, 1889, Platform::Desktop, {9, 0, 1062, 1889}},
+      {1000, 1333, Platform::Desktop, {125, 0, 749, 1333}},
+      {1000, 1000, Platform::Desktop, {219, 0, 562, 1000}},
+      {1334, 750, Platform::Desktop, {456, 0, 421, 750}},
+      {1920, 1080, Platform::Desktop, {656, 0, 607, 1080}},
+      {2732, 2048, Platform::IOS, {790, 0, 1151, 2048}},
+      {1600, 2000, Platform::IOS, {238, 0, 1124, 2000}},
+      {844, 390, Platform::Android, {312, 0, 219, 390}},
+  };
+  for (const Case& c : cases) {
+    const Area a = GameArea(c.w, c.h, c.p);
+    EXPECT_EQ(std::vector<int>({a.x, a.y, a.w, a.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+        << c.w << "x" << c.h;
+  }
+}
+
 const Row& FindRow(const char* field, Prop prop) {
   for (const Row& r : Rows())
     if (std::string(r.field) == field && r.prop == prop) return r;
@@ -283,6 +319,37 @@ TEST(Layout, PlayInterfaceStaysOnScreenClearOfTheNotchAndTheItemBar) {
       EXPECT_TRUE(Contains(paper, r)) << b->name << " is off the paper";
       EXPECT_LT(r.y + r.h, paper.y + paper.h * 0.25f) << b->name << " is not on the top strip";
     }
+  }
+}
+
+TEST(Layout, AnyWindowShapeShowsEveryTitleAndStoryButtonAndANewGameGoesOn) {
+  // Landscape, square and squat windows: the game in its portrait column, every button of the
+  // title, the opening page and play on the screen and pressable, as a finger would press it.
+  const Screen screens[] = {{1000, 1000}, {1334, 750}, {1920, 1080}, {1280, 1400}, {1000, 1333},
+                            {2732, 2048}, {844, 390, Platform::Android}, {750, 1334}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(Describe(s));
+    LayoutRun run(s);
+    const Area area = GameArea(s.w, s.h, s.platform);
+    const lr::Json screen = run.Cmd("get screen")["value"];
+    EXPECT_EQ(screen["w"], area.w);
+    EXPECT_EQ(screen["h"], area.h);
+    const Screen column{area.w, area.h};
+    auto onScreen = [&](const char* name) {
+      const lr::Json r = run.Cmd(std::string("get ui ") + name)["value"]["screenRect"];
+      EXPECT_TRUE(Inside({r[0], r[1], r[2], r[3]}, column)) << name << " " << r.dump();
+    };
+    for (const char* b : {"BtnTitle_Start", "BtnTitle_Continue", "BtnTitle_Omake", "Title"}) onScreen(b);
+    run.Cmd("press BtnTitle_Start");
+    run.Cmd("wait 6");
+    ASSERT_TRUE(run.Cmd("get ui StoryPanel")["value"]["visible"].get<bool>());
+    onScreen("BtnStory_Close");
+    run.Cmd("press BtnStory_Close");
+    EXPECT_TRUE(run.Cmd("get ui GamePanel")["value"]["visible"].get<bool>()) << "the new game goes on";
+    for (const char* b : {"BtnHeader_Menu", "BtnHeader_Memo", "BtnFooter_Left", "BtnFooter_Right"}) onScreen(b);
+    run.Cmd("press BtnHeader_Menu");
+    for (const char* b : {"BtnMenu_Hint", "BtnMenu_Edit", "BtnMenu_Title", "BtnMenu_Back"}) onScreen(b);
+    run.Cmd("press BtnMenu_Back");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include "game/hooks.h"
+#include "shell/UIManager_Layout.h"
 #include "state/SaveLoadSystem.h"
 
 namespace lr {
@@ -24,6 +25,12 @@ class LockroomGame : public Game {
  public:
   void Start(Engine& engine, const AppOptions& options, DriverHooks& hooks) override {
     g_options = options;
+    // A landscape or square screen shows the portrait game in a centred column: the
+    // layout, the camera and the taps all see the column; the window letterboxes it.
+    const shell_layout::Area area = shell_layout::GameArea(options.screenW, options.screenH, options.platform);
+    engine.cfg.screen = {float(area.w), float(area.h)};
+    Device::Facts().screenW = area.w;
+    Device::Facts().screenH = area.h;
     SaveLoadSystem::ResetInstance();
     for (auto& f : HookInstallers()) f(engine, hooks);
   }

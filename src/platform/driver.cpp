@@ -162,6 +162,11 @@ json Get(App& app, json ans, const std::string& rest) {
                     {"fov", R4(c->fieldOfView)}};
     return ans;
   }
+  if (key == "screen") {
+    // The logical screen the game lays out on, picks and draws (pixels).
+    ans["value"] = {{"w", e.screen().x}, {"h", e.screen().y}};
+    return ans;
+  }
   if (key == "fov") {
     Camera* c = e.MainCamera();
     if (!c) return Fail(ans, "no camera in the scene");

@@ -2,6 +2,7 @@
 // bound; later changes of the screen are not followed.
 #include "shell/UIManager_Layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -28,6 +29,19 @@ Column ChooseColumn(int w, int h, lr::Platform platform) {
   const double ratio = double(h) / double(w);
   if (ratio > 1.6 && ratio < 2.0) return kPhone;
   return w <= 1350 ? kTall : kTablet;
+}
+
+Area GameArea(int w, int h, lr::Platform platform) {
+  if (w <= 0 || h <= 0) return {0, 0, w, h};
+  // The squattest height:width each column's values keep every button on the screen.
+  struct Ratio {
+    long long h, w;
+  };
+  static constexpr Ratio kSquattest[kColumnCount] = {{5, 3}, {7, 4}, {8, 5}, {4, 3}, {5, 3}};
+  const Ratio r = kSquattest[ChooseColumn(w, h, platform)];
+  if (r.w * h >= r.h * w) return {0, 0, w, h};
+  const int cw = std::max(1, int(static_cast<long long>(h) * 750 / 1334));
+  return {(w - cw) / 2, 0, cw, h};
 }
 
 lr::vec2 CellValue(const Cell& c, int screenH, float safeAreaHeight) {

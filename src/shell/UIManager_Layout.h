@@ -24,6 +24,17 @@ enum Column : int {
 const char* ColumnName(Column c);
 Column ChooseColumn(int screenW, int screenH, lr::Platform platform);
 
+// The part of a window or page the portrait game is shown in, centred (pixels, y down).
+// The whole screen when it is at least as tall as the squattest shape its column is made
+// for (height:width 5:3 for the narrow and Android columns, 7:4 for the phone column, 8:5
+// for the tall one, 4:3 for a tablet); any squatter shape (landscape, square, a desktop
+// window) gets the largest centred column of the reference shape 750x1334, so that every
+// button stays on the screen.
+struct Area {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Area GameArea(int screenW, int screenH, lr::Platform platform);
+
 enum class Prop { Position, Size };
 
 // How a cell's y follows the screen (Android only): safe area - height + y, height + y,
