@@ -323,4 +323,18 @@ inline std::vector<float> Dilate(const std::vector<float>& src, int w, int h, fl
   return d;
 }
 
+// Text centred on its ink at c, drawn heavier than the font by dilating its coverage by
+// `bold`, with an outline of width `ow` around that (none when ow is 0).
+inline void TextLabel(Canvas& cv, lr::Font* font, const std::string& text, V c, float px, Col fill, float bold,
+                      float ow, Col outline) {
+  if (!font) return;
+  int bw = int(px * (text.size() + 1)) + 16, bh = int(px * 1.7f) + 16;
+  TextCoverage t = CoverText(*font, text, 0, px, bw, bh);
+  if (t.Empty()) return;
+  std::vector<float> body = Dilate(t.m, bw, bh, bold);
+  int ox = t.OffsetX(c), oy = t.OffsetY(c);
+  if (ow > 0) cv.Mask(Dilate(body, bw, bh, ow), bw, bh, ox, oy, outline);
+  cv.Mask(body, bw, bh, ox, oy, fill);
+}
+
 }  // namespace gi

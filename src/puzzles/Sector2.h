@@ -1,0 +1,97 @@
+#pragma once
+// Sector 2 (the star dial, the window buttons, the hexagon panel with its door buttons, PC 2
+// with the camera and its buttons), the corridor's block tray and door-3 socket, and
+// sector 3's arm mechanism: the places their sequences move things to, and the two turning
+// puzzles, whose statuses are computed beside the turn and never read back from the object.
+#include "platform/lrmath.h"
+#include "puzzles/PuzzleMechanics.h"
+
+struct GameData;
+
+namespace sector2 {
+
+// The star at rest, and block 1 sunk in the console and risen out of it.
+inline constexpr lr::vec3 kStarRest{-60.04f, -156.841f, 6.032f};
+inline constexpr lr::vec3 kBlock1Sunk{150.5779f, 0.6975867f, -14.9557f};
+inline constexpr lr::vec3 kBlock1Raised{150.5779f, 1.410387f, -14.9557f};
+
+// The mecha door: both leaves meet at the centre, and slide apart along z.
+inline constexpr lr::vec3 kMechaShut{174.99f, -0.3041749f, -56.65f};
+inline constexpr lr::vec3 kMechaOpenL{174.99f, -0.3041749f, -54.13f};
+inline constexpr lr::vec3 kMechaOpenR{174.99f, -0.3041749f, -59.25f};
+// The four arms at rest, and arms 0 to 2 in the solved pose (arm 3 keeps its rest angle).
+inline constexpr lr::vec3 kArmRest[4] = {{90, 0, -49}, {-90, 0, 90}, {-90, 0, 0}, {-90, 0, 90}};
+inline constexpr lr::vec3 kArmSolved[3] = {{90, 0, 131}, {-90, 0, 0}, {-90, 0, -90}};
+
+// Rows of the single taps, for the tests that check them.
+const PuzzleRow& CameraRow();
+const ItemUseRow& SetBlockRow();
+const PuzzleRow& BlockRow();
+const PuzzleRow& MechaRow();
+
+}  // namespace sector2
+
+// ------------------------------------------------------------------ the star dial
+// The star turns by sixths in the direction of the switch; the last four positions reached
+// are the status. Before the window buttons are solved the star turns but nothing counts.
+class Mars_Judge : public LockJudge {
+  LR_BEHAVIOUR(Mars_Judge)
+ public:
+  int Position = 0;  // the star's position in sixths, 0 to 5
+  int Switch = 1;    // turning direction, +1 or -1
+  int Idx = 0;       // the size of the turn in progress
+
+  Mars_Judge();
+  void Fields(lr::FieldVisitor& f) override;
+  void Awake() override;
+
+  void TapSwitch();
+  void TapBtn(int idx);
+  void TapReset();
+  using LockJudge::Judge;
+  void Judge() override;
+  // Status, position and direction back to the start; the star at its rest angles at once.
+  void ResetDial();
+};
+
+// ------------------------------------------------------------------ the arm mechanism
+// Three buttons, each turning two of the four arms a quarter turn.
+class Mecha_Judge : public lr::Behaviour, public PuzzleCore {
+  LR_BEHAVIOUR(Mecha_Judge)
+ public:
+  std::vector<int> Status{0, 0, 0, 0};  // quarter turns of arms 0 to 3
+  int Idx = 0;
+  int No1 = 0, No2 = 0;
+
+  Mecha_Judge();
+  void Fields(lr::FieldVisitor& f) override;
+  void Awake() override;
+  void Tap(int idx);
+  void Judge();
+  static bool Solved(const std::vector<int>& s);
+  // No quarter turns and the arms at rest, the mecha door shut; solved: the arms in the
+  // solved pose (arm 3 keeps its rest angle) and the door open.
+  void ResetLook() override;
+  void ContinueLook(const GameData& g) override;
+};
+
+// ------------------------------------------------------------------ the block tray
+class Block_Tap : public EventTap<TapCollider> {
+  LR_BEHAVIOUR(Block_Tap)
+ public:
+  std::string Status;  // the blocks stacked so far, bottom first
+  int No = 0;          // the block being put down
+  std::map<std::string, int> Info;
+
+  Block_Tap();
+  void Fields(lr::FieldVisitor& f) override;
+  void OnTap() override;
+  // The reset: the stack empty, its blocks off, a block still being put down dropped. The
+  // continue: every prefix of the record's BlockStatus shown; the stack gone once solved.
+  void ResetLook() override;
+  void ContinueLook(const GameData& g) override;
+
+ private:
+  void Judge();
+  bool placing_ = false;
+};

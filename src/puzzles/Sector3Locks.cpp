@@ -1,0 +1,280 @@
+// The way into sector 3 and on to the gravity hall: the block tray at the corridor's west end
+// (three blocks stacked in order make the key), the socket beside door 3 that takes the key,
+// and the arm mechanism in sector 3 that opens the mecha door.
+#include <cstdio>
+
+#include "inventory/ItemManager.h"
+#include "navigation/CameraManager.h"
+#include "puzzles/Door_Tap.h"
+#include "puzzles/Sector2.h"
+#include "state/SaveLoadSystem.h"
+#include "state/StartResetManager.h"
+
+using namespace puzzle;
+
+namespace {
+
+// ------------------------------------------------------------------ block tray
+const PuzzleRow kBlock = [] {
+  PuzzleRow r;
+  r.name = "Block";
+  r.clearFlag = "isClearBlock";
+  r.step = 21;
+  r.fields = {Obj("Before"), Objs("Blocks"), Objs("Acts")};
+  r.steps = {{"Act2", 1.5f, {Off("Before"), GetItem("Block"), BlockerDown()}}};
+  return r;
+}();
+
+// ------------------------------------------------------------------ door-3 socket
+const ItemUseRow kSetBlock = [] {
+  const auto& door3 = Door_Tap::Table().at(3);
+  ItemUseRow r;
+  r.name = "SetBlock";
+  r.item = "Block";
+  r.clearFlag = "isClearSetBlock";
+  r.step = 22;
+  r.fields = {Obj("Act0"), Obj("After1"), Obj("Before"), Obj("After2"), Obj("MoveL"), Obj("MoveR")};
+  r.success = {BlockerUp(), On("Act0"), First(), SetFlag(), SaveRecord(), LogStep()};
+  r.resetLook = {Off("Act0"), Off("After1"), Off("After2")};
+  r.solvedLook = {On("After1"), On("After2")};
+  r.steps = {{"Aft1", 1.0f, {Sound("Clear"), Off("Act0"), On("After1")}},
+             {"Aft3", 1.5f, {Glide("Door3")}},
+             {"Aft4", 2.3f, {Sound("Pi6"), On("After2"), Off("Before")}},
+             {"Aft5", 1.0f, {Sound("SlideDoor4"), MoveTo("MoveL", door3.MoveL, 1.5f), MoveTo("MoveR", door3.MoveR, 1.5f)}},
+             // Door 3 closes again behind the player; later passages use the door itself.
+             {"Aft6", 2.8f, {View("Sector3Center"), Place("MoveL", door3.DefL), Place("MoveR", door3.DefR)}},
+             {"Aft7", 1.5f, {BlockerDown()}}};
+  return r;
+}();
+
+// ------------------------------------------------------------------ arm mechanism
+const PuzzleRow kMecha = [] {
+  PuzzleRow r;
+  r.name = "Mecha";
+  r.clearFlag = "isClearMecha";
+  r.step = 23;
+  r.fields = {Objs("Arms"), Obj("After"), Obj("MoveL"), Obj("MoveR")};
+  r.steps = {{"Aft2", 1.5f, {View("Sector3Left")}},
+             {"Aft3", 1.5f,
+              {Sound("SlideDoor4"), MoveTo("MoveL", sector2::kMechaOpenL, 1.5f),
+               MoveTo("MoveR", sector2::kMechaOpenR, 1.5f), On("After")}},
+             {"Aft4", 2.8f, {BlockerDown()}}};
+  return r;
+}();
+
+void Warn(const lr::Behaviour* b, const char* type, const std::string& msg) {
+  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", b->gameObject ? b->gameObject->Path().c_str() : "?", type,
+               msg.c_str());
+}
+
+}  // namespace
+
+const PuzzleRow& sector2::BlockRow() { return kBlock; }
+const ItemUseRow& sector2::SetBlockRow() { return kSetBlock; }
+const PuzzleRow& sector2::MechaRow() { return kMecha; }
+
+LR_ITEM_USE_TAP(SetBlock_Tap, kSetBlock);
+LR_PUZZLE_ROW(Block, kBlock);
+LR_PUZZLE_ROW(Mecha, kMecha);
+
+// ------------------------------------------------------------------ Block_Tap
+
+LR_REGISTER(Block_Tap);
+
+Block_Tap::Block_Tap() : EventTap<TapCollider>(kBlock) {
+  // Every ordered arrangement of one, two or three of the blocks.
+  const char* keys[] = {"1", "12", "123", "13", "132", "2", "21", "213", "23", "231", "3", "31", "312", "32", "321"};
+  for (int i = 0; i < 15; ++i) Info[keys[i]] = i;
+  Step("Act1", [this] {
+    if (!placing_) return;
+    placing_ = false;
+    PlaySE("PutItem");
+    const auto& acts = Objects("Acts");
+    if (size_t(No) < acts.size() && acts[size_t(No)]) acts[size_t(No)]->SetActive(false);
+    auto it = Info.find(Status);
+    const auto& blocks = Objects("Blocks");
+    if (it != Info.end() && size_t(it->second) < blocks.size() && blocks[size_t(it->second)])
+      blocks[size_t(it->second)]->SetActive(true);
+    Judge();
+  });
+  Step("Judge", [this] { Judge(); });
+}
+
+void Block_Tap::Fields(lr::FieldVisitor& f) {
+  TapCollider::Fields(f);
+  f.Field("Status", Status);
+  VisitDeclared(f);
+  f.Field("No", No);
+}
+
+void Block_Tap::OnTap() {
+  TapCollider::OnTap();
+  if (IsOmake() || FlagOn("isClearBlock") || placing_) return;
+  if (std::optional<int> n = SelectedBlock()) {
+    if (Status.size() >= 3) {
+      // Only three numbered blocks exist; a fourth can only come from a damaged record.
+      Warn(this, "Block_Tap", "the tray already holds three blocks; \"" + Selected() + "\" not placed");
+      return;
+    }
+    ShowBlocker(false);
+    No = *n;
+    if (ItemManager::Instance) ItemManager::Instance->UseItem();
+    const auto& acts = Objects("Acts");
+    if (size_t(No) < acts.size() && acts[size_t(No)]) acts[size_t(No)]->SetActive(true);
+    Status += std::to_string(No);
+    placing_ = true;
+    Invoke("Act1", 0.5f);
+  } else {
+    if (Status.empty()) return;
+    auto it = Info.find(Status);
+    const auto& blocks = Objects("Blocks");
+    if (it != Info.end() && size_t(it->second) < blocks.size() && blocks[size_t(it->second)])
+      blocks[size_t(it->second)]->SetActive(false);
+    if (ItemManager::Instance) {
+      ItemManager::Instance->GetItem(std::string("Block") + Status.back());
+      ItemManager::Instance->ChangeSelect("");
+    }
+    Status.pop_back();
+  }
+  SaveLoadSystem::Instance().gameData.BlockStatus = Status;
+  SaveLoadSystem::Instance().Save();
+}
+
+void Block_Tap::Judge() {
+  if (Status != "123") {
+    HideBlocker();
+    return;
+  }
+  Success();
+}
+
+void Block_Tap::ResetLook() {
+  Status.clear();
+  placing_ = false;
+  for (auto* b : Objects("Blocks"))
+    if (b) b->SetActive(false);
+  for (auto* a : Objects("Acts"))
+    if (a) a->SetActive(false);
+  PuzzleCore::ResetLook();
+}
+
+void Block_Tap::ContinueLook(const GameData& g) {
+  Status = g.BlockStatus;
+  StartResetManager::ShowBlockTray(Status, Info, Objects("Blocks"));
+  PuzzleCore::ContinueLook(g);
+}
+
+// ------------------------------------------------------------------ Mecha
+
+LR_REGISTER(Mecha_Judge);
+
+Mecha_Judge::Mecha_Judge() : PuzzleCore(this, kMecha) {
+  Step("Aft1", [this] {
+    if (Idx == 0) No1 = 0, No2 = 2;
+    else if (Idx == 1) No1 = 1, No2 = 3;
+    else No1 = 1, No2 = 2;
+    PlaySE("SlideDoor4");
+    const auto& arms = Objects("Arms");
+    auto turn = [&](int arm, float deg) {
+      if (size_t(arm) < arms.size() && arms[size_t(arm)])
+        lr::E().tweens.RotateTo(arms[size_t(arm)], {0, 0, deg}, 1.2f, lr::RotateMode::AddLocalAxes);
+    };
+    turn(No1, No1 == 0 ? -90.0f : 90.0f);
+    turn(No2, 90.0f);
+    if (Status.size() < 4) Status.resize(4, 0);
+    for (int a : {No1, No2}) Status[size_t(a)] = (Status[size_t(a)] + 1) % 4;
+    Invoke("Judge", 1.5f);
+  });
+  Step("Judge", [this] { Judge(); });
+}
+
+void Mecha_Judge::Fields(lr::FieldVisitor& f) {
+  f.Field("Status", Status);
+  VisitDeclared(f);
+  f.Field("Idx", Idx);
+  f.Field("No1", No1);
+  f.Field("No2", No2);
+}
+
+void Mecha_Judge::Awake() {
+  ReportMissing();
+  if (Objects("Arms").size() != 4) Warn(this, "Mecha_Judge", "'Arms' needs four objects");
+}
+
+void Mecha_Judge::Tap(int idx) {
+  Idx = idx;
+  if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Mecha_Act");
+  Invoke("Aft1", 0.7f);
+}
+
+bool Mecha_Judge::Solved(const std::vector<int>& s) {
+  // An arm turned by half a turn looks the same.
+  return s.size() == 4 && s[0] == 2 && (s[1] == 1 || s[1] == 3) && (s[2] == 1 || s[2] == 3) && (s[3] == 0 || s[3] == 2);
+}
+
+void Mecha_Judge::Judge() {
+  if (!Solved(Status)) {
+    if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Mecha");
+    HideBlocker();
+    return;
+  }
+  Run(StandardSuccess());
+}
+
+void Mecha_Judge::ResetLook() {
+  Status.assign(4, 0);
+  const auto& arms = Objects("Arms");
+  for (size_t i = 0; i < arms.size() && i < 4; ++i)
+    if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmRest[i]);
+  for (const char* leaf : {"MoveL", "MoveR"})
+    if (lr::GameObject* l = Object(leaf)) l->SetWorldPosition(sector2::kMechaShut);
+  PuzzleCore::ResetLook();
+}
+
+void Mecha_Judge::ContinueLook(const GameData& g) {
+  PuzzleCore::ContinueLook(g);
+  if (!g.isClearMecha && !g.isOmake) return;
+  const auto& arms = Objects("Arms");
+  for (size_t i = 0; i < arms.size() && i < 3; ++i)
+    if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmSolved[i]);
+  if (lr::GameObject* l = Object("MoveL")) l->SetWorldPosition(sector2::kMechaOpenL);
+  if (lr::GameObject* r = Object("MoveR")) r->SetWorldPosition(sector2::kMechaOpenR);
+}
+
+// One of the three arm buttons: lights, then asks the mechanism to turn its two arms.
+class Mecha_Tap : public TapCollider {
+  LR_BEHAVIOUR(Mecha_Tap)
+ public:
+  int Idx = 0;
+  lr::GameObject* Act = nullptr;
+  Mecha_Judge* JudgeClass = nullptr;
+
+  Mecha_Tap() {
+    Step("AfterPush", [this] {
+      if (Act) Act->SetActive(false);
+      Invoke("AfterPush2", 0.5f);
+    });
+    Step("AfterPush2", [this] {
+      if (JudgeClass) JudgeClass->Tap(Idx);
+    });
+  }
+  void Fields(lr::FieldVisitor& f) override {
+    TapCollider::Fields(f);
+    f.Field("Idx", Idx);
+    f.Field("Act", Act);
+    lr::FieldRef(f, "JudgeClass", JudgeClass);
+  }
+  void Awake() override {
+    TapCollider::Awake();
+    if (!JudgeClass) Warn(this, "Mecha_Tap", "field 'JudgeClass' is not set; taps do nothing");
+  }
+  void OnTap() override {
+    TapCollider::OnTap();
+    if (IsOmake() || FlagOn("isClearMecha") || !JudgeClass) return;
+    ShowBlocker(false);
+    PlaySE("Pi");
+    if (Act) Act->SetActive(true);
+    Invoke("AfterPush", 0.2f);
+  }
+};
+LR_REGISTER(Mecha_Tap);

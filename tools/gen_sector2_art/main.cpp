@@ -1,0 +1,53 @@
+// gen_sector2_art: pictures, hint answer pictures and scene file of the corridor, sector 2,
+// the camera pair and sector 3.
+//
+//   build/tools/gen_sector2_art [ASSETS]      (default: assets)
+//
+// Writes ASSETS/sector2_art/*.png, ASSETS/04_Hint/ImgAnswer/{15,18,23}.png and
+// ASSETS/scene/sector2.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "art.hpp"
+#include "platform/font.h"
+#include "platform/image_file.h"
+#include "scene.hpp"
+
+int main(int argc, char** argv) {
+  std::string assets = argc > 1 ? argv[1] : "assets";
+  if (!std::filesystem::is_directory(assets + "/scene")) {
+    std::fprintf(stderr, "gen_sector2_art: %s is not the assets folder (no scene/ in it)\n", assets.c_str());
+    return 2;
+  }
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  if (!font) {
+    // Without the font the digits would be missing: refuse rather than write wrong pictures.
+    std::fprintf(stderr, "gen_sector2_art: no font: %s\n", err.c_str());
+    return 1;
+  }
+  int written = 0;
+  for (const auto& a : s2art::Pictures()) {
+    gi::Canvas cv(a.w, a.h);
+    a.draw(cv, font.get());
+    auto rgba = cv.Rgba8();
+    std::string out = assets + "/" + a.path + ".png";
+    std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+    if (!lr::WritePng(out, a.w, a.h, rgba)) {
+      std::fprintf(stderr, "gen_sector2_art: cannot write %s\n", out.c_str());
+      return 1;
+    }
+    ++written;
+  }
+  std::string scene = assets + "/scene/sector2.json";
+  std::ofstream f(scene, std::ios::binary);
+  f << s2art::Sector2Scene().dump(1) << "\n";
+  if (!f) {
+    std::fprintf(stderr, "gen_sector2_art: cannot write %s\n", scene.c_str());
+    return 1;
+  }
+  std::printf("gen_sector2_art: %d pictures and %s\n", written, scene.c_str());
+  return 0;
+}
