@@ -1,6 +1,6 @@
-// The walkthrough: the game played from the title to the corridor behind door 1 with the
-// driver's press, tap, slot and wait only (never goto), through the game binary. The plays
-// are tests/walk/room1.txt then tests/walk/sector1.txt; their comment lines
+// The walkthrough: the game played from the title to the open mecha door in sector 3 with
+// the driver's press, tap, slot and wait only (never goto), through the game binary. The
+// plays are tests/walk/room1.txt, sector1.txt then sector2.txt; their comment lines
 //   # expect FIELD            the record field is true in the save file at that point
 //   # expect FIELD VALUE      the save file's field has that JSON value
 //   # expect view NAME        the camera stands at that viewpoint
@@ -101,7 +101,7 @@ class Walk {
 // Plays `parts` after `setup` (commands not checked against the walkthrough's rules: a
 // prepared record), checks every expectation, then closes the app, continues and compares.
 void Play(const std::string& tag, const std::vector<std::string>& setup, const std::vector<const char*>& parts,
-          size_t minCommands) {
+          size_t minCommands, const std::string& endView) {
   fs::path dir = fs::temp_directory_path() / ("lockroom-walkthrough-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -156,11 +156,19 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
       "get active Sector1/PieLock/Tray/Open",
       "get active Sector1/ShelfBtnLock/LampOn",
       "get transform Sector1/Shelf",
+      "get active Sector1/BoxLock/DrawerOpen",
+      "get active Sector2/WindowBtnLock/Power",
+      "get active Sector2/MarsDial/Block1",
+      "get active Sector2/HexaPanel/StripOn",
+      "get active Sector2/HexaPanel/ScreenCode",
+      "get active Sector2/PC2/Monitor/On",
+      "get active Sector2/PC2/BlockBox/Open",
+      "get active Corridor/BlockTray/Stack",
+      "get active Corridor/Door3Socket/Open",
+      "get active Sector3/MechaLock/LampOpen",
+      "get transform Doors/Mecha/MoveL",
       "get items",
   };
-  // Leave the story page first, as a player would.
-  script.push_back("press BtnStory_Close");
-  script.push_back("wait 1");
   const size_t probeBefore = script.size();
   for (auto& q : probe) script.push_back(q);
   script.push_back("restart");
@@ -215,8 +223,8 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
     const Json& after = answers[probeAfter + i];
     EXPECT_TRUE(before.value("ok", false)) << probe[i] << " -> " << before.dump();
     if (probe[i] == "get view") {
-      // Play ended in the corridor; a continue enters at the start viewpoint.
-      EXPECT_EQ(before["value"], "Rouka12");
+      // A continue enters at the start viewpoint, wherever play ended.
+      EXPECT_EQ(before["value"], endView);
       continue;
     }
     EXPECT_EQ(before["value"], after["value"]) << probe[i];
@@ -224,8 +232,8 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
-TEST(Walkthrough, TitleToTheCorridorByTapsThenContinueFindsTheSameRoom) {
-  Play("full", {}, {"room1.txt", "sector1.txt"}, 100);
+TEST(Walkthrough, TitleToTheMechaDoorByTapsThenContinueFindsTheSameRoom) {
+  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt"}, 300, "Sector3Left");
 }
 
 // Sector 1's half on its own, from a record holding what room 1 gives (so that a change in
@@ -239,7 +247,23 @@ TEST(Walkthrough, Sector1FromARoom1Record) {
   for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "slot 1", "wait 0.2"})
     setup.push_back(c);
-  Play("sector1", setup, {"sector1.txt"}, 60);
+  Play("sector1", setup, {"sector1.txt"}, 60, "Rouka12");
+}
+
+// The corridor's, sector 2's and sector 3's part on its own, from a record holding what
+// rooms 1 and sector 1 give: continued, walked through the room-1 door and door 1.
+TEST(Walkthrough, Sector2And3FromASector1Record) {
+  std::vector<std::string> setup = {"press BtnTitle_Start", "wait 8", "press BtnStory_Close", "wait 0.5"};
+  for (const char* f : {"isClearLRBtn", "isGetCard3", "isGetBook", "isClearPutBook", "isClearBook", "isClearColorBtn",
+                        "isClearNoBtn", "isClearMeterBtn", "isGetPie", "isClearBtn01", "isGetCard2", "isClearPutPie",
+                        "isClearPie", "isGetCard1", "isClearShelfBtn", "isClearWindowStar", "isClearWindowStarBtn",
+                        "isClearCard", "isClearDoor1", "isGetBox"})
+    setup.push_back(std::string("set ") + f + " true");
+  setup.push_back("set getItems \"Box;\"");
+  for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
+                        "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2"})
+    setup.push_back(c);
+  Play("sector2", setup, {"sector2.txt"}, 170, "Sector3Left");
 }
 
 }  // namespace
