@@ -9,8 +9,18 @@ int main(int argc, char** argv) {
   lr::AppOptions opt;
   std::string err;
   if (!lr::ParseOptions(argc, argv, opt, err)) {
-    std::fprintf(stderr, "%s\n", err.c_str());
+    std::fprintf(stderr, "lockroom: %s\n", err.c_str());
     return 2;
+  }
+  if (opt.help || opt.version) {
+    std::fputs(opt.help ? lr::Usage().c_str() : lr::VersionText().c_str(), stdout);
+    return 0;
+  }
+  if (opt.assetsDir.empty()) {
+    std::string looked;
+    lr::Device::DefaultAssetsDir(&looked);
+    std::fprintf(stderr, "lockroom: no game data found (looked in %s); give --assets DIR\n", looked.c_str());
+    return 3;
   }
   lr::App app(opt, [] { return lr::MakeGame(); });
   if (!app.Open(&err)) {

@@ -34,7 +34,7 @@ class GameTest : public ::testing::Test {
     app_.reset();
     lr::AppOptions o;
     o.dataDir = dir_.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
     o.headless = true;
     o.script = "-";
     o.screenW = w;

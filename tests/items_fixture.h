@@ -134,7 +134,7 @@ class GameRun {
   static lr::AppOptions Options(const fs::path& dataDir, int systemLang) {
     lr::AppOptions o;
     o.dataDir = dataDir.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
     o.headless = true;
     o.script = "-";
     o.systemLang = systemLang;

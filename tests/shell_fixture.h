@@ -91,7 +91,7 @@ class GameRun {
   static lr::AppOptions Options(const fs::path& dataDir) {
     lr::AppOptions o;
     o.dataDir = dataDir.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
     o.headless = true;
     o.script = "-";
     return o;

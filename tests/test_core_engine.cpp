@@ -55,7 +55,7 @@ struct EngineFixture : ::testing::Test {
 
   void SetUp() override {
     EngineConfig c;
-    c.assetsDir = LOCKROOM_SRC "/assets";
+    c.assetsDir = LOCKROOM_TEST_ASSETS;
     engine = std::make_unique<Engine>(c, backend.get());
     camGo = engine->scene.Create("Main Camera");
     cam = camGo->Add<Camera>();

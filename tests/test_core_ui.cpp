@@ -20,7 +20,7 @@ struct UiFixture : ::testing::Test {
 
   void Make(vec2 screen = {750, 1334}) {
     EngineConfig c;
-    c.assetsDir = LOCKROOM_SRC "/assets";
+    c.assetsDir = LOCKROOM_TEST_ASSETS;
     c.screen = screen;
     engine = std::make_unique<Engine>(c, backend.get());
   }

@@ -39,7 +39,7 @@ struct DriverFixture : ::testing::Test {
     o.headless = true;
     o.script = "-";
     o.dataDir = data.string();
-    o.assetsDir = LOCKROOM_SRC "/assets";
+    o.assetsDir = LOCKROOM_TEST_ASSETS;
     o.sceneIndex = "demo_index.json";
     app = std::make_unique<App>(o, nullptr);
     app->backend = MakeHeadlessBackend();

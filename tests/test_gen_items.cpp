@@ -19,7 +19,7 @@ const char* kNames[] = {"Book",     "Box",      "Card1",    "Card2",    "Card3",
                         "Card_Act", "Tablet_Act1", "Tablet_Act2", "Tablet_Act3"};
 
 std::shared_ptr<lr::Picture> Load(const std::string& name) {
-  fs::path p = fs::path(LOCKROOM_SRC) / "assets" / "01_Item" / (name + ".png");
+  fs::path p = fs::path(LOCKROOM_TEST_ASSETS) / "01_Item" / (name + ".png");
   std::ifstream in(p, std::ios::binary);
   if (!in) return nullptr;
   std::stringstream ss;

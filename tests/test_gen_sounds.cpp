@@ -1,6 +1,6 @@
-// Checks the committed, generated sound assets: every file the game asks for
-// is a readable 16-bit mono PCM WAV that is audible and not clipped, and the
-// background loop has no click at its loop point.
+// Checks the sounds the build generated: every file the game asks for is a readable
+// 16-bit mono PCM WAV (the music: Ogg Vorbis, read by the game's own decoder) that is
+// audible and not clipped, and the background loop has no click at its loop point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/resources.h"
 
 namespace {
 
@@ -53,7 +55,23 @@ std::string readWav(const std::string& path, Wav& w) {
     return "no data chunk";
 }
 
-std::string assetPath(const std::string& rel) { return std::string(LOCKROOM_SRC) + "/assets/" + rel; }
+// Ogg through the engine's decoder, reported as the WAV reader would.
+std::string readSound(const std::string& path, Wav& w) {
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".ogg") != 0) return readWav(path, w);
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return "missing";
+    std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto clip = lr::DecodeOgg(b);
+    if (!clip) return "not a readable Ogg Vorbis file";
+    w.format = 1;
+    w.bits = 16;
+    w.channels = clip->channels;
+    w.rate = clip->rate;
+    w.samples = clip->samples;
+    return "";
+}
+
+std::string assetPath(const std::string& rel) { return std::string(LOCKROOM_TEST_ASSETS) + "/" + rel; }
 
 struct Case { const char* file; double minSec, maxSec; };
 
@@ -67,14 +85,14 @@ const Case kCases[] = {
     {"03_SE/SlideDoor5.wav", 0.8, 3},     {"03_SE/PutPaper.wav", 0.05, 0.8}, {"03_SE/PutItem.wav", 0.05, 0.8},
     {"03_SE/PutItem2.wav", 0.05, 1.2},    {"03_SE/PutItem3.wav", 0.05, 1.2}, {"03_SE/PutItem4.wav", 0.05, 0.8},
     {"03_SE/PutItem7.wav", 0.1, 1.2},     {"03_SE/PutMetal.wav", 0.1, 1},    {"03_SE/TireLock.wav", 0.3, 2},
-    {"03_SE/Ending.wav", 20, 30},         {"06_Music/BGM.wav", 60, 75},
+    {"03_SE/Ending.wav", 20, 30},         {"06_Music/BGM.ogg", 60, 75},
 };
 
 TEST(GeneratedSounds, EveryAssetIsAudibleUnclippedMonoPcm) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         Wav w;
-        std::string err = readWav(assetPath(c.file), w);
+        std::string err = readSound(assetPath(c.file), w);
         ASSERT_EQ(err, "");
         EXPECT_EQ(w.format, 1);
         EXPECT_EQ(w.channels, 1);
@@ -101,7 +119,7 @@ TEST(GeneratedSounds, EveryAssetIsAudibleUnclippedMonoPcm) {
 
 TEST(GeneratedSounds, BackgroundLoopHasNoClickAtTheSeam) {
     Wav w;
-    ASSERT_EQ(readWav(assetPath("06_Music/BGM.wav"), w), "");
+    ASSERT_EQ(readSound(assetPath("06_Music/BGM.ogg"), w), "");
     const auto& x = w.samples;
     ASSERT_GT(x.size(), 1000u);
     auto at = [&](long i) { return static_cast<double>(x[static_cast<std::size_t>((i + static_cast<long>(x.size())) % static_cast<long>(x.size()))]); };

@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAssets = std::string(LOCKROOM_SRC) + "/assets";
+// What the build made, and the sources it made it from.
+const std::string kAssets = std::string(LOCKROOM_TEST_ASSETS);
+const std::string kUiSrc = std::string(LOCKROOM_SRC) + "/assets/ui_src";
 
 enum class Suffix { Full, Short, None };
 
@@ -119,7 +121,7 @@ TEST(GenUiAssets, EveryShellPictureExistsInEveryLanguage) {
 TEST(GenUiAssets, EdgesAreClear) {
   std::vector<std::string> paths;
   std::string err;
-  ASSERT_TRUE(gen_ui::ListResourcePaths(kAssets + "/ui_src", &paths, &err)) << err;
+  ASSERT_TRUE(gen_ui::ListResourcePaths(kUiSrc, &paths, &err)) << err;
   lr::Resources res(kAssets);
   for (const std::string& p : paths) {
     auto pic = res.LoadPicture(p);
@@ -133,12 +135,12 @@ TEST(GenUiAssets, EdgesAreClear) {
   }
 }
 
-// The committed folders hold exactly what the sources describe: nothing missing,
+// The built folders hold exactly what the sources describe: nothing missing,
 // nothing stale, and every language of a row drawn at the same size.
-TEST(GenUiAssets, CommittedFilesMatchTheSources) {
+TEST(GenUiAssets, BuiltFilesMatchTheSources) {
   std::vector<std::string> paths;
   std::string err;
-  ASSERT_TRUE(gen_ui::ListResourcePaths(kAssets + "/ui_src", &paths, &err)) << err;
+  ASSERT_TRUE(gen_ui::ListResourcePaths(kUiSrc, &paths, &err)) << err;
   std::set<std::string> listed(paths.begin(), paths.end());
   EXPECT_EQ(listed.size(), paths.size()) << "a resource path is listed twice";
   for (const Row& r : kRows)
@@ -171,11 +173,11 @@ TEST(GenUiAssets, CommittedFilesMatchTheSources) {
   }
 }
 
-// Rendering again from the sources gives the committed bytes (a sample: a
+// Rendering again from the sources gives the bytes the build wrote (a sample: a
 // button, a toggle, a menu tile, the title logo and a story page in all languages).
 TEST(GenUiAssets, RegenerationIsByteIdentical) {
   gen_ui::Request req;
-  req.srcDir = kAssets + "/ui_src";
+  req.srcDir = kUiSrc;
   req.only = {"Start", "Btn_on", "M_Hint", "Title", "Mid2"};
   std::vector<gen_ui::Generated> out;
   std::string err;
@@ -186,10 +188,10 @@ TEST(GenUiAssets, RegenerationIsByteIdentical) {
                         "05_Story/Start_ch", "05_Story/Mid2_en", "05_Story/Mid2_ja"})
     EXPECT_TRUE(made.count(p)) << p;
   for (const gen_ui::Generated& g : out) {
-    std::string committed = ReadBytes(kAssets + "/" + g.resourcePath + ".png");
-    ASSERT_FALSE(committed.empty()) << g.resourcePath;
-    EXPECT_TRUE(committed == std::string(g.png.begin(), g.png.end()))
-        << g.resourcePath << " differs from a fresh render: run build/tools/gen_ui assets docs/ui-sheets";
+    std::string built = ReadBytes(kAssets + "/" + g.resourcePath + ".png");
+    ASSERT_FALSE(built.empty()) << g.resourcePath;
+    EXPECT_TRUE(built == std::string(g.png.begin(), g.png.end()))
+        << g.resourcePath << " differs from a fresh render of the same sources";
   }
 }
 
@@ -208,7 +210,7 @@ struct SourceDir {
 
 std::string Style() {
   // The real palette and tones, with a picture list of the test's choosing.
-  std::string ui = ReadBytes(kAssets + "/ui_src/ui.json");
+  std::string ui = ReadBytes(kUiSrc + "/ui.json");
   nlohmann::json j = nlohmann::json::parse(ui);
   j["pictures"] = nlohmann::json::array();
   return j.dump();

@@ -72,7 +72,7 @@ Json FileRecord(const fs::path& data) {
 
 // Any committed picture, to stand in for pictures that are drawn later.
 fs::path SomePicture() {
-  for (auto& e : fs::directory_iterator(fs::path(LOCKROOM_SRC) / "assets/01_Item"))
+  for (auto& e : fs::directory_iterator(fs::path(LOCKROOM_TEST_ASSETS) / "01_Item"))
     if (e.path().extension() == ".png") return e.path();
   return {};
 }
@@ -170,7 +170,7 @@ class HintGame {
     return o;
   }
   void BuildAssets(const HintSetup& s) {
-    const fs::path real = fs::path(LOCKROOM_SRC) / "assets";
+    const fs::path real = fs::path(LOCKROOM_TEST_ASSETS);
     const fs::path mine = root_ / "assets";
     fs::create_directories(mine);
     fs::create_directories(root_ / "data");
@@ -470,17 +470,19 @@ TEST_F(HintFileTest, MissingFilesAreNamedAndGiveEmptyHints) {
 
 // ------------------------------------------------------------------ the generator
 
-TEST(HintGenerator, CommittedFilesMatchTheirSources) {
-  const fs::path assets = fs::path(LOCKROOM_SRC) / "assets";
+// The hint files the game loads are what the generator makes of today's sources.
+TEST(HintGenerator, BuiltFilesMatchTheirSources) {
+  const fs::path sources = fs::path(LOCKROOM_SRC) / "assets";
+  const fs::path assets = fs::path(LOCKROOM_TEST_ASSETS);
   const struct {
     const char* source;
     int count;
   } files[] = {{"HintData1.json", 41}, {"HintData2.json", 20}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.source);
-    gen_hints::Result r = gen_hints::Build(ReadText(assets / "hint_src" / f.source), f.source);
+    gen_hints::Result r = gen_hints::Build(ReadText(sources / "hint_src" / f.source), f.source);
     ASSERT_TRUE(r.ok()) << r.errors.front();
-    EXPECT_EQ(ReadText(assets / (r.output + ".json")), r.text) << "run build/tools/gen_hints assets";
+    EXPECT_EQ(ReadText(assets / (r.output + ".json")), r.text) ;
     // Every progress number has text in every language, and the game reads it back.
     HintData d;
     ASSERT_TRUE(HintLoad::ParseInto(r.text, d, f.source));
@@ -555,7 +557,7 @@ TEST_F(HintPanelTest, FreshGameRevealsLevelsInOrderAndStoresEachAtOnce) {
   EXPECT_EQ(h["sections"], Json::array({true, false, false}));
   {
     // The first stage's text as the game's hint file holds it (written or placeholder).
-    std::ifstream in(fs::path(LOCKROOM_SRC) / "assets/04_Hint/HintData1.json");
+    std::ifstream in(fs::path(LOCKROOM_TEST_ASSETS) / "04_Hint/HintData1.json");
     EXPECT_EQ(h["texts"][0], Json::parse(in)["en"]["hint1"][1]);
   }
 

@@ -157,7 +157,7 @@ class LayoutRun {
   static lr::AppOptions Options(const fs::path& dir, const Screen& s) {
     lr::AppOptions o;
     o.dataDir = dir.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
     o.headless = true;
     o.script = "-";
     o.screenW = s.w;
@@ -175,7 +175,7 @@ struct Pristine {
   lr::Scene scene;
   Pristine() {
     lr::LoadErrors errs;
-    lr::LoadSceneIndex(scene, std::string(LOCKROOM_SRC) + "/assets", "index.json", errs);
+    lr::LoadSceneIndex(scene, std::string(LOCKROOM_TEST_ASSETS), "index.json", errs);
   }
 };
 

@@ -1,5 +1,5 @@
 // Baked light: the table survives a round trip and rejects damage, hangs the right light
-// map on the right boxes, and the committed bake was made from the scene as it is.
+// map on the right boxes, and the bake the build made is of the scene as it is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -139,7 +139,7 @@ TEST(LightBake, AmbientFollowsTheArea) {
 // The station's bake lights nearly every box of the scene as it is now (a few boxes may be
 // newer than the bake; they are lit live until it is made again).
 TEST(LightBake, StationBakeCoversTheScene) {
-  const std::string assets = std::string(LOCKROOM_SRC) + "/assets";
+  const std::string assets = LOCKROOM_TEST_ASSETS;
   Scene s;
   LoadErrors errs;
   LoadSceneIndex(s, assets, "index.json", errs);
@@ -149,7 +149,7 @@ TEST(LightBake, StationBakeCoversTheScene) {
   });
   int lit = bake::ApplyFromAssets(s, assets, "index.json");
   ASSERT_GT(boxes, 1000);
-  EXPECT_GT(lit, boxes * 95 / 100) << "the light is stale: run build/tools/bake_light";
+  EXPECT_GT(lit, boxes * 95 / 100) << "the build's light is stale";
   EXPECT_NE(bake::Loaded(), nullptr);
   // Another scene set takes none of it.
   Scene demo;

@@ -47,7 +47,7 @@ class LangRun {
                                 const std::string& index) {
     lr::AppOptions o;
     o.dataDir = dir.string();
-    o.assetsDir = assets.empty() ? std::string(LOCKROOM_SRC) + "/assets" : assets;
+    o.assetsDir = assets.empty() ? std::string(LOCKROOM_TEST_ASSETS) : assets;
     o.sceneIndex = index;
     o.headless = true;
     o.script = "-";
@@ -169,7 +169,7 @@ const Device kDevices[] = {
 };
 
 TEST(Localize, RealSceneShowsEachLanguagesPicturesAndObjects) {
-  const std::string assets = std::string(LOCKROOM_SRC) + "/assets/";
+  const std::string assets = std::string(LOCKROOM_TEST_ASSETS) + "/";
   for (const Device& d : kDevices) {
     SCOPED_TRACE(d.tag);
     LangRun run(d.tag, d.systemLang, d.languageNo);

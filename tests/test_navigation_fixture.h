@@ -65,7 +65,7 @@ class GameRun {
   static lr::AppOptions Options(const fs::path& dataDir, RunOptions ro) {
     lr::AppOptions o;
     o.dataDir = dataDir.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
     o.headless = true;
     o.script = "-";
     o.screenW = ro.w;

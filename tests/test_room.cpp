@@ -33,9 +33,9 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
-const std::string kSrc = LOCKROOM_SRC;
-const std::string kStation = kSrc + "/assets/room/station.json";
-const std::string kRoom = kSrc + "/assets/scene/room.json";
+const std::string kAssets = LOCKROOM_TEST_ASSETS;
+const std::string kStation = std::string(LOCKROOM_SRC) + "/assets/room/station.json";
+const std::string kRoom = kAssets + "/scene/room.json";
 
 struct Aabb {
   vec3 lo, hi;
@@ -97,18 +97,19 @@ lr::Scene* Room::scene_ = nullptr;
 std::string* Room::loadErrors_ = nullptr;
 nlohmann::json* Room::station_ = nullptr;
 
-TEST_F(Room, SceneFileIsUpToDateWithItsDescription) {
+// The scene the game loads is what the generator makes of today's description.
+TEST_F(Room, BuiltSceneIsTheOneTheDescriptionGives) {
   genroom::Output out;
   std::string err;
   ASSERT_TRUE(genroom::Generate(ReadFile(kStation), out, err, true)) << err;
   EXPECT_TRUE(out.roomJson == ReadFile(kRoom))
-      << "assets/scene/room.json is stale: run build/tools/gen_room after editing assets/room/station.json";
+      << "the build's scene/room.json is not what assets/room/station.json gives";
   // The pictures it makes are there and match (a stray pixel is allowed for other maths libraries).
   for (auto& pic : out.pictures) {
     SCOPED_TRACE(pic.file);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
-    ASSERT_TRUE(lr::ReadImage(kSrc + "/assets/" + pic.file, &w, &h, &px)) << "missing picture: run build/tools/gen_room";
+    ASSERT_TRUE(lr::ReadImage(kAssets + "/" + pic.file, &w, &h, &px)) << "the build wrote no " << pic.file;
     ASSERT_EQ(w, pic.w);
     ASSERT_EQ(h, pic.h);
     size_t differ = 0;

@@ -784,7 +784,7 @@ TEST_F(Room1, HintsOfTheRoomInEveryLanguage) {
   EXPECT_EQ(h.value("progress", 0), 1) << h.dump();
   // The hint files hold three levels for each room-1 stage, the later two long enough
   // to be offered, in all four languages.
-  std::ifstream in(std::string(LOCKROOM_SRC) + "/assets/04_Hint/HintData1.json");
+  std::ifstream in(std::string(LOCKROOM_TEST_ASSETS) + "/04_Hint/HintData1.json");
   Json data = Json::parse(in);
   for (const char* lang : {"ja", "en", "zh_CN", "ko"})
     for (int p : {1, 2, 3, 4, 5, 7})
@@ -798,9 +798,9 @@ TEST_F(Room1, HintsOfTheRoomInEveryLanguage) {
 // ------------------------------------------------------------------ scene file and clues
 
 TEST(Room1Scene, SceneFileIsWhatTheGeneratorWrites) {
-  std::ifstream in(std::string(LOCKROOM_SRC) + "/assets/scene/room1.json", std::ios::binary);
+  std::ifstream in(std::string(LOCKROOM_TEST_ASSETS) + "/scene/room1.json", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(text == r1::SceneJson()) << "rebuild with: build/tools/gen_room1_art assets";
+  EXPECT_TRUE(text == r1::SceneJson()) << "the build did not write today's room 1 scene";
 }
 
 // What the pictures show is what the locks want.

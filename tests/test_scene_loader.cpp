@@ -322,12 +322,12 @@ TEST(SceneLoader, IndexFiles) {
     SCOPED_TRACE(index);
     Scene s;
     LoadErrors e;
-    EXPECT_TRUE(LoadSceneIndex(s, LOCKROOM_SRC "/assets", index, e)) << e.Joined();
+    EXPECT_TRUE(LoadSceneIndex(s, LOCKROOM_TEST_ASSETS, index, e)) << e.Joined();
     EXPECT_GT(s.Count(), 5u);
   }
   Scene s;
   LoadErrors e;
-  EXPECT_FALSE(LoadSceneIndex(s, LOCKROOM_SRC "/assets", "no_such_index.json", e));
+  EXPECT_FALSE(LoadSceneIndex(s, LOCKROOM_TEST_ASSETS, "no_such_index.json", e));
   ASSERT_EQ(e.list.size(), 1u);
   EXPECT_NE(e.list[0].find("scene/no_such_index.json: cannot read the file"), std::string::npos);
 }

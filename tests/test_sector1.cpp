@@ -576,7 +576,7 @@ TEST(Sector1DoorTable, EveryRowLeadsToAViewpointAndDoorOneIsOneDoor) {
 // language (no placeholder), all three levels (the panel opens levels 2 and 3 only for a
 // Japanese text longer than five characters), and the answer pictures the record lists.
 TEST(Sector1Hints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
-  std::ifstream f(std::string(LOCKROOM_SRC) + "/assets/04_Hint/HintData1.json", std::ios::binary);
+  std::ifstream f(std::string(LOCKROOM_TEST_ASSETS) + "/04_Hint/HintData1.json", std::ios::binary);
   ASSERT_TRUE(f) << "no hint file";
   nlohmann::json d = nlohmann::json::parse(f);
   std::ifstream srcf(std::string(LOCKROOM_SRC) + "/assets/hint_src/HintData1.json", std::ios::binary);
@@ -605,7 +605,7 @@ TEST(Sector1Hints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
   GameData g;
   for (int no : {6, 8, 9, 14}) {
     EXPECT_NE(std::find(g.HintImgArr.begin(), g.HintImgArr.end(), no), g.HintImgArr.end()) << no;
-    EXPECT_TRUE(fs::exists(std::string(LOCKROOM_SRC) + "/assets/04_Hint/ImgAnswer/" + std::to_string(no) + ".png")) << no;
+    EXPECT_TRUE(fs::exists(std::string(LOCKROOM_TEST_ASSETS) + "/04_Hint/ImgAnswer/" + std::to_string(no) + ".png")) << no;
   }
 }
 

@@ -242,7 +242,7 @@ TEST(UiSettings, WithBrokenLinkSettingsTheLinkButtonsOpenNothing) {
     fs::path root = shelltest::FreshDir(std::string("ui-brokenlinks") + (text ? "1" : "0"));
     fs::path assets = root / "assets";
     fs::create_directories(assets / "settings");
-    for (auto& e : fs::directory_iterator(fs::path(LOCKROOM_SRC) / "assets"))
+    for (auto& e : fs::directory_iterator(fs::path(LOCKROOM_TEST_ASSETS)))
       if (e.path().filename() != "settings") fs::create_directory_symlink(e.path(), assets / e.path().filename());
     if (text) std::ofstream(assets / "settings" / "links.json") << text;
 
@@ -310,7 +310,7 @@ TEST(UiSettings, OnlyIosBringsTheTrackingExplanationUpByItself) {
     if (c.dismissedBefore) std::ofstream(root / "gameSaveData.json") << R"({"isATT": true})";
     lr::AppOptions o;
     o.dataDir = root.string();
-    o.assetsDir = std::string(LOCKROOM_SRC) + "/assets";
+    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
     o.headless = true;
     o.script = "-";
     o.platform = c.platform;

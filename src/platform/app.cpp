@@ -1,6 +1,8 @@
 #include "platform/app.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +14,62 @@
 
 namespace lr {
 
-static bool ParseInt(const std::string& s, int& out) {
+// A whole decimal number within [lo, hi]; anything else (empty, trailing text, out of
+// range, too large for a long) is refused.
+static bool ParseInt(const std::string& s, int& out, long lo, long hi) {
+  if (s.empty() || s.find_first_not_of("+-0123456789") != std::string::npos) return false;
+  errno = 0;
   char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end) return false;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (*end || errno == ERANGE || v < lo || v > hi) return false;
   out = int(v);
   return true;
 }
 
+namespace {
+
+// Screens and safe areas beyond this are no phone or tablet, and would overflow the frame
+// buffers' sizes.
+constexpr long kMaxScreen = 16384;
+
+struct OptionHelp {
+  const char* option;
+  const char* meaning;
+};
+
+// The README's table says the same.
+const OptionHelp kOptionHelp[] = {
+    {"--data-dir DIR", "where the save file, analytics log and crash reports live (default $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom)"},
+    {"--assets DIR", "the game's data (default: beside the program, build/assets or <prefix>/share/lockroom)"},
+    {"--screen WxH", "logical screen in pixels, 16 to 16384 each (default 750x1334)"},
+    {"--platform desktop|ios|android", "which device to behave as"},
+    {"--safe-area-height H", "safe-area height for notched screens, 0 to the screen height"},
+    {"--system-lang N", "the system language the device reports, 0 to 42 (6, 10, 22, 23, 40, ...)"},
+    {"--language-no N", "override the scene's language setting (0 follows the system language)"},
+    {"--headless", "no window and no sound device; a fixed 1/60 s clock"},
+    {"--script FILE", "run a driver script (- for standard input), one JSON answer per line"},
+    {"--scene FILE", "another scene index under scene/ (demo_index.json is the engine demo)"},
+    {"--help", "print this and exit"},
+    {"--version", "print the version and exit"},
+};
+
+}  // namespace
+
+std::string Usage() {
+  std::string u = "usage: lockroom [options]\n\n";
+  size_t w = 0;
+  for (const auto& h : kOptionHelp) w = std::max(w, std::string(h.option).size());
+  for (const auto& h : kOptionHelp) {
+    std::string o = h.option;
+    u += "  " + o + std::string(w + 2 - o.size(), ' ') + h.meaning + "\n";
+  }
+  return u;
+}
+
+std::string VersionText() { return std::string("lockroom ") + LOCKROOM_VERSION + "\n"; }
+
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
+  bool safeAreaGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& v) {
@@ -49,9 +98,9 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (a == "--screen") {
       if (!next(v)) return false;
       auto x = v.find('x');
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.screenW) || !ParseInt(v.substr(x + 1), o.screenH) ||
-          o.screenW < 16 || o.screenH < 16) {
-        error = "--screen expects WxH, for example 750x1334";
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.screenW, 16, kMaxScreen) ||
+          !ParseInt(v.substr(x + 1), o.screenH, 16, kMaxScreen)) {
+        error = "--screen expects WxH, each from 16 to 16384, for example 750x1334 (got \"" + v + "\")";
         return false;
       }
     } else if (a == "--platform") {
@@ -65,36 +114,40 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
     } else if (a == "--safe-area-height") {
       int h;
-      if (!next(v) || !ParseInt(v, h)) {
-        error = "--safe-area-height expects a number of pixels";
+      if (!next(v) || !ParseInt(v, h, 0, kMaxScreen)) {
+        error = "--safe-area-height expects a number of pixels from 0 to the screen height (got \"" + v + "\")";
         return false;
       }
       o.safeAreaHeight = float(h);
+      safeAreaGiven = true;
     } else if (a == "--system-lang") {
-      if (!next(v) || !ParseInt(v, o.systemLang)) {
-        error = "--system-lang expects a number";
+      if (!next(v) || !ParseInt(v, o.systemLang, 0, SystemLanguage::Unknown)) {
+        error = "--system-lang expects a language number from 0 to 42 (got \"" + v + "\")";
         return false;
       }
     } else if (a == "--language-no") {
-      if (!next(v) || !ParseInt(v, o.languageNo)) {
-        error = "--language-no expects a number";
+      if (!next(v) || !ParseInt(v, o.languageNo, 0, std::numeric_limits<int>::max())) {
+        error = "--language-no expects a number from 0 (got \"" + v + "\")";
         return false;
       }
     } else if (a == "-h" || a == "--help") {
-      error = "usage: lockroom [--data-dir DIR] [--screen WxH] [--platform desktop|ios|android] "
-              "[--safe-area-height H] [--system-lang N] [--language-no N] [--headless] [--script FILE|-]";
-      return false;
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else {
-      error = "unknown option " + a;
+      error = "unknown option " + a + " (lockroom --help lists them)";
       return false;
     }
   }
+  if (safeAreaGiven && o.safeAreaHeight > float(o.screenH)) {
+    error = "--safe-area-height " + std::to_string(int(o.safeAreaHeight)) + " is taller than the screen (" +
+            std::to_string(o.screenH) + ")";
+    return false;
+  }
   if (o.dataDir.empty()) o.dataDir = Device::DefaultDataDir();
   if (o.assetsDir.empty()) {
-    if (const char* env = std::getenv("LOCKROOM_ASSETS")) o.assetsDir = env;
-#ifdef LOCKROOM_ASSETS
-    else o.assetsDir = LOCKROOM_ASSETS;
-#endif
+    if (const char* env = std::getenv("LOCKROOM_ASSETS"); env && *env) o.assetsDir = env;
+    else o.assetsDir = Device::DefaultAssetsDir();
   }
   return true;
 }

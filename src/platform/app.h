@@ -26,10 +26,15 @@ struct AppOptions {
   bool headless = false;
   std::string script;   // "" none, "-" standard input
   std::string sceneIndex = "index.json";  // under assets/scene/
+  bool help = false, version = false;     // --help, --version: print and exit
 };
 
-// Parses the command line; false with a message for bad options.
+// Parses the command line; false with a message for bad options. The assets folder
+// defaults to $LOCKROOM_ASSETS, else Device::DefaultAssetsDir() ("" when not found).
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error);
+// The --help text (every option) and the --version line.
+std::string Usage();
+std::string VersionText();
 
 class Game {
  public:

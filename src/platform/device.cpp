@@ -26,6 +26,30 @@ std::string Device::DefaultDataDir() {
   return ".local/share/lockroom";
 }
 
+#ifndef LOCKROOM_DATA_REL
+#define LOCKROOM_DATA_REL "../share/lockroom"
+#endif
+
+std::string Device::DefaultAssetsDir(std::string* looked) {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string dir = ".";
+  if (n > 0) {
+    self[n] = 0;
+    dir = self;
+    dir = dir.substr(0, dir.find_last_of('/'));
+    if (dir.empty()) dir = "/";
+  }
+  if (looked) looked->clear();
+  for (const std::string rel : {"assets", "../assets", LOCKROOM_DATA_REL}) {
+    const std::string cand = dir + "/" + rel;
+    if (looked) *looked += (looked->empty() ? "" : ", ") + cand;
+    struct stat st;
+    if (::stat((cand + "/scene/index.json").c_str(), &st) == 0 && S_ISREG(st.st_mode)) return cand;
+  }
+  return "";
+}
+
 std::optional<std::string> Device::ReadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;

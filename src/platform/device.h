@@ -25,6 +25,10 @@ class Device {
   static DeviceFacts& Facts();  // the running device
   // Default data folder: $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom.
   static std::string DefaultDataDir();
+  // The game's data, found beside the executable: <exe dir>/assets (the build tree),
+  // <exe dir>/../assets (tools in build/tools) or <exe dir>/../share/lockroom (an install).
+  // The first that holds scene/index.json; "" when none does. *looked lists where it looked.
+  static std::string DefaultAssetsDir(std::string* looked = nullptr);
   // Whole-file UTF-8 text.
   static std::optional<std::string> ReadFile(const std::string& path);
   // Writes through a temporary file in the same folder, flushed, then renamed over.

@@ -1,8 +1,10 @@
 // bake_light: computes the station's light once, into light maps for every box of the room.
 //
-//   build/tools/bake_light                 writes assets/light/station.bin and page*.png
-//   bake_light --check                     exit 1 when the bake is older than the scene
+//   bake_light --assets DIR                writes DIR/light/station.bin and page*.png
+//   bake_light --assets DIR --check        exit 1 when the bake is older than the scene
 //   bake_light --assets DIR --out DIR --threads N
+//
+// The build runs it over build/assets (tools/CMakeLists.txt).
 //
 // Light at a texel: each lamp and the sun with soft shadows (a few rays to points spread
 // over the lamp), then a hemisphere of rays for the ambient light with its occlusion in
@@ -283,7 +285,7 @@ void Parallel(int threads, size_t n, Fn fn) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets = LOCKROOM_ASSETS, out, index = "index.json";
+  std::string assets, out, index = "index.json";
   int threads = 2;
   bool check = false;
   for (int i = 1; i < argc; ++i) {
@@ -304,6 +306,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "usage: bake_light [--check] [--assets DIR] [--out DIR] [--index FILE] [--threads N]\n");
       return 2;
     }
+  }
+  if (assets.empty()) {
+    std::fprintf(stderr, "usage: bake_light --assets DIR [--check] [--out DIR] [--index FILE] [--threads N]\n");
+    return 2;
   }
   if (out.empty()) out = assets;
 

@@ -12,8 +12,9 @@
 // (`--bin` to choose another) with `goto VIEW` and `shot FILE` lines, so the real viewpoint
 // table, field of view and interface are what is shot. `--direct` loads only the room scene
 // and places a bare camera from the same table: quick, and needs no game code.
-// Sheets go to docs/contact-sheets/ (`--out DIR`); `--screen WxH` and `--thumb W` set sizes;
-// `--keep DIR` keeps the full-size shots.
+// Sheets go to build/contact-sheets/ (`--out DIR`); `--screen WxH` and `--thumb W` set sizes;
+// `--keep DIR` keeps the full-size shots. The room comes from the build's assets (`--assets
+// DIR`); the viewpoint table and the station description from the sources.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,7 +222,8 @@ std::vector<std::pair<std::string, lr::vec3>> OpenDoors(const std::string& stati
   return out;
 }
 
-bool ShootDirect(const std::vector<View>& views, const std::string& assets, const std::string& tmp, int w, int h,
+bool ShootDirect(const std::vector<View>& views, const std::string& assets, const std::string& station,
+                 const std::string& tmp, int w, int h,
                  bool open, bool timing, const std::vector<std::pair<std::string, lr::vec3>>& moved, std::string& error) {
   // A scene folder of our own: the room file and a camera.
   std::string a = tmp + "/assets";
@@ -247,7 +249,7 @@ bool ShootDirect(const std::vector<View>& views, const std::string& assets, cons
   o.sceneIndex = "sheet_index.json";
   o.screenW = w, o.screenH = h;
   o.script = "-";
-  auto moves = open ? OpenDoors(assets + "/room/station.json") : std::vector<std::pair<std::string, lr::vec3>>{};
+  auto moves = open ? OpenDoors(station) : std::vector<std::pair<std::string, lr::vec3>>{};
   moves.insert(moves.end(), moved.begin(), moved.end());
   lr::App app(o, [&] { return std::make_unique<SheetGame>(views, w, h, moves); });
   if (!app.Open(&error)) return false;
@@ -385,9 +387,9 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets = LOCKROOM_ASSETS;
-  std::string src = fs::weakly_canonical(fs::path(assets) / "..").string();
-  std::string bin, out = src + "/docs/contact-sheets", only, pre, keep;
+  const std::string src = LOCKROOM_SOURCE_DIR;
+  std::string assets = lr::Device::DefaultAssetsDir();
+  std::string bin, out, only, pre, keep;
   bool direct = false, open = false, timing = false;
   std::vector<std::pair<std::string, lr::vec3>> moved;
   int w = 750, h = 1334, thumbW = 150;
@@ -417,6 +419,7 @@ int main(int argc, char** argv) {
     }
     else if (a == "--bin") bin = next();
     else if (a == "--out") out = next();
+    else if (a == "--assets") assets = next();
     else if (a == "--only") only = next();
     else if (a == "--pre") pre = next();
     else if (a == "--keep") keep = next();
@@ -430,6 +433,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: contact_sheet [--direct | --open | --time] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
+                   "                     [--assets DIR]\n"
                    "                     [--screen 750x1334] [--thumb 150] [--pre \"cmd;cmd\"] [--keep DIR]\n"
                    "                     [--move PATH=x,y,z]\n");
       return 2;
@@ -447,12 +451,19 @@ int main(int argc, char** argv) {
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1;
   }
-  if (bin.empty()) {
+  {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     self[n > 0 ? n : 0] = 0;
-    bin = (fs::path(self).parent_path().parent_path() / "lockroom").string();
+    const fs::path buildDir = fs::path(self).parent_path().parent_path();
+    if (bin.empty()) bin = (buildDir / "lockroom").string();
+    if (out.empty()) out = (buildDir / "contact-sheets").string();
   }
+  if (assets.empty()) {
+    std::fprintf(stderr, "contact_sheet: no built assets beside this program; build first or give --assets DIR\n");
+    return 1;
+  }
+  const std::string station = src + "/assets/room/station.json";
 
   std::string error;
   auto views = ReadTable(src + "/src/navigation/ViewpointTable.cpp", error);
@@ -460,7 +471,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
     return 1;
   }
-  AssignSheets(views, assets + "/room/station.json");
+  AssignSheets(views, station);
   std::set<std::string> wanted;
   {
     std::stringstream ss(only);
@@ -482,7 +493,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string tmp = tmpl;
-  bool ok = direct ? ShootDirect(chosen, assets, tmp, w, h, open, timing, moved, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
+  bool ok = direct ? ShootDirect(chosen, assets, station, tmp, w, h, open, timing, moved, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
   if (!ok) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
     return 1;

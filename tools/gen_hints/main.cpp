@@ -1,6 +1,6 @@
-// gen_hints [ASSETS_DIR] [--check]
-// Builds ASSETS/04_Hint/HintData1.json and HintData2.json from ASSETS/hint_src/.
-// With --check, writes nothing and fails when a game file differs from its source.
+// gen_hints SOURCE_ASSETS_DIR [--out OUT_ASSETS_DIR]
+// Builds OUT/04_Hint/HintData1.json and HintData2.json from SOURCE/hint_src/ (OUT defaults
+// to SOURCE). The build runs it into build/assets.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,16 +25,26 @@ bool ReadAll(const fs::path& p, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets = LOCKROOM_ASSETS;
-  bool check = false;
+  std::string assets, outDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--check") check = true;
-    else if (a == "-h" || a == "--help") {
-      std::puts("usage: gen_hints [ASSETS_DIR] [--check]");
+    if (a == "--out" && i + 1 < argc) {
+      outDir = argv[++i];
+    } else if (a == "-h" || a == "--help") {
+      std::puts("usage: gen_hints SOURCE_ASSETS_DIR [--out OUT_ASSETS_DIR]");
       return 0;
-    } else assets = a;
+    } else if (a.empty() || a[0] == '-' || !assets.empty()) {
+      std::fprintf(stderr, "usage: gen_hints SOURCE_ASSETS_DIR [--out OUT_ASSETS_DIR]\n");
+      return 2;
+    } else {
+      assets = a;
+    }
   }
+  if (assets.empty()) {
+    std::fprintf(stderr, "usage: gen_hints SOURCE_ASSETS_DIR [--out OUT_ASSETS_DIR]\n");
+    return 2;
+  }
+  if (outDir.empty()) outDir = assets;
   const char* sources[] = {"HintData1.json", "HintData2.json"};
   int failed = 0;
   for (const char* name : sources) {
@@ -51,15 +61,7 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    const fs::path out = fs::path(assets) / (r.output + ".json");
-    if (check) {
-      std::string old;
-      if (!ReadAll(out, old) || old != r.text) {
-        std::fprintf(stderr, "gen_hints: %s is out of date; run gen_hints\n", out.c_str());
-        ++failed;
-      }
-      continue;
-    }
+    const fs::path out = fs::path(outDir) / (r.output + ".json");
     fs::create_directories(out.parent_path());
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
     o << r.text;

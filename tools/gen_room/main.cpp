@@ -1,13 +1,13 @@
-// gen_room: rebuilds the room scene from the station description.
+// gen_room: builds the room scene from the station description.
 //
-//   build/tools/gen_room                     writes assets/scene/room.json and assets/room/*.png
-//   gen_room --check                         only compares; exit 1 when something is out of date
-//   gen_room --in FILE --out FILE --assets DIR
+//   gen_room --assets OUT_DIR [--in station.json] [--out room.json]
 //
-// Edit assets/room/station.json (areas, openings, doors, furniture, placeholders, lights,
-// space), then run this; never edit room.json by hand.
+// Reads assets/room/station.json (areas, openings, doors, furniture, placeholders, lights,
+// space) and writes OUT_DIR/scene/room.json and OUT_DIR/room/*.png. The build runs it into
+// build/assets whenever the description changes.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +27,8 @@ bool ReadAll(const std::string& path, std::string& out) {
 }
 
 bool WriteAll(const std::string& path, const std::string& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string tmp = path + ".tmp";
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -40,9 +42,8 @@ bool WriteAll(const std::string& path, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets = LOCKROOM_ASSETS;
-  std::string in, out;
-  bool check = false;
+  std::string assets;
+  std::string in = "assets/room/station.json", out;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& v) {
@@ -55,13 +56,15 @@ int main(int argc, char** argv) {
     if (a == "--in") next(in);
     else if (a == "--out") next(out);
     else if (a == "--assets") next(assets);
-    else if (a == "--check") check = true;
     else {
-      std::fprintf(stderr, "usage: gen_room [--check] [--in station.json] [--out room.json] [--assets DIR]\n");
+      std::fprintf(stderr, "usage: gen_room --assets OUT_DIR [--in station.json] [--out room.json]\n");
       return 2;
     }
   }
-  if (in.empty()) in = assets + "/room/station.json";
+  if (assets.empty()) {
+    std::fprintf(stderr, "usage: gen_room --assets OUT_DIR [--in station.json] [--out room.json]\n");
+    return 2;
+  }
   if (out.empty()) out = assets + "/scene/room.json";
 
   std::string text;
@@ -89,23 +92,14 @@ int main(int argc, char** argv) {
     files.push_back({assets + "/" + p.file, png});
   }
 
-  int stale = 0;
   for (auto& f : files) {
     std::string old;
-    bool same = ReadAll(f.path, old) && old == f.data;
-    if (check) {
-      if (!same) {
-        std::fprintf(stderr, "gen_room: %s is out of date\n", f.path.c_str());
-        ++stale;
-      }
-      continue;
-    }
-    if (same) continue;
+    if (ReadAll(f.path, old) && old == f.data) continue;
     if (!WriteAll(f.path, f.data)) {
       std::fprintf(stderr, "gen_room: cannot write %s\n", f.path.c_str());
       return 1;
     }
     std::printf("wrote %s (%zu bytes)\n", f.path.c_str(), f.data.size());
   }
-  return stale ? 1 : 0;
+  return 0;
 }

@@ -1,11 +1,10 @@
-// gen_room1_art ASSETS_DIR [--check]
-// Draws room 1's puzzle pictures into ASSETS_DIR/room1_art/*.png and writes the scene file
-// of room 1's puzzle objects, ASSETS_DIR/scene/room1.json. Output is deterministic.
-// --check writes nothing and fails when a committed file differs from what would be written.
+// gen_room1_art OUT_ASSETS_DIR
+// Draws room 1's puzzle pictures into OUT/room1_art/*.png and writes the scene file of
+// room 1's puzzle objects, OUT/scene/room1.json. Output is deterministic. The build runs it
+// (tools/CMakeLists.txt) into build/assets.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,24 +14,12 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s ASSETS_DIR [--check]\n", argc > 0 ? argv[0] : "gen_room1_art");
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: %s OUT_ASSETS_DIR\n", argc > 0 ? argv[0] : "gen_room1_art");
     return 2;
   }
   const fs::path assets = argv[1];
-  const bool check = argc > 2 && std::string(argv[2]) == "--check";
   std::string err;
   auto font = lr::Font::Load("", &err);
   if (!font) {
@@ -54,15 +41,7 @@ int main(int argc, char** argv) {
   }
   files.emplace_back(assets / "scene" / "room1.json", r1::SceneJson());
 
-  int differ = 0;
   for (auto& [path, bytes] : files) {
-    if (check) {
-      if (!fs::exists(path) || ReadAll(path) != bytes) {
-        std::fprintf(stderr, "gen_room1_art: %s is out of date\n", path.c_str());
-        ++differ;
-      }
-      continue;
-    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary);
@@ -72,7 +51,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (check) return differ ? 1 : 0;
   std::printf("gen_room1_art: %zu files under %s\n", files.size(), assets.c_str());
   return 0;
 }

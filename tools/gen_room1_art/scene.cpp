@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../common/scene_lines.hpp"
 #include "art.hpp"
 
 namespace r1 {
@@ -605,17 +606,7 @@ std::string SceneJson() {
   Add(root, NoBtnLock());
   J doc;
   doc["objects"] = J::array({root});
-  // One object per line at the first levels keeps diffs readable.
-  std::string out = "{\"objects\": [\n";
-  const J& kids = root["children"];
-  J shell = root;
-  shell.erase("children");
-  std::string head = shell.dump();
-  head.pop_back();
-  out += " " + head + ", \"children\": [\n";
-  for (size_t i = 0; i < kids.size(); ++i) out += "  " + kids[i].dump() + (i + 1 < kids.size() ? ",\n" : "\n");
-  out += " ]}\n]}\n";
-  return out;
+  return lr_tools::SceneLines(doc);
 }
 
 }  // namespace r1

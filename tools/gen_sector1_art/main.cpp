@@ -1,25 +1,26 @@
 // gen_sector1_art: sector 1's pictures, its hint answer pictures and its scene file.
 //
-//   build/tools/gen_sector1_art [ASSETS]      (default: assets)
+//   gen_sector1_art OUT_ASSETS_DIR           (the build runs it into build/assets)
 //
-// Writes ASSETS/sector1_art/*.png, ASSETS/04_Hint/ImgAnswer/{6,8,9,14}.png and
-// ASSETS/scene/sector1.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
+// Writes OUT/sector1_art/*.png, OUT/04_Hint/ImgAnswer/{6,8,9,14}.png and
+// OUT/scene/sector1.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../common/scene_lines.hpp"
 #include "art.hpp"
 #include "platform/font.h"
 #include "platform/image_file.h"
 #include "scene.hpp"
 
 int main(int argc, char** argv) {
-  std::string assets = argc > 1 ? argv[1] : "assets";
-  if (!std::filesystem::is_directory(assets + "/scene")) {
-    std::fprintf(stderr, "gen_sector1_art: %s is not the assets folder (no scene/ in it)\n", assets.c_str());
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: gen_sector1_art OUT_ASSETS_DIR\n");
     return 2;
   }
+  const std::string assets = argv[1];
   std::string err;
   auto font = lr::Font::Load("", &err);
   if (!font) {
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
     ++written;
   }
   std::string scene = assets + "/scene/sector1.json";
+  std::filesystem::create_directories(assets + "/scene");
   std::ofstream f(scene, std::ios::binary);
-  f << s1art::Sector1Scene().dump(1) << "\n";
+  f << lr_tools::SceneLines(s1art::Sector1Scene());
   if (!f) {
     std::fprintf(stderr, "gen_sector1_art: cannot write %s\n", scene.c_str());
     return 1;

@@ -1,26 +1,27 @@
 // gen_sector2_art: pictures, hint answer pictures and scene file of the corridor, sector 2,
 // the camera pair and sector 3.
 //
-//   build/tools/gen_sector2_art [ASSETS]      (default: assets)
+//   gen_sector2_art OUT_ASSETS_DIR           (the build runs it into build/assets)
 //
-// Writes ASSETS/sector2_art/*.png, ASSETS/04_Hint/ImgAnswer/{15,18,23}.png and
-// ASSETS/scene/sector2.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
+// Writes OUT/sector2_art/*.png, OUT/04_Hint/ImgAnswer/{15,18,23}.png and
+// OUT/scene/sector2.json. Needs the Noto CJK font for the digits (fonts-noto-cjk).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../common/scene_lines.hpp"
 #include "art.hpp"
 #include "platform/font.h"
 #include "platform/image_file.h"
 #include "scene.hpp"
 
 int main(int argc, char** argv) {
-  std::string assets = argc > 1 ? argv[1] : "assets";
-  if (!std::filesystem::is_directory(assets + "/scene")) {
-    std::fprintf(stderr, "gen_sector2_art: %s is not the assets folder (no scene/ in it)\n", assets.c_str());
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: gen_sector2_art OUT_ASSETS_DIR\n");
     return 2;
   }
+  const std::string assets = argv[1];
   std::string err;
   auto font = lr::Font::Load("", &err);
   if (!font) {
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
     ++written;
   }
   std::string scene = assets + "/scene/sector2.json";
+  std::filesystem::create_directories(assets + "/scene");
   std::ofstream f(scene, std::ios::binary);
-  f << s2art::Sector2Scene().dump(1) << "\n";
+  f << lr_tools::SceneLines(s2art::Sector2Scene());
   if (!f) {
     std::fprintf(stderr, "gen_sector2_art: cannot write %s\n", scene.c_str());
     return 1;

@@ -1,6 +1,8 @@
 // gen_sounds OUT_ASSETS_DIR
-// Synthesises every interface/room effect into OUT/03_SE and the background
-// loop into OUT/06_Music. Output is deterministic.
+// Synthesises every interface/room effect into OUT/03_SE (WAV) and the background
+// loop into OUT/06_Music (Ogg Vorbis). Output is deterministic.
+#include <vorbis/vorbisenc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -87,6 +89,81 @@ bool writeWav(const std::string& path, const Sig& s, std::string& err) {
     return true;
 }
 
+// Ogg Vorbis, mono, variable bit rate. The stream's serial number is fixed so that the same
+// samples always give the same bytes.
+bool writeOgg(const std::string& path, const Sig& s, std::string& err) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.4f) != 0) {
+        vorbis_info_clear(&vi);
+        err = "the Vorbis encoder refused the format";
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "ENCODER", "lockroom gen_sounds");
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x4c52);
+
+    std::string bytes;
+    ogg_page og;
+    auto put = [&](const ogg_page& pg) {
+        bytes.append(reinterpret_cast<const char*>(pg.header), static_cast<std::size_t>(pg.header_len));
+        bytes.append(reinterpret_cast<const char*>(pg.body), static_cast<std::size_t>(pg.body_len));
+    };
+    ogg_packet hdr, hdrComm, hdrCode;
+    vorbis_analysis_headerout(&vd, &vc, &hdr, &hdrComm, &hdrCode);
+    ogg_stream_packetin(&os, &hdr);
+    ogg_stream_packetin(&os, &hdrComm);
+    ogg_stream_packetin(&os, &hdrCode);
+    while (ogg_stream_flush(&os, &og) != 0) put(og);
+
+    const std::size_t chunk = 4096;
+    for (std::size_t at = 0;; at += chunk) {
+        const std::size_t n = at < s.size() ? std::min(chunk, s.size() - at) : 0;
+        if (n == 0) {
+            vorbis_analysis_wrote(&vd, 0);  // end of stream
+        } else {
+            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i) buf[0][i] = std::clamp(s[at + i], -1.0f, 1.0f);
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og) != 0) put(og);
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&os, &og) != 0) put(og);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        err = "cannot open for writing";
+        return false;
+    }
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    if (!f) {
+        err = "write failed";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace gs
 
 int main(int argc, char** argv) {
@@ -109,7 +186,7 @@ int main(int argc, char** argv) {
     struct Job { fs::path path; Sig sig; };
     std::vector<Job> jobs;
     for (const auto& e : effectList()) jobs.push_back({root / "03_SE" / (e.name + ".wav"), e.make()});
-    jobs.push_back({root / "06_Music" / "BGM.wav", makeBgm()});
+    jobs.push_back({root / "06_Music" / "BGM.ogg", makeBgm()});
 
     int failures = 0;
     for (const auto& j : jobs) {
@@ -120,7 +197,8 @@ int main(int argc, char** argv) {
         }
         double rms = j.sig.empty() ? 0 : std::sqrt(sum / static_cast<double>(j.sig.size()));
         std::string err;
-        if (!writeWav(j.path.string(), j.sig, err)) {
+        const bool ogg = j.path.extension() == ".ogg";
+        if (!(ogg ? writeOgg(j.path.string(), j.sig, err) : writeWav(j.path.string(), j.sig, err))) {
             std::fprintf(stderr, "gen_sounds: %s: %s\n", j.path.string().c_str(), err.c_str());
             ++failures;
             continue;

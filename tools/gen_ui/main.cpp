@@ -1,7 +1,7 @@
-// Rebuilds every interface picture (assets/02_UI) and story page (assets/05_Story)
-// from the readable sources in assets/ui_src, and the review sheets:
+// Draws every interface picture (02_UI) and story page (05_Story) from the readable
+// sources in assets/ui_src; the build runs it into build/assets. Review sheets on demand:
 //
-//   build/tools/gen_ui assets docs/ui-sheets
+//   build/tools/gen_ui assets build/ui-sheets --out /tmp/ui
 //
 // gen_ui ASSETS_DIR [SHEETS_DIR] [--only NAME]... [--out DIR] [--list] [--png-sheets] [-v]
 //   --only NAME  render only that picture (all its language variants); repeatable
