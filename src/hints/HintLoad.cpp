@@ -7,6 +7,7 @@
 
 #include "game/hooks.h"
 #include "platform/engine.h"
+#include "platform/json_text.h"
 #include "platform/resources.h"
 
 namespace {
@@ -81,12 +82,10 @@ void HintLoad::LoadOne(lr::Resources& res, const char* path, HintData& data) {
 }
 
 bool HintLoad::ParseInto(const std::string& text, HintData& data, const std::string& label) {
-  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    Complain(label, "not valid JSON (byte " + std::to_string(e.byte + start) + "); its hints are not loaded");
+  lr::jsontext::Error err;
+  if (!lr::jsontext::ParseText(text, &j, &err)) {
+    Complain(label, "not valid JSON (" + err.message + "); its hints are not loaded");
     return false;
   }
   if (!j.is_object()) {

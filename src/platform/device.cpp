@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,24 +51,45 @@ std::string Device::DefaultAssetsDir(std::string* looked) {
   return "";
 }
 
-std::optional<std::string> Device::ReadFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+namespace {
+
+const char* KindOf(mode_t m) {
+  if (S_ISDIR(m)) return "a folder";
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "not a regular file";
+}
+
+std::optional<std::string> ReadFail(std::string* error, const std::string& why, int fd = -1) {
+  if (fd >= 0) ::close(fd);
+  if (error) *error = why;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> Device::ReadFile(const std::string& path, std::string* error, size_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return ReadFail(error, std::strerror(errno));
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  if (::fstat(fd, &st) != 0) return ReadFail(error, std::strerror(errno), fd);
+  if (!S_ISREG(st.st_mode)) return ReadFail(error, std::string(KindOf(st.st_mode)) + ", not a regular file", fd);
+  const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+  if (uint64_t(st.st_size) > maxBytes) return ReadFail(error, tooLarge, fd);
   std::string out;
+  out.reserve(size_t(st.st_size));
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return ReadFail(error, std::strerror(errno), fd);
     }
     if (n == 0) break;
+    // The file may grow while it is read: the limit holds for what is read too.
+    if (out.size() + size_t(n) > maxBytes) return ReadFail(error, tooLarge, fd);
     out.append(buf, size_t(n));
   }
   ::close(fd);
@@ -92,7 +114,10 @@ bool Fail(std::string* error, const std::string& what) {
 
 bool Device::WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
   const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever an earlier run left under this name (a file, a link, a FIFO) goes first,
+  // so that the write lands in a new regular file of our own.
+  ::unlink(tmp.c_str());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, "cannot create " + tmp);
   size_t done = 0;
   while (done < data.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 // Device facts and services.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,8 +30,12 @@ class Device {
   // <exe dir>/../assets (tools in build/tools) or <exe dir>/../share/lockroom (an install).
   // The first that holds scene/index.json; "" when none does. *looked lists where it looked.
   static std::string DefaultAssetsDir(std::string* looked = nullptr);
-  // Whole-file UTF-8 text.
-  static std::optional<std::string> ReadFile(const std::string& path);
+  // Largest file ReadFile takes unless told otherwise (pictures, sounds, texts).
+  static constexpr size_t kMaxReadBytes = size_t(64) << 20;
+  // A whole regular file of at most maxBytes. Anything else (missing, a folder, a FIFO,
+  // a device, too large) is nullopt with the reason in *error; it is never waited on.
+  static std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr,
+                                             size_t maxBytes = kMaxReadBytes);
   // Writes through a temporary file in the same folder, flushed, then renamed over.
   // False with a reason in *error.
   static bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);

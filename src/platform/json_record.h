@@ -5,16 +5,17 @@
 //
 // Write: one compact object, members in declaration order.
 // Parse: into a new record or into an existing one (absent members unchanged),
-// unknown members ignored, a wrong type is an error the caller handles.
+// unknown members ignored, a wrong type is an error the caller handles. Parsing never
+// throws and refuses nesting deeper than jsontext::kMaxDepth.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/json_text.h"
+
 namespace lr::json {
 
-struct Error {
-  std::string message;  // "member 'a': expected integer" / "parse error at byte 12: ..."
-};
+using jsontext::Error;
 
 // Member types supported: bool, int32_t, int64_t, float, double, std::string,
 // std::vector<int>, std::vector<std::string>, std::vector<float>.

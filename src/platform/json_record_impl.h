@@ -97,10 +97,10 @@ class Writer {
 // text was written from. Numbers where that happens are kept as their raw text
 // (a binary node, which plain JSON can never produce) and read again at the
 // member's own precision.
-class Sax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+class Sax : public jsontext::DomSax {
  public:
-  using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
-  explicit Sax(nlohmann::json& root) : Base(root, true) {}
+  using Base = jsontext::DomSax;
+  explicit Sax(nlohmann::json& root) : Base(root) {}
   bool number_float(double val, const std::string& s) {
     float exact;
     if (floattext::Parse(s, exact) && static_cast<float>(val) != exact) {
@@ -166,7 +166,12 @@ class Reader {
     *expected = "number";
     if (j.is_binary()) return FromRaw(j, out);
     if (!j.is_number()) return false;
-    out = static_cast<float>(j.get<double>());
+    const double d = j.get<double>();
+    if (!jsontext::FitsFloat(d)) {
+      *expected = "number within the range of a 32-bit float";
+      return false;
+    }
+    out = static_cast<float>(d);
     return true;
   }
   static bool Get(const nlohmann::json& j, double& out, std::string* expected) {
@@ -270,22 +275,9 @@ std::string Write(R& r) {
 
 template <class R>
 bool ParseInto(const std::string& text, R& r, Error* err) {
-  size_t start = 0;
-  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
   nlohmann::json j;
-  try {
-    detail::Sax sax(j);
-    nlohmann::json::sax_parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), &sax);
-  } catch (const nlohmann::json::parse_error& e) {
-    if (err) {
-      std::string what = e.what();
-      // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 5: " prefix.
-      const size_t colon = what.find(": ");
-      std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-      err->message = "parse error at byte " + std::to_string(e.byte + start) + ": " + detail;
-    }
-    return false;
-  }
+  detail::Sax sax(j);
+  if (!jsontext::ParseWith(text, sax, err)) return false;
   if (!j.is_object()) {
     if (err) err->message = std::string("expected an object at the top, found ") + j.type_name();
     return false;

@@ -1,16 +1,44 @@
 #include "platform/scene_loader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "platform/device.h"
+#include "platform/json_text.h"
 #include "platform/ui.h"
 
 namespace lr {
 
 using nlohmann::json;
+
+// Children nest this deep at most; the game's interface goes 7 levels.
+constexpr int kMaxChildDepth = 48;
+
+// A JSON number that fits a float (a double such as 1e300 does not).
+static bool GetFloat(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!jsontext::FitsFloat(d)) return false;
+  out = float(d);
+  return true;
+}
+
+static bool GetInt(const json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) return false;
+  } else if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  } else {
+    return false;
+  }
+  out = j.get<int>();
+  return true;
+}
 
 std::string LoadErrors::Joined() const {
   std::string s;
@@ -39,9 +67,10 @@ bool ParseColor(const json& j, vec4& out) {
     return true;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    for (auto& x : j)
-      if (!x.is_number()) return false;
-    out = vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+    vec4 c(1.0f);
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!GetFloat(j[i], c[int(i)])) return false;
+    out = c;
     return true;
   }
   return false;
@@ -51,16 +80,16 @@ static bool ParseVec(const json& j, vec3& out, size_t minN = 3) {
   if (!j.is_array() || j.size() < minN || j.size() > 3) return false;
   vec3 v{0};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    v[int(i)] = j[i].get<float>();
+    if (!GetFloat(j[i], v[int(i)])) return false;
   }
   out = v;
   return true;
 }
 
 static bool ParseVec2(const json& j, vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  vec2 v;
+  if (!j.is_array() || j.size() != 2 || !GetFloat(j[0], v.x) || !GetFloat(j[1], v.y)) return false;
+  out = v;
   return true;
 }
 
@@ -103,12 +132,12 @@ class LoadVisitor : public FieldVisitor {
   }
   void Field(const char* n, int& v) override {
     if (auto* x = Get(n)) {
-      if (x->is_number_integer()) v = x->get<int>(); else Err(n, "expected an integer");
+      if (!GetInt(*x, v)) Err(n, x->is_number_integer() ? "integer out of range" : "expected an integer");
     }
   }
   void Field(const char* n, float& v) override {
     if (auto* x = Get(n)) {
-      if (x->is_number()) v = x->get<float>(); else Err(n, "expected a number");
+      if (!GetFloat(*x, v)) Err(n, x->is_number() ? "number out of range" : "expected a number");
     }
   }
   void Field(const char* n, std::string& v) override {
@@ -126,8 +155,8 @@ class LoadVisitor : public FieldVisitor {
       if (!ParseColor(*x, v)) Err(n, "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
     }
   }
-  template <class T, class Check>
-  void List(const char* n, std::vector<T>& v, Check ok, const char* what) {
+  template <class T, class Take>
+  void List(const char* n, std::vector<T>& v, Take take, const char* what) {
     if (auto* x = Get(n)) {
       if (!x->is_array()) {
         Err(n, std::string("expected a list of ") + what);
@@ -135,24 +164,22 @@ class LoadVisitor : public FieldVisitor {
       }
       std::vector<T> out;
       for (auto& e : *x) {
-        if (!ok(e)) {
+        T one{};
+        if (!take(e, one)) {
           Err(n, std::string("expected a list of ") + what);
           return;
         }
-        out.push_back(e.template get<T>());
+        out.push_back(std::move(one));
       }
       v = out;
     }
   }
   void Field(const char* n, std::vector<std::string>& v) override {
-    List(n, v, [](const json& e) { return e.is_string(); }, "strings");
+    List(n, v, [](const json& e, std::string& o) { return e.is_string() && (o = e.get<std::string>(), true); },
+         "strings");
   }
-  void Field(const char* n, std::vector<int>& v) override {
-    List(n, v, [](const json& e) { return e.is_number_integer(); }, "integers");
-  }
-  void Field(const char* n, std::vector<float>& v) override {
-    List(n, v, [](const json& e) { return e.is_number(); }, "numbers");
-  }
+  void Field(const char* n, std::vector<int>& v) override { List(n, v, GetInt, "integers (32-bit)"); }
+  void Field(const char* n, std::vector<float>& v) override { List(n, v, GetFloat, "numbers (32-bit floats)"); }
   void Field(const char* n, std::vector<vec3>& v) override {
     if (auto* x = Get(n)) {
       if (!x->is_array()) return Err(n, "expected a list of [x, y, z]");
@@ -308,11 +335,12 @@ static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
     return nullptr;
   }
   for (size_t i = 0; i < p.size(); i += 3) {
-    if (!p[i].is_number() || !p[i + 1].is_number() || !p[i + 2].is_number()) {
+    vec3 v;
+    if (!GetFloat(p[i], v.x) || !GetFloat(p[i + 1], v.y) || !GetFloat(p[i + 2], v.z)) {
       err = "positions must be numbers";
       return nullptr;
     }
-    m->positions.push_back({p[i].get<float>(), p[i + 1].get<float>(), p[i + 2].get<float>()});
+    m->positions.push_back(v);
   }
   for (auto& x : ix) {
     if (!x.is_number_unsigned() || x.get<size_t>() >= m->positions.size()) {
@@ -328,11 +356,12 @@ static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
       return nullptr;
     }
     for (size_t i = 0; i < u.size(); i += 2) {
-      if (!u[i].is_number() || !u[i + 1].is_number()) {
+      vec2 t;
+      if (!GetFloat(u[i], t.x) || !GetFloat(u[i + 1], t.y)) {
         err = "uvs must be numbers";
         return nullptr;
       }
-      m->uvs.push_back({u[i].get<float>(), u[i + 1].get<float>()});
+      m->uvs.push_back(t);
     }
   }
   // Flat normals per vertex (averaged).
@@ -346,7 +375,8 @@ static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
   return m;
 }
 
-static void LoadObject(Scene& scene, const json& j, GameObject* parent, const std::string& file, LoadErrors& errs) {
+static void LoadObject(Scene& scene, const json& j, GameObject* parent, const std::string& file, LoadErrors& errs,
+                       int depth = 0) {
   if (!j.is_object()) {
     errs.list.push_back(file + ": an object must be a JSON object");
     return;
@@ -378,7 +408,8 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
     if (ParseVec(j["rot"], v)) g->SetLocalEuler(v); else err("rot", "expected [x, y, z] degrees");
   }
   if (j.contains("scale")) {
-    if (j["scale"].is_number()) g->localScale = vec3(j["scale"].get<float>());
+    float f;
+    if (GetFloat(j["scale"], f)) g->localScale = vec3(f);
     else if (ParseVec(j["scale"], v)) g->localScale = v;
     else err("scale", "expected [x, y, z] or a number");
   }
@@ -484,11 +515,8 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
       }
       for (const char* k : {"intensity", "range"}) {
         if (!l.contains(k)) continue;
-        if (!l[k].is_number()) {
+        if (!GetFloat(l[k], k[0] == 'i' ? g->light->intensity : g->light->range))
           err(std::string("light.") + k, "expected a number");
-          continue;
-        }
-        (k[0] == 'i' ? g->light->intensity : g->light->range) = l[k].get<float>();
       }
     }
   }
@@ -552,18 +580,19 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
   if (j.contains("children")) {
     auto& cs = j["children"];
     if (!cs.is_array()) err("children", "expected a list");
+    else if (depth + 1 >= kMaxChildDepth && !cs.empty())
+      err("children", "nested deeper than " + std::to_string(kMaxChildDepth) + " levels; not loaded");
     else
-      for (auto& c : cs) LoadObject(scene, c, g, file, errs);
+      for (auto& c : cs) LoadObject(scene, c, g, file, errs, depth + 1);
   }
 }
 
 bool LoadSceneText(Scene& scene, const std::string& text, const std::string& file, LoadErrors& errs) {
   size_t before = errs.list.size();
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    errs.list.push_back(file + ": not valid JSON: " + e.what());
+  jsontext::Error perr;
+  if (!jsontext::ParseText(text, &j, &perr)) {
+    errs.list.push_back(file + ": not valid JSON: " + perr.message);
     return false;
   }
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -573,7 +602,7 @@ bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fil
   for (auto& o : j["objects"]) {
     try {
       LoadObject(scene, o, nullptr, file, errs);
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
       // A value of an unexpected kind that no check above caught: report it, keep loading.
       std::string name = o.is_object() && o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
       errs.list.push_back(file + ": object '" + name + "': " + e.what());
@@ -583,12 +612,13 @@ bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fil
 }
 
 bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errs) {
-  auto text = Device::ReadFile(file);
+  std::string why;
+  auto text = Device::ReadFile(file, &why, jsontext::kMaxFileBytes);
   std::string label = file;
   auto slash = label.rfind("/assets/");
   if (slash != std::string::npos) label = label.substr(slash + 8);
   if (!text) {
-    errs.list.push_back(label + ": cannot read the file");
+    errs.list.push_back(label + ": cannot read the file: " + why);
     return false;
   }
   return LoadSceneText(scene, *text, label, errs);
@@ -605,28 +635,37 @@ bool ResolveReferences(Scene& scene, LoadErrors& errs) {
   return errs.list.size() == before;
 }
 
+bool ParseSceneIndex(const std::string& text, const std::string& label, std::vector<std::string>* files,
+                     LoadErrors& errs) {
+  json j;
+  jsontext::Error perr;
+  if (!jsontext::ParseText(text, &j, &perr)) {
+    errs.list.push_back(label + ": not valid JSON: " + perr.message);
+    return false;
+  }
+  if (!j.is_object() || !j.contains("files") || !j["files"].is_array()) {
+    errs.list.push_back(label + ": expected {\"files\": [...]}");
+    return false;
+  }
+  const json& list = j["files"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].is_string()) files->push_back(list[i].get<std::string>());
+    else errs.list.push_back(label + ": files[" + std::to_string(i) + "]: expected a file name");
+  }
+  return true;
+}
+
 bool LoadSceneIndex(Scene& scene, const std::string& assets, const std::string& indexFile, LoadErrors& errs) {
   std::string idx = assets + "/scene/" + indexFile;
-  auto text = Device::ReadFile(idx);
+  std::string why;
+  auto text = Device::ReadFile(idx, &why, jsontext::kMaxFileBytes);
   if (!text) {
-    errs.list.push_back("scene/" + indexFile + ": cannot read the file");
+    errs.list.push_back("scene/" + indexFile + ": cannot read the file: " + why);
     return false;
   }
-  json j;
-  try {
-    j = json::parse(*text);
-  } catch (const json::parse_error& e) {
-    errs.list.push_back("scene/" + indexFile + ": not valid JSON: " + e.what());
-    return false;
-  }
-  if (!j.contains("files") || !j["files"].is_array()) {
-    errs.list.push_back("scene/" + indexFile + ": expected {\"files\": [...]}");
-    return false;
-  }
-  for (auto& f : j["files"]) {
-    if (!f.is_string()) continue;
-    LoadSceneFile(scene, assets + "/scene/" + f.get<std::string>(), errs);
-  }
+  std::vector<std::string> files;
+  if (!ParseSceneIndex(*text, "scene/" + indexFile, &files, errs)) return false;
+  for (auto& f : files) LoadSceneFile(scene, assets + "/scene/" + f, errs);
   ResolveReferences(scene, errs);
   return errs.ok();
 }

@@ -34,6 +34,9 @@ bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errors);
 bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fileLabel, LoadErrors& errors);
 // After every file is loaded: resolve the pending references.
 bool ResolveReferences(Scene& scene, LoadErrors& errors);
+// The file names of an index text; false (with the reason) when it is no index at all.
+bool ParseSceneIndex(const std::string& text, const std::string& label, std::vector<std::string>* files,
+                     LoadErrors& errors);
 // Loads the files listed in <assets>/scene/<indexFile> ({"files": ["room.json", "ui.json"]}).
 bool LoadSceneIndex(Scene& scene, const std::string& assetsDir, const std::string& indexFile, LoadErrors& errors);
 

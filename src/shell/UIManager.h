@@ -232,6 +232,7 @@ class UIManager : public lr::Behaviour {
     std::string otherApp, x, line;
   };
   static Links LoadLinks(const std::string& settingsPath);
+  static Links ParseLinks(const std::string& text, const std::string& settingsPath);
   const Links& links() const { return links_; }
   // Addresses opened since the last call.
   std::vector<std::string> TakeOpened() { return std::exchange(opened_, {}); }

@@ -7,6 +7,7 @@
 #include "game/hooks.h"
 #include "hints/HintManager.h"
 #include "platform/device.h"
+#include "platform/json_text.h"
 #include "services/IDFA.h"
 #include "shell/MemoManager.h"
 #include "shell/UIManager.h"
@@ -113,14 +114,25 @@ void UIManager::ChangeSound() {
 // ------------------------------------------------------------------ outside links
 
 UIManager::Links UIManager::LoadLinks(const std::string& path) {
-  Links out;
-  auto text = lr::Device::ReadFile(path);
+  std::string why;
+  auto text = lr::Device::ReadFile(path, &why, lr::jsontext::kMaxFileBytes);
   if (!text) {
-    std::fprintf(stderr, "settings: %s: missing; the outside links do nothing\n", path.c_str());
+    std::fprintf(stderr, "settings: %s: missing (%s); the outside links do nothing\n", path.c_str(), why.c_str());
+    return Links();
+  }
+  return ParseLinks(*text, path);
+}
+
+UIManager::Links UIManager::ParseLinks(const std::string& text, const std::string& path) {
+  Links out;
+  nlohmann::json j;
+  lr::jsontext::Error err;
+  if (!lr::jsontext::ParseText(text, &j, &err)) {
+    std::fprintf(stderr, "settings: %s: not a JSON object (%s); the outside links do nothing\n", path.c_str(),
+                 err.message.c_str());
     return out;
   }
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  if (!j.is_object()) {
     std::fprintf(stderr, "settings: %s: not a JSON object; the outside links do nothing\n", path.c_str());
     return out;
   }

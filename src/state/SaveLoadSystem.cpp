@@ -1,8 +1,15 @@
 #include "state/SaveLoadSystem.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/json_record.h"
@@ -27,6 +34,38 @@ bool Exists(const std::string& path) {
 }
 
 const char kBom[] = "\xEF\xBB\xBF";
+const char kTmpPrefix[] = "gameSaveData.json.tmp-";
+
+// A record is a few kilobytes; only a memo pasted in by the megabyte comes near this.
+constexpr size_t kMaxSaveBytes = size_t(16) << 20;
+
+// "gameSaveData.json.tmp-<pid>" -> pid, or 0 for any other name.
+long TmpPid(const std::string& name) {
+  const size_t n = sizeof kTmpPrefix - 1;
+  if (name.size() <= n || name.compare(0, n, kTmpPrefix) != 0 || name.size() > n + 12) return 0;
+  long pid = 0;
+  for (size_t i = n; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+bool Alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+// Temporary files of saves cut short by a kill or a power cut. One of another game
+// still running on this folder may be mid-save: it is left to that game.
+void RemoveLeftovers(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> gone;
+  while (dirent* e = ::readdir(d)) {
+    const long pid = TmpPid(e->d_name);
+    if (pid > 0 && (pid == long(::getpid()) || !Alive(pid))) gone.push_back(dir + "/" + e->d_name);
+  }
+  ::closedir(d);
+  for (const auto& path : gone) ::unlink(path.c_str());
+}
 
 }  // namespace
 
@@ -45,8 +84,11 @@ bool SaveLoadSystem::Save() {
   std::string error;
   // Through a temporary file and a rename, so that a crash or a full disk mid-write
   // never leaves a half-written save in place of the last good one.
-  bool ok = lr::Device::MakeDirs(DataDir());
-  if (!ok) error = "cannot create the data folder " + DataDir();
+  bool ok = text.size() <= kMaxSaveBytes;
+  // Written, it could not be read back: keep the last good file instead.
+  if (!ok) error = "the record is " + std::to_string(text.size()) + " bytes, more than a save may hold";
+  if (ok) ok = lr::Device::MakeDirs(DataDir());
+  if (!ok && error.empty()) error = "cannot create the data folder " + DataDir();
   if (ok) ok = lr::Device::WriteFileAtomic(SaveDataPath(), text, &error);
   if (!ok) {
     if (!saveFailing_) std::fprintf(stderr, "error: progress not saved: %s\n", error.c_str());
@@ -60,7 +102,7 @@ bool SaveLoadSystem::Save() {
 bool SaveLoadSystem::Load() {
   const std::string path = SaveDataPath();
   std::string reason;
-  if (auto text = lr::Device::ReadFile(path)) {
+  if (auto text = lr::Device::ReadFile(path, &reason, kMaxSaveBytes)) {
     GameData loaded;
     lr::json::Error err;
     if (lr::json::Parse(*text, &loaded, &err)) {
@@ -69,7 +111,7 @@ bool SaveLoadSystem::Load() {
     }
     reason = err.message;
   } else {
-    reason = "cannot be read";
+    reason = "cannot be read: " + reason;
   }
 
   // Keep the damaged file for inspection instead of overwriting it, then start afresh.
@@ -100,6 +142,7 @@ void SaveLoadSystem::GameStart2nd() {
 }
 
 bool SaveLoadSystem::CheckFileExist() {
+  RemoveLeftovers(DataDir());
   if (!Exists(SaveDataPath())) return false;
   return Load();
 }
