@@ -6,6 +6,7 @@ pkgs=(g++ cmake make pkg-config libglfw3-dev libgles-dev libegl-dev libopenal-de
       nlohmann-json3-dev libglm-dev fonts-noto-cjk libgtest-dev xvfb xauth libgl1-mesa-dri)
 # gen_sounds encodes the music as Ogg Vorbis.
 pkgs+=(libvorbis-dev)
+pkgs+=(clang)  # libFuzzer for scripts/fuzz.sh
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

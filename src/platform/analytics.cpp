@@ -1,13 +1,15 @@
 #include "platform/analytics.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "platform/device.h"
 #include "platform/json_record.h"
 
 namespace lr {
 
-Analytics::Analytics(std::string dataDir) {
+Analytics::Analytics(std::string dataDir, size_t maxLogBytes) : maxLogBytes_(maxLogBytes) {
   if (dataDir.empty()) return;  // no file sink; events are still kept for Take()
   while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
   path_ = dataDir + "/analytics.jsonl";
@@ -28,6 +30,10 @@ void Analytics::Log(const std::string& name, std::vector<std::pair<std::string, 
       line += json::Quote(ev.params[i].first) + ':' + std::to_string(ev.params[i].second);
     }
     line += "}}\n";
+    // Bounded: a full log becomes the previous one (replacing that) and a new one begins.
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0 && uint64_t(st.st_size) + line.size() > maxLogBytes_)
+      std::rename(path_.c_str(), (path_ + ".1").c_str());
     // One write per event in append mode, so lines from a crash-interrupted run stay whole.
     bool ok = false;
     if (FILE* f = std::fopen(path_.c_str(), "ae")) {

@@ -1,5 +1,6 @@
 #pragma once
 // Analytics sink: event name with named 64-bit integer parameters.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,8 +17,10 @@ struct AnalyticsEvent {
 
 class Analytics {
  public:
+  // The log starts afresh past this size; the one before is kept as analytics.jsonl.1.
+  static constexpr size_t kMaxLogBytes = size_t(1) << 20;
   // Desktop sink: one JSON line per event appended to <dataDir>/analytics.jsonl.
-  explicit Analytics(std::string dataDir);
+  explicit Analytics(std::string dataDir, size_t maxLogBytes = kMaxLogBytes);
   void Log(const std::string& name, std::vector<std::pair<std::string, int64_t>> params = {});
   void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
   // Events since the last call (for the script driver).
@@ -25,6 +28,7 @@ class Analytics {
 
  private:
   std::string path_;
+  size_t maxLogBytes_;
   std::function<double()> clock_;
   std::vector<AnalyticsEvent> pending_;
   bool warned_ = false;  // a write failure is reported once

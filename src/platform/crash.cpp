@@ -30,6 +30,8 @@ char gAltStack[64 * 1024];
 
 const int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 
+constexpr size_t kKeepReports = 5;
+
 const char* SignalName(int sig) {
   switch (sig) {
     case SIGSEGV: return "SIGSEGV";
@@ -147,31 +149,58 @@ bool IsReportName(const std::string& name) {
   return name.size() > 10 && name.rfind("crash-", 0) == 0 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
+// "crash-<seconds>[-<n>].txt" in the order written (a plain name sort would put
+// "crash-9-1" before "crash-9").
+std::pair<long long, long long> ReportOrder(const std::string& name) {
+  long long sec = 0, n = 0;
+  size_t i = 6;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) sec = sec * 10 + (name[i] - '0');
+  if (i < name.size() && name[i] == '-')
+    for (++i; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) n = n * 10 + (name[i] - '0');
+  return {sec, n};
+}
+
+std::vector<std::string> ReportNames(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (IsReportName(name)) names.push_back(name);
+    }
+    ::closedir(d);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::make_pair(ReportOrder(a), a) < std::make_pair(ReportOrder(b), b);
+  });
+  return names;
+}
+
 // Mentions reports that no earlier start has mentioned, and records them as mentioned.
 void MentionPreviousReports(const std::string& dir) {
   const std::string listPath = dir + "/reported";
   std::set<std::string> reported;
-  if (auto list = Device::ReadFile(listPath)) {
+  if (auto list = Device::ReadFile(listPath, nullptr, size_t(1) << 20)) {
     std::istringstream in(*list);
     for (std::string line; std::getline(in, line);)
       if (!line.empty()) reported.insert(line);
   }
-  std::vector<std::string> fresh;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (IsReportName(name) && !reported.count(name)) fresh.push_back(name);
-    }
-    ::closedir(d);
+  std::vector<std::string> names = ReportNames(dir);
+  // Only the newest few reports stay.
+  while (names.size() > kKeepReports) {
+    ::unlink((dir + "/" + names.front()).c_str());
+    names.erase(names.begin());
   }
-  if (fresh.empty()) return;
-  std::sort(fresh.begin(), fresh.end());
-  for (const auto& name : fresh) {
+  bool changed = false;
+  for (const auto& name : names) {
+    if (reported.count(name)) continue;
     std::fprintf(stderr, "note: the previous run crashed; report: %s/%s\n", dir.c_str(), name.c_str());
-    reported.insert(name);
+    changed = true;
   }
+  // The list names only reports still there, so it stays as short as they are few.
+  const std::set<std::string> kept(names.begin(), names.end());
+  if (!changed && kept == reported) return;
   std::string text;
-  for (const auto& name : reported) text += name + "\n";
+  for (const auto& name : kept) text += name + "\n";
   std::string err;
   if (!Device::WriteFileAtomic(listPath, text, &err))
     std::fprintf(stderr, "warning: cannot record seen crash reports: %s\n", err.c_str());

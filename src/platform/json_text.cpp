@@ -65,8 +65,11 @@ void Describe(std::string_view text, size_t start, const SaxState& sax, Error* e
     const size_t deep = FindTooDeep(text.substr(start));
     at = deep == std::string_view::npos ? start : start + deep;
     why = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-  } else if (at > 0 && at <= text.size()) {
-    --at;  // the parser counts the bytes it has read; name the last of them
+  } else {
+    // The parser counts the bytes it has read (the end of input counts as one): name
+    // the last of them.
+    if (at > start) --at;
+    if (at > text.size()) at = text.size();
   }
   if (why.empty()) why = "not valid JSON";
   err->message = "parse error at byte " + std::to_string(at) + " (" + Place(text, at) + "): " + why;

@@ -15,8 +15,8 @@ namespace lr {
 
 using nlohmann::json;
 
-// Children nest this deep at most; the game's interface goes 7 levels.
-constexpr int kMaxChildDepth = 48;
+// Objects nest this many generations at most; the game's interface uses 7.
+constexpr int kMaxChildDepth = 40;
 
 // A JSON number that fits a float (a double such as 1e300 does not).
 static bool GetFloat(const json& j, float& out) {

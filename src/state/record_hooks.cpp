@@ -1,8 +1,12 @@
 // The progress record for the script driver: get record [FIELD], set FIELD VALUE.
+#include "state/record_hooks.h"
+
+#include <algorithm>
 #include <set>
 
 #include "game/hooks.h"
 #include "platform/json_record.h"
+#include "platform/json_text.h"
 #include "state/SaveLoadSystem.h"
 
 namespace {
@@ -20,6 +24,39 @@ lr::Json RecordJson() {
   return lr::Json::parse(text);
 }
 
+}  // namespace
+
+bool SetRecordField(GameData& record, const std::string& args, std::string& err) {
+  const auto sp = args.find(' ');
+  if (sp == std::string::npos) {
+    err = "set expects FIELD VALUE";
+    return false;
+  }
+  const std::string field = args.substr(0, sp);
+  lr::Json v;
+  lr::jsontext::Error perr;
+  if (!lr::jsontext::ParseText(args.substr(sp + 1), &v, &perr)) {
+    err = "set: VALUE must be JSON (true, 0.2, \"Book;\", [6,8]): " + perr.message;
+    return false;
+  }
+  NameCollector names;
+  record.Members(names);
+  if (std::find(names.names.begin(), names.names.end(), field) == names.names.end()) {
+    err = "the record has no field \"" + field + "\"";
+    return false;
+  }
+  lr::Json one = lr::Json::object();
+  one[field] = v;
+  lr::json::Error e;
+  if (!lr::json::ParseInto(one.dump(), record, &e)) {
+    err = e.message;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
   h.get["record"] = [](const std::string& arg, lr::Json& value, std::string& err) {
     lr::Json rec = RecordJson();
@@ -35,32 +72,7 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
     return true;
   };
   h.commands["set"] = [](const std::string& args, lr::Json&, std::string& err) {
-    const auto sp = args.find(' ');
-    if (sp == std::string::npos) {
-      err = "set expects FIELD VALUE";
-      return false;
-    }
-    const std::string field = args.substr(0, sp);
-    lr::Json v;
-    try {
-      v = lr::Json::parse(args.substr(sp + 1));
-    } catch (const lr::Json::parse_error&) {
-      err = "set: VALUE must be JSON (true, 0.2, \"Book;\", [6,8])";
-      return false;
-    }
-    NameCollector names;
-    SaveLoadSystem::Instance().gameData.Members(names);
-    if (std::find(names.names.begin(), names.names.end(), field) == names.names.end()) {
-      err = "the record has no field \"" + field + "\"";
-      return false;
-    }
-    lr::Json one = lr::Json::object();
-    one[field] = v;
-    lr::json::Error e;
-    if (!lr::json::ParseInto(one.dump(), SaveLoadSystem::Instance().gameData, &e)) {
-      err = e.message;
-      return false;
-    }
+    if (!SetRecordField(SaveLoadSystem::Instance().gameData, args, err)) return false;
     SaveLoadSystem::Instance().Save();
     return true;
   };

@@ -1,0 +1,194 @@
+// Every reader of outside input against the faults that used to abort the game or
+// overflow its stack: numbers beyond a double, values beyond their field, nesting
+// without end, and files that are no regular files. Each gives its message with the
+// file and the place, and none throws.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "hints/HintLoad.h"
+#include "platform/device.h"
+#include "platform/json_text.h"
+#include "platform/scene_loader.h"
+#include "shell/UIManager.h"
+
+namespace fs = std::filesystem;
+using lr::LoadErrors;
+using lr::Scene;
+
+namespace {
+
+std::string Nest(int levels) { return std::string(size_t(levels), '[') + std::string(size_t(levels), ']'); }
+
+// An object with `levels` generations of children below it.
+std::string Generations(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += "{\"name\":\"n\",\"children\":[";
+  s += "{\"name\":\"leaf\"}";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s;
+}
+
+TEST(JsonText, ErrorsNameTheByteLineAndColumn) {
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {"{\"a\":1,\n \"b\":tru}", "parse error at byte 16 (line 2, column 9): syntax error while parsing value"},
+      {"{\"a\":\n1e999}", "parse error at byte 10 (line 2, column 5): number overflow parsing '1e999'"},
+      {"\xEF\xBB\xBF[-1e999]", "parse error at byte 9 (line 1, column 10): number overflow parsing '-1e999'"},
+      {"{\"x\":" + Nest(100000) + "}", "parse error at byte 104 (line 1, column 105): nested deeper than 100 levels"},
+      {"", "parse error at byte 0 (line 1, column 1): syntax error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    nlohmann::json j = 7;
+    lr::jsontext::Error err;
+    EXPECT_FALSE(lr::jsontext::ParseText(c.text, &j, &err));
+    EXPECT_EQ(err.message.substr(0, c.message.size()), c.message) << err.message;
+    EXPECT_EQ(j, 7);  // left as it was
+  }
+  // Exactly as deep as allowed still reads.
+  nlohmann::json j;
+  lr::jsontext::Error err;
+  EXPECT_TRUE(lr::jsontext::ParseText(Nest(lr::jsontext::kMaxDepth), &j, &err)) << err.message;
+  EXPECT_FALSE(lr::jsontext::ParseText(Nest(lr::jsontext::kMaxDepth + 1), &j, &err));
+  // Brackets inside texts are no nesting.
+  EXPECT_TRUE(lr::jsontext::ParseText("[\"" + std::string(500, '[') + "\\\"{\"]", &j, &err)) << err.message;
+}
+
+TEST(SceneLimits, NumbersAndNestingAreNamedWithTheirFileAndPlace) {
+  struct Case {
+    std::string text, said;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "pos": [1e999, 0, 0]}]})",
+       "room.json: not valid JSON: parse error at byte 39 (line 1, column 40): number overflow parsing '1e999'"},
+      {R"({"objects": [{"name": "A", "pos": [-1e999, 0, 0]}]})", "number overflow parsing '-1e999'"},
+      {"{\"objects\": [" + Generations(20000) + "]}", "room.json: not valid JSON: parse error at byte"},
+      {"{\"objects\": [" + Generations(20000) + "]}", "nested deeper than 100 levels"},
+      {R"({"objects": [{"name": "A", "pos": [1e300, 0, 0]}]})", "object 'A': field 'pos': expected [x, y, z]"},
+      {R"({"objects": [{"name": "A", "scale": -1e39}]})", "object 'A': field 'scale'"},
+      {R"({"objects": [{"name": "A", "light": {"range": 1e39}}]})", "object 'A': field 'light.range'"},
+      {R"({"objects": [{"name": "A", "shape": "box", "color": [1e300, 0, 0]}]})", "object 'A': field 'color'"},
+      {R"({"objects": [{"name": "A", "rect": {"pos": [0, 1e300]}}]})", "object 'A': field 'rect.pos'"},
+      {R"({"objects": [{"name": "M", "shape": "mesh", "mesh": {"positions": [0,0,1e300, 1,0,0, 0,1,0], "indices": [0,1,2]}}]})",
+       "object 'M': field 'mesh': positions must be numbers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    Scene s;
+    LoadErrors e;
+    EXPECT_FALSE(lr::LoadSceneText(s, c.text, "room.json", e));
+    ASSERT_FALSE(e.list.empty());
+    EXPECT_NE(e.Joined().find(c.said), std::string::npos) << e.Joined().substr(0, 400);
+  }
+}
+
+TEST(SceneLimits, ChildrenNestDeepAsTheInterfaceNeedsAndNoDeeper) {
+  Scene ok;
+  LoadErrors e;
+  EXPECT_TRUE(lr::LoadSceneText(ok, "{\"objects\": [" + Generations(39) + "]}", "ui.json", e)) << e.Joined();
+  EXPECT_EQ(ok.Count(), 40u);
+
+  Scene deep;
+  LoadErrors e2;
+  EXPECT_FALSE(lr::LoadSceneText(deep, "{\"objects\": [" + Generations(45) + "]}", "ui.json", e2));
+  ASSERT_EQ(e2.list.size(), 1u) << e2.Joined();
+  std::string path = "n";
+  for (int i = 1; i < 40; ++i) path += "/n";
+  EXPECT_EQ(e2.list[0], "ui.json: object '" + path + "': field 'children': nested deeper than 40 levels; not loaded");
+  EXPECT_EQ(deep.Count(), 40u);  // what lies above the limit is kept
+}
+
+TEST(SceneLimits, TheIndexNamesItsFaults) {
+  struct Case {
+    std::string text, said;
+    size_t files;
+  } cases[] = {
+      {R"({"files": [1e999]})", "scene/index.json: not valid JSON: parse error at byte 15 (line 1, column 16): number overflow", 0},
+      {"{\"files\": " + Nest(5000) + "}", "nested deeper than 100 levels", 0},
+      {R"({"files": ["a.json", 3, "b.json"]})", "scene/index.json: files[1]: expected a file name", 2},
+      {R"([])", "scene/index.json: expected {\"files\": [...]}", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::vector<std::string> files;
+    LoadErrors e;
+    lr::ParseSceneIndex(c.text, "scene/index.json", &files, e);
+    EXPECT_EQ(files.size(), c.files);
+    EXPECT_NE(e.Joined().find(c.said), std::string::npos) << e.Joined();
+  }
+}
+
+TEST(HintLimits, NumbersAndNestingLeaveTheHintsAsTheyWere) {
+  const std::string cases[] = {"{\"ja\": {\"hint1\": [\"a\", 1e999]}}", "{\"en\": {\"hint1\": " + Nest(20000) + "}}"};
+  const char* said[] = {"not valid JSON (parse error at byte 27 (line 1, column 28): number overflow parsing '1e999')",
+                        "nested deeper than 100 levels"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(said[i]);
+    HintData d;
+    d.en.hint1 = {"", "kept"};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(HintLoad::ParseInto(cases[i], d, "04_Hint/HintData1"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("hints: 04_Hint/HintData1: "), std::string::npos) << err;
+    EXPECT_NE(err.find(said[i]), std::string::npos) << err;
+    EXPECT_EQ(d.en.hint1, (std::vector<std::string>{"", "kept"}));
+  }
+}
+
+TEST(LinkLimits, ANumberBeyondADoubleIsNamedAndTheLinksDoNothing) {
+  testing::internal::CaptureStderr();
+  UIManager::Links l = UIManager::ParseLinks(R"({"x": 1e999, "line": "https://example.com/l"})", "settings/links.json");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(l.x.empty() && l.line.empty() && l.otherApp.empty());
+  EXPECT_NE(err.find("settings/links.json: not a JSON object (parse error at byte 10"), std::string::npos) << err;
+}
+
+class ReadLimits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/lr-read-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(ReadLimits, OnlyRegularFilesWithinTheLimitAreRead) {
+  const std::string fifo = dir_ + "/fifo", zero = dir_ + "/zero", folder = dir_ + "/folder", big = dir_ + "/big";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  fs::create_directories(folder);
+  std::ofstream(big) << std::string(1001, 'x');
+  struct Case {
+    std::string path, why;
+  } cases[] = {
+      {fifo, "a FIFO, not a regular file"},  // used to wait for a writer forever
+      {zero, "a device, not a regular file"},  // used to read until memory ran out
+      {folder, "a folder, not a regular file"},
+      {big, "larger than 1000 bytes"},
+      {dir_ + "/none", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string why;
+    EXPECT_EQ(lr::Device::ReadFile(c.path, &why, 1000), std::nullopt);
+    EXPECT_EQ(why, c.why);
+  }
+  EXPECT_EQ(lr::Device::ReadFile(big, nullptr, 1001), std::string(1001, 'x'));
+
+  // The scene loader says the same with the file's name.
+  Scene s;
+  LoadErrors e;
+  EXPECT_FALSE(lr::LoadSceneFile(s, fifo, e));
+  ASSERT_EQ(e.list.size(), 1u);
+  EXPECT_EQ(e.list[0], fifo + ": cannot read the file: a FIFO, not a regular file");
+}
+
+}  // namespace
