@@ -126,9 +126,9 @@ void HintManager::Awake() {
 const std::vector<puzzle::HintStage>& HintManager::Chain() {
   static const std::vector<puzzle::HintStage> chain = [] {
     std::vector<puzzle::HintStage> c;
-    for (const PuzzleRow* row : RowTable())
-      if (!row->provingGround)
-        for (const puzzle::HintStage& s : HintStagesOf(*row)) c.push_back(s);
+    for (const RowEntry& e : RowTable())
+      if (!e.row->provingGround)
+        for (const puzzle::HintStage& s : HintStagesOf(*e.row)) c.push_back(s);
     for (const puzzle::HintStage& s : kNotBuiltYet)
       if (std::none_of(c.begin(), c.end(), [&](const puzzle::HintStage& t) { return t.number == s.number; }))
         c.push_back(s);

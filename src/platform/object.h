@@ -79,13 +79,18 @@ class Behaviour {
 
   // Run a step of this behaviour by name after a delay (seconds).
   void Invoke(const std::string& step, float delaySeconds);
-  // Steps known by name; filled by the class (usually in its constructor).
-  void Step(const std::string& name, std::function<void()> fn) { steps_[name] = std::move(fn); }
+  // Steps known by name; filled by the class (usually in its constructor). A name
+  // registered twice is an error: the first stays, the name is kept for the checks.
+  void Step(const std::string& name, std::function<void()> fn) {
+    if (!steps_.emplace(name, std::move(fn)).second) duplicateSteps_.push_back(name);
+  }
   bool HasStep(const std::string& name) const { return steps_.count(name) != 0; }
   bool RunStep(const std::string& name);
+  const std::vector<std::string>& DuplicateSteps() const { return duplicateSteps_; }
 
  private:
   std::map<std::string, std::function<void()>> steps_;
+  std::vector<std::string> duplicateSteps_;
 };
 
 // Factory of behaviour types by name.
@@ -176,6 +181,7 @@ class GameObject {
   std::string name;
   GameObject* parent = nullptr;
   std::vector<GameObject*> children;  // owned by the scene
+  std::string source;  // the scene file it was loaded from ("scene/room1.json"); "" when made in code
 
   // Active state.
   bool activeSelf() const { return active_; }

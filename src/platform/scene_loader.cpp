@@ -397,6 +397,7 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
     if (!known) err(it.key(), "unknown field");
   }
   GameObject* g = scene.Create(name, parent);
+  g->source = file;
   if (j.contains("active")) {
     if (j["active"].is_boolean()) g->SetActive(j["active"].get<bool>()); else err("active", "expected true or false");
   }

@@ -17,9 +17,12 @@ namespace puzzle {
 
 namespace {
 
+// In the scene loader's format: "scene/room1.json: object 'Room1/X': ColorBtn_Tap: ...".
 void Report(const lr::Behaviour* b, const std::string& msg) {
-  std::string where = b && b->gameObject ? b->gameObject->Path() : std::string("?");
-  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", where.c_str(), b ? b->TypeName() : "?", msg.c_str());
+  const lr::GameObject* g = b ? b->gameObject : nullptr;
+  const std::string file = g && !g->source.empty() ? g->source : std::string("puzzles");
+  const std::string where = g ? g->Path() : std::string("?");
+  std::fprintf(stderr, "%s: object '%s': %s: %s\n", file.c_str(), where.c_str(), b ? b->TypeName() : "?", msg.c_str());
 }
 
 // Each distinct problem once per run, so a per-tap fault does not flood the console.
@@ -221,19 +224,20 @@ namespace {
 const FieldDecl* Declared(const PuzzleRow& row, const std::string& name);
 }
 
-std::vector<const PuzzleRow*>& RowTable() {
-  static std::vector<const PuzzleRow*> t;
+std::vector<RowEntry>& RowTable() {
+  static std::vector<RowEntry> t;
   return t;
 }
 
-LockRegistrar::LockRegistrar(const char* name, const LockRow& row) {
+LockRegistrar::LockRegistrar(const char* name, const LockRow& row, const char* file) {
   if (row.name != name)
     std::fprintf(stderr, "puzzles: lock %s is bound to the row named \"%s\"\n", name, row.name.c_str());
   LockTable()[name] = &row;
-  RowTable().push_back(&row);
+  RowTable().push_back({&row, &row, nullptr, file});
 }
 
-RowRegistrar::RowRegistrar(const PuzzleRow& row) { RowTable().push_back(&row); }
+RowRegistrar::RowRegistrar(const PuzzleRow& row, const char* file) { RowTable().push_back({&row, nullptr, nullptr, file}); }
+RowRegistrar::RowRegistrar(const ItemUseRow& row, const char* file) { RowTable().push_back({&row, nullptr, &row, file}); }
 
 std::vector<HintStage> HintStagesOf(const PuzzleRow& row) {
   if (!row.hintStages.empty() || row.noHintStage) return row.hintStages;
@@ -248,7 +252,8 @@ std::vector<std::string> CheckRowTable() {
   std::map<int, std::string> stages, steps;
   std::map<std::string, std::string> flags;
   std::set<const PuzzleRow*> seen;
-  for (const PuzzleRow* r : RowTable()) {
+  for (const RowEntry& e : RowTable()) {
+    const PuzzleRow* r = e.row;
     if (r->provingGround || !seen.insert(r).second) continue;
     for (const HintStage& h : HintStagesOf(*r)) {
       if (!GameData::HasFlag(h.flag)) out.push_back(r->name + ": hint stage " + std::to_string(h.number) + " names the unknown flag \"" + h.flag + "\"");
@@ -770,7 +775,11 @@ void DialTapCore::VisitDial(lr::FieldVisitor& f) {
 void DialTapCore::RegisterDialSteps(lr::Behaviour* self) {
   self_ = self;
   judgeType_ = row_->name + "_Judge";
-  self->Step("AfterPush", [this] {
+  self->Step("AfterPush", [this] { AfterPress(); });
+}
+
+void DialTapCore::AfterPress() {
+  {
     switch (row_->feedback) {
       case Feedback::Push: Push(0.005f); break;
       case Feedback::DeepPush: Push(0.01f); break;
@@ -787,7 +796,7 @@ void DialTapCore::RegisterDialSteps(lr::Behaviour* self) {
         break;
       case Feedback::None: break;
     }
-  });
+  }
 }
 
 void DialTapCore::CheckDial(lr::Behaviour* self) {

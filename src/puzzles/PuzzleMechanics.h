@@ -219,8 +219,16 @@ struct LockRow : PuzzleRow {
   std::string putFlag;
 };
 
-// Every registered row (locks, item-use and event taps), in registration order.
-std::vector<const PuzzleRow*>& RowTable();
+struct ItemUseRow;
+// Every registered row (locks, item-use and event taps), in registration order, with the
+// unit that registered it (for messages).
+struct RowEntry {
+  const PuzzleRow* row = nullptr;
+  const LockRow* lock = nullptr;     // set for locks
+  const ItemUseRow* use = nullptr;   // set for item-use taps
+  std::string file;                  // "Room1Locks.cpp"
+};
+std::vector<RowEntry>& RowTable();
 // A row's hint stages (its own list, or {clearFlag, step}).
 std::vector<puzzle::HintStage> HintStagesOf(const PuzzleRow& row);
 // A row's place in the reset and continue walks.
@@ -353,6 +361,8 @@ class DialTapCore {
   virtual bool Inert() const;
   // The new-game reset of a dial with parts beyond its state objects.
   virtual void ResetParts() {}
+  // The step "AfterPush": the press feedback returns.
+  virtual void AfterPress();
 
  protected:
   // Fields of a dial with more parts, bound between the feedback objects and JudgeClass.
@@ -448,15 +458,16 @@ class ItemUseTap : public Base, public ItemUseCore {
 
 // ------------------------------------------------------------------ registration
 struct LockRegistrar {
-  LockRegistrar(const char* name, const LockRow& row);
+  LockRegistrar(const char* name, const LockRow& row, const char* file);
 };
 struct RowRegistrar {
-  explicit RowRegistrar(const PuzzleRow& row);
+  RowRegistrar(const PuzzleRow& row, const char* file);
+  RowRegistrar(const ItemUseRow& row, const char* file);
 };
 
 // A row that is no lock (an event or item-use tap, a judge of its own): registered for the
 // hint chain and the checks.
-#define LR_PUZZLE_ROW(Id, ROW) static ::RowRegistrar lr_row_##Id(ROW)
+#define LR_PUZZLE_ROW(Id, ROW) static ::RowRegistrar lr_row_##Id(ROW, __FILE_NAME__)
 
 // In a .cpp, after the row: defines and registers Name_Judge and Name_Tap.
 #define LR_LOCK_JUDGE(Name, ROW)                                    \
@@ -466,7 +477,7 @@ struct RowRegistrar {
     Name##_Judge() : LockJudge(ROW) {}                              \
   };                                                                \
   LR_REGISTER(Name##_Judge);                                        \
-  static ::LockRegistrar lr_lock_##Name(#Name, ROW)
+  static ::LockRegistrar lr_lock_##Name(#Name, ROW, __FILE_NAME__)
 
 #define LR_LOCK_TAP_ON(Name, ROW, BASE)                             \
   class Name##_Tap : public DialTap<BASE> {                         \

@@ -40,9 +40,9 @@ class Box_Tap : public DialTap<TapCollider> {
   int Before = 0;
   int After = 0;
 
-  Box_Tap() : DialTap<TapCollider>(kBox) {
-    Step("AfterPush", [this] { EndTurn(); });
-  }
+  Box_Tap() : DialTap<TapCollider>(kBox) {}
+  // "AfterPush" ends the turn instead of a press.
+  void AfterPress() override { EndTurn(); }
 
   void Tapped() override {
     if (Inert()) return;
