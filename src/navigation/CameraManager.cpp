@@ -26,12 +26,8 @@ namespace {
 
 const std::string kAny = "Any";
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-std::string StripMove(std::string s) {
-  for (auto p = s.find("-m"); p != std::string::npos; p = s.find("-m")) s.erase(p, 2);
-  return s;
-}
+// A glide's target: the name without its "-m" marks.
+std::string StripMove(const std::string& s) { return CameraMove::FromData(s).to; }
 
 void Sound(const char* name) {
   if (AudioManager::Instance) AudioManager::Instance->SoundSE(name);
@@ -114,9 +110,12 @@ const CameraPositionInfo* CameraManager::Row(const std::string& name) const {
 
 void CameraManager::ChangeCameraPosition(const std::optional<std::string>& positionName) {
   if (!positionName) return;
-  const std::string& requested = *positionName;
-  std::string name = StripMove(requested);
-  if (Contains(requested, "-m") && SaveLoadSystem::Instance().gameData.isCameraMove) {
+  ChangeCameraPosition(CameraMove::FromData(*positionName));
+}
+
+void CameraManager::ChangeCameraPosition(const CameraMove& move) {
+  std::string name = move.to;
+  if (move.glide && SaveLoadSystem::Instance().gameData.isCameraMove) {
     if (!Row(name)) {
       std::fprintf(stderr, "CameraManager: cannot move to \"%s\": not a viewpoint\n", name.c_str());
       return;
@@ -233,7 +232,7 @@ void CameraManager::UpdateButtonActive() {
   lr::Show(ButtonRight, false);
   lr::Show(ButtonRight2, false);
   const CameraPositionInfo* row = Row(CurrentPositionName);
-  bool roll = Contains(CurrentPositionName, "-roll");
+  const bool roll = row && row->roll;
   if (row && row->moveNames.Left) lr::Show(roll ? ButtonLeft2 : ButtonLeft, true);
   if (row && row->moveNames.Right) lr::Show(roll ? ButtonRight2 : ButtonRight, true);
   lr::Show(ButtonBack, row && row->moveNames.Back.has_value());
@@ -288,7 +287,8 @@ void CameraManager::OnBack() {
 }
 
 void CameraManager::PressKey(int key) {
-  bool roll = Contains(CurrentPositionName, "-roll");
+  const CameraPositionInfo* here = Row(CurrentPositionName);
+  const bool roll = here && here->roll;
   GameObject* button = key == lr::Keys::Left    ? (roll ? ButtonLeft2 : ButtonLeft)
                        : key == lr::Keys::Right ? (roll ? ButtonRight2 : ButtonRight)
                                                 : ButtonBack;

@@ -56,6 +56,8 @@ class CameraManager : public lr::Behaviour {
   // then refresh the buttons, the field of view and the in-scene arrows. "Any" returns to
   // PrevPositionName. No name (nullopt) does nothing at all.
   void ChangeCameraPosition(const std::optional<std::string>& positionName);
+  // The same for a move the code describes (no name parsing).
+  void ChangeCameraPosition(const CameraMove& move);
   void ChangeCameraPosition(const std::string& positionName) {
     ChangeCameraPosition(std::optional<std::string>(positionName));
   }

@@ -169,6 +169,8 @@ std::map<std::string, CameraPositionInfo> BuildCameraPositionInfoes() {
     info.moveNames = MoveNames{r.left, r.right, r.back};
     info.FOV = r.fov;
     info.iPad_FOV = r.ipadFov;
+    // A viewpoint named "...-roll..." uses the second pair of arrows; the name says it once, here.
+    info.roll = std::string(r.name).find("-roll") != std::string::npos;
     table.emplace(r.name, std::move(info));
   }
   return table;
