@@ -276,19 +276,19 @@ TEST(FontAtlas, GrowsAndKeepsEarlierGlyphs) {
   std::string error;
   auto font = Font::Load("", &error);
   if (!font) GTEST_SKIP() << error;
-  ASSERT_EQ(font->AtlasSize(), 1024);
+  ASSERT_EQ(font->AtlasSize(), 512);
   TextLayout first = font->Layout("A", 0, 64, 1000, 100, 0, false);
   ASSERT_EQ(first.quads.size(), 1u);
   // Many large distinct ideographs overflow the first canvas.
   std::string many;
   for (uint32_t cp = 0x4E00; cp < 0x4E00 + 1200; ++cp) many += EncodeUtf8(cp);
   TextLayout big = font->Layout(many, 0, 64, 100000, 100, 0, false);
-  EXPECT_GT(font->AtlasSize(), 1024);
+  EXPECT_GT(font->AtlasSize(), 512);
   EXPECT_EQ(big.quads.size(), 1200u);
   // "A" is cached where it was; its UVs scale with the canvas.
   TextLayout again = font->Layout("A", 0, 64, 1000, 100, 0, false);
   ASSERT_EQ(again.quads.size(), 1u);
-  float ratio = 1024.0f / font->AtlasSize();
+  float ratio = 512.0f / font->AtlasSize();
   EXPECT_NEAR(again.quads[0].u0, first.quads[0].u0 * ratio, 1e-6);
   EXPECT_NEAR(again.quads[0].v1, first.quads[0].v1 * ratio, 1e-6);
 }

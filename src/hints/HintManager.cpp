@@ -66,7 +66,7 @@ const char* BackText(const std::string& lang) {
 
 bool HasPicture(const std::string& path) {
   lr::Engine* e = lr::Engine::Current();
-  return e && !path.empty() && e->resources.LoadPicture(path) != nullptr;
+  return e && !path.empty() && e->resources.HasPicture(path);
 }
 
 bool Active(const lr::GameObject* g) { return g && g->activeInHierarchy(); }

@@ -198,7 +198,7 @@ void ItemManager::SetSlotPicture(int i, const std::string& displayName) {
     return;
   }
   im->sprite = kItemDir + displayName;
-  if (lr::Engine* e = lr::Engine::Current()) e->resources.LoadPicture(im->sprite);  // warns once when missing
+  if (lr::Engine* e = lr::Engine::Current()) e->resources.HasPicture(im->sprite);  // warns once when missing
   s->SetActive(true);
 }
 
@@ -392,7 +392,7 @@ void ItemManager::ChangeBigImage(const std::string& name) {
   lr::Image* im = ItemImage ? ItemImage->Get<lr::Image>() : nullptr;
   if (!im) return;
   im->sprite = kItemDir + ItemLocalize(name);
-  if (lr::Engine* e = lr::Engine::Current()) e->resources.LoadPicture(im->sprite);
+  if (lr::Engine* e = lr::Engine::Current()) e->resources.HasPicture(im->sprite);
 }
 
 void ItemManager::ItemAllDelete() {

@@ -164,6 +164,7 @@ bool App::Open(std::string* error) {
   BackendConfig bc;
   bc.screenW = options.screenW;
   bc.screenH = options.screenH;
+  bc.cacheDir = options.dataDir + "/shader_cache";
   if (!backend->Open(bc, error)) return false;
   Device::MakeDirs(options.dataDir);
   InstallCrashReporter(options.dataDir);
@@ -218,30 +219,45 @@ void App::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine->Frame(1.0 / 60.0);
 }
 
-int App::RunWindow() {
+App::Pass App::LoopPass(double dt) {
+  Pass p;
+  std::vector<InputEvent>& events = loopEvents_;
+  events.clear();
+  backend->Poll(events);
+  bool expose = false;
+  for (auto& ev : events) {
+    if (ev.kind == InputEvent::Close) p.close = true;
+    if (ev.kind == InputEvent::Expose) expose = true;
+  }
+  if (p.close) return p;
+  engine->Frame(dt, events);
+  engine->BuildFrame(loopFrame_);
+  p.drawn = pacer.ShouldDraw(loopFrame_, expose || drawAlways);
+  if (p.drawn) backend->Draw(loopFrame_, engine->resources);
+  p.sleep = drawAlways ? 0 : pacer.SleepFor(*engine);
+  return p;
+}
+
+int App::RunWindow(double seconds) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
-  FrameDraw fd;
-  std::vector<InputEvent> events;
+  const auto until = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
   // Measurement runs (scripts/bench.sh): LOCKROOM_BENCH_FRAMES=N reports when the first
-  // frame is on screen (wall clock, ns since the epoch) and closes after N drawn frames.
+  // frame is on screen (wall clock, ns since the epoch) and closes after N drawn frames;
+  // LOCKROOM_DRAW_ALWAYS=1 draws every frame, changed or not (for comparison).
   long benchFrames = 0, drawn = 0;
   if (const char* b = std::getenv("LOCKROOM_BENCH_FRAMES")) benchFrames = std::max(0L, std::strtol(b, nullptr, 10));
+  if (const char* a = std::getenv("LOCKROOM_DRAW_ALWAYS")) drawAlways = *a && *a != '0';
+  const double interval = backend->FrameInterval() > 0 ? backend->FrameInterval() : 1.0 / 60.0;
+  double maxDt = 0.1;  // a stall must not skip whole sequences
   for (;;) {
-    events.clear();
-    backend->Poll(events);
-    bool close = false;
-    for (auto& ev : events)
-      if (ev.kind == InputEvent::Close) close = true;
-    if (close) break;
     auto now = clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
+    if (seconds > 0 && now >= until) break;
+    double dt = std::min(maxDt, std::chrono::duration<double>(now - last).count());
     last = now;
-    if (dt > 0.1) dt = 0.1;  // a stall must not skip whole sequences
-    engine->Frame(dt, events);
-    engine->BuildFrame(fd);
-    backend->Draw(fd, engine->resources);
-    if (benchFrames > 0) {
+    Pass p = LoopPass(dt);
+    if (p.close) break;
+    if (p.drawn && benchFrames > 0) {
       if (drawn++ == 0) {
         auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::system_clock::now().time_since_epoch())
@@ -250,6 +266,14 @@ int App::RunWindow() {
       }
       if (drawn >= benchFrames) break;
     }
+    // Nothing pending can change the picture for p.sleep seconds, so the clock may jump
+    // that far after the wait; otherwise keep to the display's rate. A swap that waited
+    // for the display has used up the interval already; without vsync the wait does it.
+    maxDt = std::max(0.1, p.sleep);
+    double spent = std::chrono::duration<double>(clock::now() - now).count();
+    double wait = std::max(p.sleep, interval - spent);
+    if (seconds > 0) wait = std::min(wait, std::chrono::duration<double>(until - clock::now()).count());
+    if (wait > 0.001) backend->WaitEvents(wait);
   }
   return 0;
 }

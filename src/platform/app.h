@@ -56,8 +56,18 @@ class App {
   void Launch();
   void Shutdown();
   void Restart();
-  // The window loop until closed. Returns the exit code.
-  int RunWindow();
+  // The window loop until closed (or for `seconds` of real time when > 0). Returns the exit code.
+  int RunWindow(double seconds = 0);
+  // One pass of a window or browser loop: input, a frame of dt seconds, drawn only when
+  // it shows something new (always when `drawAlways`).
+  struct Pass {
+    bool close = false;  // the window was closed
+    bool drawn = false;
+    double sleep = 0;    // seconds the loop may wait for input before the next pass
+  };
+  Pass LoopPass(double dt);
+  FramePacer pacer;
+  bool drawAlways = false;
   // Runs one frame of the fixed step (script mode).
   void Step(int frames);
 
@@ -70,6 +80,8 @@ class App {
 
  private:
   GameFactory factory_;
+  std::vector<InputEvent> loopEvents_;
+  FrameDraw loopFrame_;
 };
 
 // Runs a script: one JSON line per command on out. Returns 0, or 1 if any command failed.

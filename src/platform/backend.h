@@ -12,7 +12,7 @@ struct Clip;
 class Resources;
 
 struct InputEvent {
-  enum Kind { Tap, Key, TextInput, Paste, Close } kind = Tap;
+  enum Kind { Tap, Key, TextInput, Paste, Close, Expose } kind = Tap;  // Expose: redraw the window
   float x = 0, y = 0;      // Tap: logical pixels, y down
   int key = 0;             // Key: one of Keys
   std::string text;        // TextInput / Paste: UTF-8
@@ -39,6 +39,7 @@ struct BackendConfig {
   int screenW = 750, screenH = 1334;
   std::string title = "Lockroom";
   bool vsync = true;
+  std::string cacheDir;  // where compiled shader programs are kept ("" keeps none)
 };
 
 class Backend {
@@ -50,6 +51,10 @@ class Backend {
   // Seconds since open (real time); the headless backend never advances by itself.
   virtual double Now() = 0;
   virtual void Poll(std::vector<InputEvent>& out) = 0;
+  // Blocks until input arrives or `seconds` pass (the headless backend returns at once).
+  virtual void WaitEvents(double seconds) { (void)seconds; }
+  // The display's refresh interval in seconds, 0 when unknown.
+  virtual double FrameInterval() const { return 0; }
   virtual void Draw(const FrameDraw& frame, Resources& res) = 0;
   // Saves the last drawn frame as a PNG. False when not possible.
   virtual bool Shot(const std::string& path, std::string* error) = 0;

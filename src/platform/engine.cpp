@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <limits>
+#include <type_traits>
 
 #include "platform/light_bake.h"
 
@@ -92,6 +95,12 @@ void Scheduler::RunDue(double t) {
     }
     ++i;
   }
+}
+
+double Scheduler::NextDue() const {
+  double t = steps_.empty() ? std::numeric_limits<double>::infinity() : steps_.front().due;
+  for (const auto& r : routines_) t = std::min(t, std::max(now, r.h.promise().wakeAt));
+  return t;
 }
 
 void Scheduler::Clear() {
@@ -381,7 +390,8 @@ void Engine::Frame(double dt, const std::vector<InputEvent>& input) {
       case InputEvent::Key: Key(ev.key); break;
       case InputEvent::TextInput:
       case InputEvent::Paste: TypeText(ev.text); break;
-      case InputEvent::Close: break;
+      case InputEvent::Close:
+      case InputEvent::Expose: break;
     }
   }
   // Start, then Update, for active enabled behaviours in scene order. The list is taken
@@ -608,6 +618,146 @@ void Engine::Key(int key) {
 
 void Engine::TypeText(const std::string& s) {
   if (focusedInput) focusedInput->TypeText(s);
+}
+
+double Engine::IdleFor() const {
+  if (tweens.Active() > 0) return 0;
+  double next = scheduler.NextDue();
+  // The caret blinks on every half second of the clock.
+  if (focusedInput && focusedInput->focused()) next = std::min(next, (std::floor(time * 2) + 1) / 2);
+  return std::max(0.0, next - time);
+}
+
+// ------------------------------------------------------------------ frame pacing
+
+namespace {
+
+struct Signer {
+  std::vector<uint8_t>& out;
+  template <class T>
+  void Pod(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof v);
+  }
+  void Str(const std::string& s) {
+    Pod(s.size());
+    out.insert(out.end(), s.begin(), s.end());
+  }
+};
+
+// Every field of what a frame draws is signed: these mirrors trip when one is added.
+struct MaterialFields {
+  vec4 color;
+  std::string texture;
+  vec3 emissive;
+  bool unlit, doubleSided;
+};
+static_assert(sizeof(Material) == sizeof(MaterialFields), "a Material field was added: sign it in FrameSignature");
+struct RendererFields {
+  Prim prim;
+  vec3 size;
+  std::shared_ptr<MeshData> mesh;
+  Material material;
+  bool visible;
+  std::shared_ptr<MeshData> lightMesh;
+  std::string lightMap;
+};
+static_assert(sizeof(Renderer) == sizeof(RendererFields), "a Renderer field was added: sign it in FrameSignature");
+struct DrawUIFields {
+  DrawUI::Kind kind;
+  float x, y, w, h;
+  vec4 color;
+  std::string sprite;
+  bool preserveAspect;
+  float cornerRadius;
+  std::string text;
+  float fontPx;
+  int align;
+  bool wrap;
+  int face;
+  float lineSpacing, lineWidth;
+};
+static_assert(sizeof(DrawUI) == sizeof(DrawUIFields), "a DrawUI field was added: sign it in FrameSignature");
+static_assert(std::has_unique_object_representations_v<DrawLight> ||
+                  sizeof(DrawLight) == sizeof(int) + 11 * sizeof(float),
+              "DrawLight is signed as bytes: keep it free of padding");
+
+}  // namespace
+
+void FrameSignature(const FrameDraw& f, std::vector<uint8_t>& out) {
+  out.clear();
+  Signer s{out};
+  s.Pod(f.screenW);
+  s.Pod(f.screenH);
+  s.Pod(f.view);
+  s.Pod(f.proj);
+  s.Pod(f.cameraPos);
+  s.Pod(f.clearColor);
+  s.Pod(f.ambient);
+  s.Pod(f.lights.size());
+  for (const DrawLight& l : f.lights) s.Pod(l);
+  for (const auto* list : {&f.opaque, &f.transparent}) {
+    s.Pod(list->size());
+    for (const Draw3D& d : *list) {
+      s.Pod(d.model);
+      s.Pod(d.renderer);
+      if (!d.renderer) continue;
+      const Renderer& r = *d.renderer;
+      s.Pod(r.prim);
+      s.Pod(r.size);
+      s.Pod(r.mesh.get());
+      s.Pod(r.visible);
+      s.Pod(r.lightMesh.get());
+      s.Str(r.lightMap);
+      const Material& m = r.material;
+      s.Pod(m.color);
+      s.Str(m.texture);
+      s.Pod(m.emissive);
+      s.Pod(m.unlit);
+      s.Pod(m.doubleSided);
+    }
+  }
+  s.Pod(f.ui.size());
+  for (const DrawUI& d : f.ui) {
+    s.Pod(d.kind);
+    s.Pod(d.x);
+    s.Pod(d.y);
+    s.Pod(d.w);
+    s.Pod(d.h);
+    s.Pod(d.color);
+    s.Str(d.sprite);
+    s.Pod(d.preserveAspect);
+    s.Pod(d.cornerRadius);
+    s.Str(d.text);
+    s.Pod(d.fontPx);
+    s.Pod(d.align);
+    s.Pod(d.wrap);
+    s.Pod(d.face);
+    s.Pod(d.lineSpacing);
+    s.Pod(d.lineWidth);
+  }
+}
+
+bool FramePacer::ShouldDraw(const FrameDraw& frame, bool force) {
+  FrameSignature(frame, cur_);
+  const bool changed = cur_.size() != last_.size() || std::memcmp(cur_.data(), last_.data(), cur_.size()) != 0;
+  if (!changed && !force) {
+    ++still_;
+    ++skipped;
+    return false;
+  }
+  if (changed) still_ = 0;
+  last_.swap(cur_);
+  ++drawn;
+  return true;
+}
+
+double FramePacer::SleepFor(const Engine& e) const {
+  // Right after a change the next frame often changes too (an Update that animates):
+  // keep to the display's rate until two frames in a row showed nothing new.
+  if (still_ < 2) return 0;
+  return std::min(kMaxSleep, e.IdleFor());
 }
 
 // ------------------------------------------------------------------ drawing

@@ -66,6 +66,9 @@ class Scheduler {
   void Clear();
   size_t PendingSteps() const { return steps_.size(); }
   size_t ActiveRoutines() const { return routines_.size(); }
+  // Game time of the next step due or routine to wake (+inf when none); `now` for a routine
+  // that waits for the next frame.
+  double NextDue() const;
   // Number of RunDue passes so far.
   uint64_t Runs() const { return runs_; }
   // "Class.Step@t" of steps run since the last Take.
@@ -229,6 +232,11 @@ class Engine {
   AudioOut& Audio();
   void BuildFrame(FrameDraw& out);
 
+  // Seconds of game clock before anything already pending (a step, a routine's wait, the
+  // text caret's blink) can change what is drawn: 0 while a tween runs or a routine waits
+  // for the next frame, +inf when nothing is pending. Input can change it at any time.
+  double IdleFor() const;
+
   InputField* focusedInput = nullptr;
   // Font face of texts whose face is -1 (follow the interface language): 0 JP, 1 KR, 2 SC, 3 TC.
   int uiFace = 0;
@@ -248,6 +256,30 @@ class Engine {
   mutable uint64_t cameraVersion_ = 0;
   mutable Camera* camera_ = nullptr;
 };
+
+// ------------------------------------------------------------------ frame pacing
+// Asked by a window or browser loop after each Frame and BuildFrame: must this frame be
+// drawn, and how long may the loop then wait for input? A frame is drawn when what it
+// shows differs from the last one drawn (a tween, a step, a routine, a fade, input, the
+// caret, or any other change to the scene or the interface) or when the window asks.
+class FramePacer {
+ public:
+  // True when `frame` differs from the last frame drawn, or when `force` (the window was
+  // exposed or resized). A true answer takes `frame` as the last drawn.
+  bool ShouldDraw(const FrameDraw& frame, bool force);
+  // Real seconds the loop may wait for input before its next frame: 0 runs the next frame
+  // at the display's rate (something moved lately or moves every frame).
+  double SleepFor(const Engine& e) const;
+  uint64_t drawn = 0, skipped = 0;
+  // Longest wait without a frame: a safety net for state no clock announces.
+  static constexpr double kMaxSleep = 0.5;
+
+ private:
+  std::vector<uint8_t> last_, cur_;
+  int still_ = 0;  // frames in a row that showed nothing new
+};
+// Everything a frame shows, as bytes: two frames draw the same when their signatures match.
+void FrameSignature(const FrameDraw& frame, std::vector<uint8_t>& out);
 
 // Convenience for game code.
 inline Engine& E() { return *Engine::Current(); }

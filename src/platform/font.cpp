@@ -164,7 +164,7 @@ bool IsOpening(uint32_t cp) {
 
 bool IsInvisibleControl(uint32_t cp) { return (cp < 0x20 && cp != '\t' && cp != '\n') || cp == 0x7F || cp == 0x200B || cp == 0xFEFF; }
 
-constexpr int kAtlasStart = 1024;
+constexpr int kAtlasStart = 512;  // grows with what is drawn
 constexpr int kAtlasMax = 4096;
 constexpr int kPad = 1;
 constexpr int kMaxRasterPx = 512;

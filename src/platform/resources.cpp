@@ -105,6 +105,38 @@ std::shared_ptr<const Picture> Resources::LoadPicture(const std::string& path) {
   return result;
 }
 
+bool Resources::HasPicture(const std::string& path) {
+  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second != nullptr;
+  if (auto it = pictureKnown_.find(path); it != pictureKnown_.end()) return it->second;
+  std::vector<std::string> exts;
+  if (HasExtension(path)) exts.push_back("");
+  exts.push_back(".png");
+  bool ok = false;
+  const std::string file = Resolve(path, exts);
+  auto bytes = file.empty() ? std::nullopt : Device::ReadFile(file);
+  if (!bytes) {
+    Warn("picture", path);
+  } else {
+    int w = 0, h = 0, n = 0;
+    ok = bytes->size() < size_t(INT32_MAX) &&
+         stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()), &w, &h, &n) &&
+         w > 0 && h > 0;
+    if (!ok) {
+      std::fprintf(stderr, "warning: cannot decode picture \"%s\": %s\n", path.c_str(), stbi_failure_reason());
+      warned_.insert("picture\n" + path);
+    }
+  }
+  pictureKnown_[path] = ok;
+  return ok;
+}
+
+void Resources::ForgetPicture(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it == pictures_.end()) return;
+  pictureKnown_[path] = it->second != nullptr;
+  pictures_.erase(it);
+}
+
 std::shared_ptr<const Clip> Resources::LoadClip(const std::string& path) {
   auto it = clips_.find(path);
   if (it != clips_.end()) return it->second;

@@ -29,6 +29,13 @@ class Resources {
   const std::string& Root() const { return root_; }
   // Path without extension; ".png" is tried. Null when missing or undecodable.
   std::shared_ptr<const Picture> LoadPicture(const std::string& path);
+  // Whether the picture exists and is a picture, reading only its header (no pixels are
+  // decoded). Missing ones warn as LoadPicture does.
+  bool HasPicture(const std::string& path);
+  // Drops the cached pixels of a picture (a renderer that uploaded them keeps its own
+  // copy); the next LoadPicture decodes it again.
+  void ForgetPicture(const std::string& path);
+  size_t CachedPictures() const { return pictures_.size(); }
   // ".ogg" then ".wav".
   std::shared_ptr<const Clip> LoadClip(const std::string& path);
   // Exact path, then ".json", then ".txt". Empty optional → null.
@@ -41,6 +48,7 @@ class Resources {
   void Warn(const std::string& kind, const std::string& path);
   std::string root_;
   std::map<std::string, std::shared_ptr<const Picture>> pictures_;
+  std::map<std::string, bool> pictureKnown_;  // HasPicture answers
   std::map<std::string, std::shared_ptr<const Clip>> clips_;
   std::map<std::string, std::shared_ptr<const std::string>> texts_;
   std::set<std::string> warned_;

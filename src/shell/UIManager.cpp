@@ -30,7 +30,7 @@ std::function<bool(const std::string&)> UIManager::OpenAddress;
 namespace {
 
 bool HasPicture(const std::string& path) {
-  return !path.empty() && lr::Engine::Current() && lr::E().resources.LoadPicture(path) != nullptr;
+  return !path.empty() && lr::Engine::Current() && lr::E().resources.HasPicture(path);
 }
 
 }  // namespace

@@ -59,10 +59,17 @@ class GlBackend : public Backend {
     glfwSetKeyCallback(window_, OnKey);
     glfwSetCharCallback(window_, OnChar);
     glfwSetWindowCloseCallback(window_, OnClose);
+    glfwSetWindowRefreshCallback(window_, OnExpose);
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { OnExpose(w); });
+    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+      if (!iconified) OnExpose(w);
+    });
+    if (GLFWmonitor* mon = glfwGetPrimaryMonitor())
+      if (const GLFWvidmode* m = glfwGetVideoMode(mon); m && m->refreshRate > 0) interval_ = 1.0 / m->refreshRate;
 
     renderer_ = std::make_unique<gl::GlRenderer>();
     std::string why;
-    if (!renderer_->Init(cfg.screenW, cfg.screenH, &why)) return fail(why);
+    if (!renderer_->Init(cfg.screenW, cfg.screenH, &why, cfg.cacheDir)) return fail(why);
     logW_ = cfg.screenW;
     logH_ = cfg.screenH;
     audio_ = gl::MakeAlAudio();
@@ -79,6 +86,12 @@ class GlBackend : public Backend {
     for (auto& e : queue_) out.push_back(std::move(e));
     queue_.clear();
   }
+
+  void WaitEvents(double seconds) override {
+    if (window_ && seconds > 0) glfwWaitEventsTimeout(seconds);
+  }
+
+  double FrameInterval() const override { return interval_; }
 
   void Draw(const FrameDraw& frame, Resources& res) override {
     if (!window_) return;
@@ -237,6 +250,13 @@ class GlBackend : public Backend {
     Self(w)->queue_.push_back(e);
   }
 
+  // The window's contents were lost or its size changed: the frame is drawn again.
+  static void OnExpose(GLFWwindow* w) {
+    InputEvent e;
+    e.kind = InputEvent::Expose;
+    Self(w)->queue_.push_back(e);
+  }
+
   static void OnClose(GLFWwindow* w) {
     InputEvent e;
     e.kind = InputEvent::Close;
@@ -250,6 +270,7 @@ class GlBackend : public Backend {
   std::unique_ptr<AudioOut> audio_;
   std::vector<InputEvent> queue_;
   double t0_ = 0;
+  double interval_ = 0;
   int logW_ = 0, logH_ = 0;
   bool pressed_ = false;
   float pressX_ = 0, pressY_ = 0;

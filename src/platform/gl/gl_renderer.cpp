@@ -1,18 +1,26 @@
 #include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sstream>
 
 #include "platform/gl/gl_mesh.h"
+#include "platform/device.h"
 #include "platform/resources.h"
 
 namespace lr::gl {
 namespace {
 
 constexpr int kMaxLights = 8;
-// Textures not drawn for this many frames are released (re-uploaded when needed again).
-constexpr uint64_t kTextureIdleFrames = 1800;
+// Textures not drawn for this long are released (decoded and uploaded again when shown).
+constexpr double kTextureIdleSeconds = 5;
 constexpr size_t kMaxLayouts = 1024;
 
 const char* kVs3d = R"(#version 300 es
@@ -188,6 +196,7 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
+  glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
@@ -201,6 +210,102 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
     return 0;
   }
   return p;
+}
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+uint64_t Fnv(const std::string& s, uint64_t h = 1469598103934665603ull) { return Fnv(s.data(), s.size(), h); }
+
+// A program cache file: this header, then the driver's binary.
+struct CacheHeader {
+  char magic[4];
+  uint32_t format;   // the driver's binary format
+  uint64_t key;      // shader sources and driver
+  uint64_t length;   // bytes of binary
+  uint64_t checksum; // of the binary
+};
+constexpr char kCacheMagic[4] = {'L', 'R', 'P', '1'};
+
+uint64_t ProgramKey(const char* vs, const char* fs) {
+  auto str = [](GLenum e) {
+    const GLubyte* v = glGetString(e);
+    return v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+  };
+  return Fnv(str(GL_VENDOR) + "\n" + str(GL_RENDERER) + "\n" + str(GL_VERSION), Fnv(std::string(vs) + "\n" + fs));
+}
+
+// The program from a cache file, or 0 when there is none or it does not fit this driver.
+GLuint LoadCachedProgram(const std::string& file, uint64_t key, bool* stale) {
+  *stale = false;
+  auto bytes = lr::Device::ReadFile(file);
+  if (!bytes) return 0;
+  *stale = true;
+  CacheHeader h{};
+  if (bytes->size() < sizeof h) return 0;
+  std::memcpy(&h, bytes->data(), sizeof h);
+  if (std::memcmp(h.magic, kCacheMagic, 4) != 0 || h.key != key || h.length != bytes->size() - sizeof h ||
+      h.length > size_t(INT32_MAX))
+    return 0;
+  const char* bin = bytes->data() + sizeof h;
+  if (Fnv(bin, h.length) != h.checksum) return 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint p = glCreateProgram();
+  glProgramBinary(p, GLenum(h.format), bin, GLsizei(h.length));
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (glGetError() != GL_NO_ERROR || !ok) {
+    glDeleteProgram(p);
+    return 0;
+  }
+  *stale = false;
+  return p;
+}
+
+void SaveCachedProgram(const std::string& file, uint64_t key, GLuint p) {
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  GLint len = 0;
+  if (formats <= 0) return;
+  glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &len);
+  if (len <= 0) return;
+  std::string bin(size_t(len), '\0');
+  GLenum format = 0;
+  GLsizei got = 0;
+  glGetProgramBinary(p, len, &got, &format, bin.data());
+  if (glGetError() != GL_NO_ERROR || got <= 0) return;
+  bin.resize(size_t(got));
+  CacheHeader h{};
+  std::memcpy(h.magic, kCacheMagic, 4);
+  h.format = format;
+  h.key = key;
+  h.length = bin.size();
+  h.checksum = Fnv(bin);
+  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+  out += bin;
+  // A cache: written whole through a rename, no flush needed (a lost one is compiled again).
+  const std::string tmp = file + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f.write(out.data(), std::streamsize(out.size()))) return;
+  }
+  std::rename(tmp.c_str(), file.c_str());
+}
+
+// Software rasterisers pay for every sample: there the frame is drawn without multisampling.
+bool SoftwareRenderer() {
+  const GLubyte* r = glGetString(GL_RENDERER);
+  std::string name = r ? reinterpret_cast<const char*>(r) : "";
+  for (const char* sw : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+    if (name.find(sw) != std::string::npos) return true;
+  return false;
 }
 
 std::string LayoutKey(const DrawUI& d) {
@@ -252,12 +357,37 @@ GlRenderer::~GlRenderer() {
   FreeTargets();
 }
 
-bool GlRenderer::Init(int logW, int logH, std::string* error) {
-  prog3d_ = Link(kVs3d, kFs3d, error);
+GLuint GlRenderer::MakeProgram(const char* name, const char* vs, const char* fs, const std::string& cacheDir,
+                               std::string* error) {
+  std::string file;
+  uint64_t key = 0;
+  if (!cacheDir.empty() && lr::Device::MakeDirs(cacheDir)) {
+    file = cacheDir + "/" + name + ".bin";
+    key = ProgramKey(vs, fs);
+    bool stale = false;
+    if (GLuint p = LoadCachedProgram(file, key, &stale)) {
+      if (programSource_.empty()) programSource_ = "cached";
+      return p;
+    }
+    if (stale) {
+      std::fprintf(stderr, "lockroom: program cache %s is stale or damaged; compiling the shaders again\n",
+                   file.c_str());
+      programSource_ = "recompiled";
+    }
+  }
+  GLuint p = Link(vs, fs, error);
+  if (p && !file.empty()) SaveCachedProgram(file, key, p);
+  if (p && programSource_ != "recompiled") programSource_ = "compiled";
+  return p;
+}
+
+bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string& cacheDir) {
+  programSource_.clear();
+  prog3d_ = MakeProgram("room", kVs3d, kFs3d, cacheDir, error);
   if (!prog3d_) return false;
-  progUi_ = Link(kVsUi, kFsUi, error);
+  progUi_ = MakeProgram("interface", kVsUi, kFsUi, cacheDir, error);
   if (!progUi_) return false;
-  progBaked_ = Link(kVsBaked, kFsBaked, error);
+  progBaked_ = MakeProgram("baked", kVsBaked, kFsBaked, cacheDir, error);
   if (!progBaked_) return false;
   auto UB = [&](const char* n) { return glGetUniformLocation(progBaked_, n); };
   ub_ = {UB("uModel"), UB("uViewProj"), UB("uColor"), UB("uEmissive"), UB("uHasTex"), UB("uTex"), UB("uLight")};
@@ -324,7 +454,8 @@ bool GlRenderer::MakeTargets(int w, int h, std::string* error) {
   // Multisampled target for smooth edges, resolved into the frame above; optional.
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::min(4, int(maxSamples));
+  samples_ = SoftwareRenderer() ? 0 : std::min(4, int(maxSamples));
+  if (const char* env = std::getenv("LOCKROOM_SAMPLES")) samples_ = std::clamp(std::atoi(env), 0, int(maxSamples));
   if (samples_ > 1) {
     glGenFramebuffers(1, &msFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
@@ -428,10 +559,10 @@ const GlRenderer::GpuMesh* GlRenderer::MeshOf(const std::shared_ptr<MeshData>& m
 
 const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resources& res) {
   if (path.empty()) return nullptr;
-  auto pic = res.LoadPicture(path);  // cached by Resources; a missing one warns there once
-  if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) return nullptr;
-  auto it = textures_.find(pic->id);
+  auto it = textures_.find(path);
   if (it == textures_.end()) {
+    auto pic = res.LoadPicture(path);  // decoded now; a missing one warns there once
+    if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) return nullptr;
     Texture t;
     t.w = pic->w;
     t.h = pic->h;
@@ -444,9 +575,14 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    it = textures_.emplace(pic->id, t).first;
+    it = textures_.emplace(path, t).first;
+    // The texture holds the pixels now; the decoded copy goes.
+    pic.reset();
+    res.ForgetPicture(path);
+    uploaded_ = true;
   }
   it->second.lastUse = frameNo_;
+  it->second.lastUseTime = Seconds();
   return &it->second;
 }
 
@@ -469,10 +605,26 @@ GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    pic.reset();
+    res.ForgetPicture(path);  // the texture holds the pixels now
   }
   lightMaps_[path] = t;  // a missing page is asked for once; its boxes are lit live
   return t.tex;
 }
+
+void GlRenderer::ReleaseTextures(double idleSeconds) {
+  const double now = Seconds();
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.lastUse != frameNo_ && now - it->second.lastUseTime >= idleSeconds) {
+      glDeleteTextures(1, &it->second.tex);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::ReleaseUnusedTextures() { ReleaseTextures(-1); }
 
 void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   ++frameNo_;
@@ -520,15 +672,13 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawn_ = true;
 
-  // Release what has not been drawn for a while.
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frameNo_ - it->second.lastUse > kTextureIdleFrames) {
-      glDeleteTextures(1, &it->second.tex);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // Release what has not been drawn for a while (another language, a closed page, an area left).
+  ReleaseTextures(kTextureIdleSeconds);
+#if defined(__GLIBC__)
+  // Decoded pictures were freed: hand their pages back rather than keep them resident.
+  if (uploaded_) malloc_trim(0);
+#endif
+  uploaded_ = false;
   if (frameNo_ % 600 == 0)
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.owner.expired()) {

@@ -34,7 +34,17 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Needs a current context. False with a reason when shaders or the frame cannot be made.
-  bool Init(int logW, int logH, std::string* error);
+  // Linked programs are kept in `cacheDir` where the driver can hand them out ("" keeps none).
+  bool Init(int logW, int logH, std::string* error, const std::string& cacheDir = "");
+  // Textures held now (for tests and measurements).
+  size_t TextureCount() const { return textures_.size(); }
+  // Releases every texture not drawn in the last frame (as if long unused).
+  void ReleaseUnusedTextures();
+  // Samples per pixel of the frame (0: no multisampling).
+  int Samples() const { return samples_; }
+  // How the programs were made at Init: "compiled", "cached" (from the program cache), or
+  // "recompiled" (the cache was stale or damaged).
+  const std::string& ProgramSource() const { return programSource_; }
   // Renders into the offscreen frame (resized to frame.screenW x screenH when it differs).
   void Render(const FrameDraw& frame, Resources& res);
   // Scales the last frame into the window's default framebuffer, letterboxed.
@@ -57,6 +67,7 @@ class GlRenderer {
     GLuint tex = 0;
     int w = 0, h = 0;
     uint64_t lastUse = 0;
+    double lastUseTime = 0;
   };
 
   bool MakeTargets(int w, int h, std::string* error);
@@ -98,7 +109,11 @@ class GlRenderer {
 
   std::map<Prim, GpuMesh> prims_;
   std::map<const MeshData*, MeshEntry> meshes_;
-  std::map<uint64_t, Texture> textures_;
+  std::map<std::string, Texture> textures_;  // by picture path
+  std::string programSource_;
+  bool uploaded_ = false;  // a picture was uploaded this frame
+  GLuint MakeProgram(const char* name, const char* vs, const char* fs, const std::string& cacheDir, std::string* error);
+  void ReleaseTextures(double idleSeconds);
   uint64_t frameNo_ = 0;
 
   std::unique_ptr<Font> font_;
