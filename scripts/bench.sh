@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Benchmarks (figures, not pass/fail): headless frame rate, window frame time, cold start
-# to the first drawn frame, and peak resident memory of a window run.
+# Benchmarks (figures, not pass/fail), of the real game unless said otherwise:
+#   idle      CPU of a window left alone 10 s at the title and at a hub
+#   start     cold start to the first drawn title frame (median of RUNS)
+#   memory    peak resident memory of a window session visiting every hub
+#   save      one save of a full record against a bare write, flush and rename
+#   headless  headless frame rate of the real room (and of the synthetic scene)
+#   window    window frame time of the demo scene
+#   demo-start, demo-memory   the same two of the demo scene
 #
-#   scripts/bench.sh [all|headless|window|start|memory]
+#   scripts/bench.sh [all|SUBCOMMAND...]
 #
 # BUILD_DIR (default build) is configured and the needed targets built in it. Window runs
 # use a private Xvfb large enough for an unscaled 750x1334 window (BENCH_DISPLAY=:N to use
-# another display instead). RUNS (default 7) cold starts are timed.
+# another display instead). RUNS (default 7) cold starts are timed. A subcommand is one
+# case line below calling its own function, script or tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-what="${1:-all}"
 BUILD_DIR="${BUILD_DIR:-build}"
 RUNS="${RUNS:-7}"
-SCENE="${SCENE:-demo_index.json}"
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j2 --target lockroom bench_headless bench_window >/dev/null
+cmake --build "$BUILD_DIR" -j2 --target lockroom bench_headless bench_window bench_game >/dev/null
 BIN="$BUILD_DIR/lockroom"
 TMP="$(mktemp -d /tmp/lockroom_bench.XXXXXX)"
 XVFB_PID=""
@@ -56,30 +61,61 @@ bench_window() {
   "$BUILD_DIR/tools/bench_window" 2> >(grep -v '^ALSA lib\|^AL lib' >&2)
 }
 
-# Milliseconds from exec to the first frame on screen, fresh data folder each run.
-bench_start() {
+game() { "$BUILD_DIR/tools/bench_game" "$@" 2> >(grep -v '^ALSA lib\|^AL lib\|no sound device' >&2); }
+
+bench_idle() {
   need_display
-  echo "== cold start to the first drawn frame: $SCENE, $RUNS runs"
-  local times=()
-  for i in $(seq "$RUNS"); do
-    local d="$TMP/start$i"
-    local t0
-    t0=$(date +%s%N)
-    LOCKROOM_BENCH_FRAMES=1 "$BIN" --scene "$SCENE" --data-dir "$d" 2> "$TMP/start.err" >/dev/null || true
-    local t1
-    t1=$(sed -n 's/^lockroom: first frame drawn at \([0-9]*\)$/\1/p' "$TMP/start.err")
-    if [ -z "$t1" ]; then echo "bench: no frame drawn:"; cat "$TMP/start.err"; return 1; fi
-    times+=("$(( (t1 - t0) / 1000 ))")
-  done
-  printf '%s\n' "${times[@]}" | awk '{printf "  run %d: %.1f ms\n", NR, $1/1000}'
-  echo "  median: $(printf '%s\n' "${times[@]}" | awk '{print $1/1000}' | median) ms (goal <= 300 ms)"
+  echo "== idle CPU, real game (DISPLAY=$DISPLAY)"
+  game idle 10
 }
 
-# Peak resident set of a window run of 600 drawn frames (the CJK font is loaded by the first text).
-bench_memory() {
+bench_save() {
+  echo "== save, real game"
+  game save 200
+}
+
+bench_game_headless() {
+  echo "== headless frame rate, real game"
+  game headless 100000
+}
+
+bench_game_memory() {
   need_display
-  echo "== peak resident memory: $SCENE, 600 frames in a window"
-  LOCKROOM_BENCH_FRAMES=600 /usr/bin/time -v "$BIN" --scene "$SCENE" --data-dir "$TMP/mem" \
+  echo "== peak resident memory, real game"
+  game memory
+}
+
+# Milliseconds from exec to the first frame on screen, fresh data folder each run (so no
+# program cache: a cold start), and the same with the program cache of an earlier run.
+bench_start() {
+  local scene="${1:-index.json}"
+  need_display
+  echo "== cold start to the first drawn frame: $scene, $RUNS runs"
+  local times=() warm=()
+  for i in $(seq "$RUNS"); do
+    for kind in cold warm; do
+      local d="$TMP/start$i"
+      [ "$kind" = cold ] && rm -rf "$d"
+      local t0
+      t0=$(date +%s%N)
+      LOCKROOM_BENCH_FRAMES=1 "$BIN" --scene "$scene" --data-dir "$d" 2> "$TMP/start.err" >/dev/null || true
+      local t1
+      t1=$(sed -n 's/^lockroom: first frame drawn at \([0-9]*\)$/\1/p' "$TMP/start.err")
+      if [ -z "$t1" ]; then echo "bench: no frame drawn:"; cat "$TMP/start.err"; return 1; fi
+      if [ "$kind" = cold ]; then times+=("$(( (t1 - t0) / 1000 ))"); else warm+=("$(( (t1 - t0) / 1000 ))"); fi
+    done
+  done
+  printf '%s\n' "${times[@]}" | awk '{printf "  run %d: %.1f ms\n", NR, $1/1000}'
+  echo "  start: median $(printf '%s\n' "${times[@]}" | awk '{print $1/1000}' | median) ms (goal <= 300 ms);" \
+    "with the program cache of an earlier run $(printf '%s\n' "${warm[@]}" | awk '{print $1/1000}' | median) ms"
+}
+
+# Peak resident set of a window run of 600 drawn frames of the demo scene (it spins, so
+# every frame is drawn; the CJK font is loaded by the first text).
+bench_demo_memory() {
+  need_display
+  echo "== peak resident memory: demo scene, 600 frames in a window"
+  LOCKROOM_BENCH_FRAMES=600 /usr/bin/time -v "$BIN" --scene demo_index.json --data-dir "$TMP/mem" \
     >/dev/null 2> "$TMP/mem.err" || true
   local kb
   kb=$(sed -n 's/^\s*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p' "$TMP/mem.err")
@@ -88,11 +124,22 @@ bench_memory() {
   grep -q 'first frame drawn' "$TMP/mem.err" || echo "  (warning: no frame was drawn)"
 }
 
-case "$what" in
-  headless) bench_headless ;;
-  window) bench_window ;;
-  start) bench_start ;;
-  memory) bench_memory ;;
-  all) bench_headless; bench_window; bench_start; bench_memory ;;
-  *) echo "usage: scripts/bench.sh [all|headless|window|start|memory]" >&2; exit 2 ;;
-esac
+usage() { echo "usage: scripts/bench.sh [all|idle|start|memory|save|headless|window|demo-start|demo-memory]..." >&2; exit 2; }
+
+run_one() {
+  case "$1" in
+    idle) bench_idle ;;
+    start) bench_start index.json ;;
+    memory) bench_game_memory ;;
+    save) bench_save ;;
+    headless) bench_game_headless; bench_headless ;;
+    window) bench_window ;;
+    demo-start) bench_start demo_index.json ;;
+    demo-memory) bench_demo_memory ;;
+    all) for w in idle start memory save headless window demo-start demo-memory; do run_one "$w"; done ;;
+    *) usage ;;
+  esac
+}
+
+[ $# -eq 0 ] && set -- all
+for w in "$@"; do run_one "$w"; done

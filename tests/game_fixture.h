@@ -29,8 +29,9 @@ class GameTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
-  // A fresh app on the data folder with a screen of w x h pixels.
-  void StartApp(int w = 750, int h = 1334, const std::string& sceneIndex = "index.json") {
+  // A fresh app on the data folder with a screen of w x h pixels (on `backend` when given).
+  void StartApp(int w = 750, int h = 1334, const std::string& sceneIndex = "index.json",
+                std::unique_ptr<lr::Backend> backend = nullptr) {
     app_.reset();
     lr::AppOptions o;
     o.dataDir = dir_.string();
@@ -41,7 +42,7 @@ class GameTest : public ::testing::Test {
     o.screenH = h;
     o.sceneIndex = sceneIndex;
     app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
-    app_->backend = lr::MakeHeadlessBackend();
+    app_->backend = backend ? std::move(backend) : lr::MakeHeadlessBackend();
     lr::BackendConfig bc;
     bc.screenW = w;
     bc.screenH = h;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -499,6 +501,131 @@ TEST_F(GlRender, BadInputIsSkippedNotFatal) {
   ASSERT_EQ(img.w, kW);
   EXPECT_GT(img.At(kW / 2, kH / 2)[0], 120) << "a missing texture falls back to the colour";
   EXPECT_GT(img.At(5, 5)[2], 220) << "a missing sprite falls back to the colour";
+}
+
+// A renderer of its own in the fixture's context: one frame drawn and read back.
+Image RenderAndRead(gl::GlRenderer& r, const FrameDraw& f, Resources& res) {
+  r.Render(f, res);
+  Image img;
+  r.ReadFrame(img.px, &img.w, &img.h);
+  return img;
+}
+
+bool Near(const uint8_t* p, int r, int g, int b) {
+  return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+}
+
+// Two pictures shown in turn, each released while the other shows: each comes back as
+// itself, decoded again from its file, with no decoded pixels kept once uploaded.
+TEST_F(GlRender, ReleasedTexturesComeBackAsTheirOwnPicture) {
+  const fs::path dir = *dir_ / "reload";
+  fs::create_directories(dir);
+  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+    WritePng((dir / name).string(), 8, 8, px);
+  };
+  solid("orange.png", 255, 128, 0);
+  solid("teal.png", 0, 128, 128);
+  Resources res(dir.string());
+  gl::GlRenderer r;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  auto frame = [&](const char* sprite) {
+    FrameDraw f = BaseFrame(kW, kH);
+    DrawUI d;
+    d.x = d.y = 0, d.w = 100, d.h = 100;
+    d.sprite = sprite;
+    f.ui = {d};
+    return f;
+  };
+  struct Step {
+    const char* sprite;
+    int r, g, b;
+    size_t loads;  // files decoded so far
+  } steps[] = {{"orange", 255, 128, 0, 1}, {"teal", 0, 128, 128, 2}, {"orange", 255, 128, 0, 3},
+               {"teal", 0, 128, 128, 4}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.sprite);
+    Image img = RenderAndRead(r, frame(st.sprite), res);
+    ASSERT_EQ(img.w, kW);
+    EXPECT_TRUE(Near(img.At(50, 50), st.r, st.g, st.b));
+    EXPECT_EQ(res.Loads(), st.loads);
+    EXPECT_EQ(r.TextureCount(), 1u);
+    EXPECT_EQ(res.CachedPictures(), 0u) << "decoded pixels are dropped once uploaded";
+    EXPECT_TRUE(res.HasPicture(st.sprite));
+    // Another frame without it, then everything not in that frame is released.
+    RenderAndRead(r, BaseFrame(kW, kH), res);
+    r.ReleaseUnusedTextures();
+    EXPECT_EQ(r.TextureCount(), 0u);
+  }
+  // Still shown: kept, not decoded again.
+  RenderAndRead(r, frame("teal"), res);
+  RenderAndRead(r, frame("teal"), res);
+  r.ReleaseUnusedTextures();
+  EXPECT_EQ(r.TextureCount(), 1u);
+  EXPECT_EQ(res.Loads(), 5u);
+}
+
+// Programs kept in the cache folder come back from it; a cache file that is damaged,
+// truncated, empty or from other shaders is set aside for a fresh compile, and the frame
+// is right every time.
+TEST_F(GlRender, ProgramCacheFallsBackWhenDamaged) {
+  const fs::path cache = *dir_ / "shader_cache";
+  auto draw = [&](gl::GlRenderer& r) {
+    FrameDraw f = BaseFrame(kW, kH);
+    Renderer box;
+    box.prim = Prim::Box;
+    box.size = {1.5f, 1.5f, 1.5f};
+    box.material.color = {0.9f, 0.1f, 0.1f, 1};
+    f.opaque.push_back({&box, At({0, 0, 5}, {0, 30, 0})});
+    DrawUI blue;
+    blue.x = blue.y = 0, blue.w = blue.h = 40;
+    blue.color = {0, 0, 1, 1};
+    f.ui = {blue};
+    Image img = RenderAndRead(r, f, *res_);
+    const uint8_t* c = img.At(kW / 2, kH / 2);
+    EXPECT_GT(c[0], 120) << "the lit red box";
+    EXPECT_LT(c[1], c[0] / 2);
+    EXPECT_GT(img.At(5, 5)[2], 220) << "the blue rect";
+  };
+  auto init = [&] {
+    auto r = std::make_unique<gl::GlRenderer>();
+    std::string why;
+    EXPECT_TRUE(r->Init(kW, kH, &why, cache.string())) << why;
+    draw(*r);
+    return r->ProgramSource();
+  };
+  EXPECT_EQ(init(), "compiled");
+  const fs::path room = cache / "room.bin";
+  const bool driverCaches = fs::exists(room);
+  if (driverCaches) EXPECT_EQ(init(), "cached");
+  auto original = [&] {
+    std::ifstream in(room, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string good = driverCaches ? original() : std::string(64, 'x');
+  struct Damage {
+    const char* what;
+    std::function<std::string(std::string)> make;
+  } damages[] = {
+      {"a flipped byte", [](std::string s) { s[s.size() * 3 / 4] ^= 0x5a; return s; }},
+      {"truncated", [](std::string s) { return s.substr(0, s.size() / 2); }},
+      {"empty", [](std::string) { return std::string(); }},
+      {"garbage", [](std::string s) { return std::string(s.size(), '\x7f'); }},
+      {"other shaders", [](std::string s) { s[8] ^= 1; return s; }},  // the key in the header
+  };
+  for (auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    {
+      std::ofstream out(room, std::ios::binary | std::ios::trunc);
+      std::string bad = d.make(good);
+      out.write(bad.data(), std::streamsize(bad.size()));
+    }
+    EXPECT_EQ(init(), "recompiled");
+    if (driverCaches) EXPECT_EQ(init(), "cached") << "the damaged file was written again";
+  }
+  if (!driverCaches) GTEST_SKIP() << "this driver hands out no program binaries; only the fallback was checked";
 }
 
 TEST(GlBackendNoDisplay, OpenFailsWithReasonAndShotRefuses) {

@@ -299,6 +299,35 @@ void SaveCachedProgram(const std::string& file, uint64_t key, GLuint p) {
   std::rename(tmp.c_str(), file.c_str());
 }
 
+// Level 0 and every smaller level, each the 2x2 average of the one above: software drivers
+// take far longer to make them on their own (tens of milliseconds a picture).
+void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  std::vector<uint8_t> above, level;
+  const uint8_t* src = rgba.data();
+  for (int lv = 1; w > 1 || h > 1; ++lv) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    level.resize(size_t(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const uint8_t* a = src + (size_t(y0) * w + x0) * 4;
+        const uint8_t* b = src + (size_t(y0) * w + x1) * 4;
+        const uint8_t* c = src + (size_t(y1) * w + x0) * 4;
+        const uint8_t* d = src + (size_t(y1) * w + x1) * 4;
+        uint8_t* o = &level[(size_t(y) * nw + x) * 4];
+        for (int k = 0; k < 4; ++k) o[k] = uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    above.swap(level);
+    src = above.data();
+    w = nw;
+    h = nh;
+  }
+}
+
 // Software rasterisers pay for every sample: there the frame is drawn without multisampling.
 bool SoftwareRenderer() {
   const GLubyte* r = glGetString(GL_RENDERER);
@@ -569,8 +598,7 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
     glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(t.w, t.h, pic->rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
