@@ -7,6 +7,8 @@ pkgs=(g++ cmake make pkg-config libglfw3-dev libgles-dev libegl-dev libopenal-de
 # gen_sounds encodes the music as Ogg Vorbis.
 pkgs+=(libvorbis-dev)
 pkgs+=(clang)  # libFuzzer for scripts/fuzz.sh
+# The browser build, its font subset and its browser tests.
+pkgs+=(emscripten python3-fonttools chromium webkit2gtk-driver)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,7 +26,9 @@ namespace {
 // Prepared at install time: the handler only copies from these.
 char gCrashDir[4096];
 size_t gCrashDirLen = 0;
+#ifndef __EMSCRIPTEN__
 char gAltStack[64 * 1024];
+#endif
 
 const int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 
@@ -229,12 +231,14 @@ bool InstallCrashReporter(const std::string& dataDir) {
   ::backtrace(warm, 4);
 #endif
 
+#ifndef __EMSCRIPTEN__  // a browser page has no signal stack (nor signals to catch)
   // Run the handler on its own stack so that a stack overflow can still be reported.
   stack_t ss;
   std::memset(&ss, 0, sizeof ss);
   ss.ss_sp = gAltStack;
   ss.ss_size = sizeof gAltStack;
   ::sigaltstack(&ss, nullptr);
+#endif
 
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);

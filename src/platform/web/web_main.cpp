@@ -1,0 +1,156 @@
+// The game in a page: options from the page, the frame loop on the browser's frame
+// callback, the memo typed in a text field of the page, and the script driver for the
+// page's tests. Storage and sound resumption live in the page's script (web/lockroom.js).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/app.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/ui.h"
+
+namespace {
+
+lr::App* g_app = nullptr;
+double g_last = 0;
+bool g_drawnOnce = false;
+bool g_redraw = true;
+std::vector<lr::InputEvent> g_events;
+lr::FrameDraw g_frame;
+
+// The memo: the first interactable text field shown in the interface.
+lr::InputField* VisibleField() {
+  lr::InputField* found = nullptr;
+  g_app->engine->scene.ForEach([&](lr::GameObject* g) {
+    if (found || !g->rect || !g->activeInHierarchy()) return;
+    if (auto* f = g->Get<lr::InputField>(); f && f->interactable) found = f;
+  });
+  return found;
+}
+
+lr::InputField* g_overlayField = nullptr;
+
+// Lays the page's text field over the game's while that one is on screen.
+void PlaceMemoOverlay() {
+  lr::InputField* f = VisibleField();
+  if (!f) {
+    if (g_overlayField) EM_ASM({ Module.lockroom && Module.lockroom.memoHide(); });
+    g_overlayField = nullptr;
+    return;
+  }
+  lr::Engine& e = *g_app->engine;
+  lr::UiLayout::Compute(e.scene, e.screen());
+  const lr::PixelRect r = lr::UiLayout::ToPixels(f->gameObject, e.screen());
+  int fbW = 0, fbH = 0;
+  emscripten_get_canvas_element_size("#canvas", &fbW, &fbH);
+  const int logW = int(e.screen().x), logH = int(e.screen().y);
+  const lr::gl::Letterbox lb = lr::gl::FitLetterbox(fbW, fbH, logW, logH);
+  if (lb.w <= 0 || fbW <= 0) return;
+  // Logical pixels to framebuffer pixels; the page turns those into CSS pixels.
+  const double sx = double(lb.w) / logW, sy = double(lb.h) / logH;
+  const bool fresh = g_overlayField != f;
+  g_overlayField = f;
+  EM_ASM({ Module.lockroom && Module.lockroom.memoShow($0, $1, $2, $3, $4, $5 ? UTF8ToString($6) : null, $7); },
+         lb.x + r.x * sx, lb.y + r.y * sy, r.w * sx, r.h * sy, fbW, fresh, f->text.c_str(), r.h * sy / 12.0);
+}
+
+// The sound output's audio contexts, for the page to resume on a gesture and pause when
+// hidden; and for the page's tests, their states and how many sources are playing.
+EM_JS(void, InstallAudioHooks, (), {
+  Module.lockroomAudioContexts = function() {
+    var out = [];
+    if (typeof AL !== 'undefined' && AL.contexts)
+      for (var k in AL.contexts)
+        if (AL.contexts[k] && AL.contexts[k].audioCtx) out.push(AL.contexts[k].audioCtx);
+    return out;
+  };
+  Module.lockroomAudioState = function() {
+    var playing = 0;
+    if (typeof AL !== 'undefined' && AL.contexts)
+      for (var k in AL.contexts) {
+        var c = AL.contexts[k];
+        if (!c) continue;
+        for (var s in c.sources)
+          if (c.sources[s] && c.sources[s].state === 0x1012) ++playing;  // AL_PLAYING
+      }
+    return {contexts: Module.lockroomAudioContexts().map(function(c) { return c.state; }), playing: playing};
+  };
+});
+
+void Tick() {
+  lr::App& app = *g_app;
+  g_events.clear();
+  app.backend->Poll(g_events);
+  const double now = app.backend->Now();
+  double dt = now - g_last;
+  g_last = now;
+  if (dt > 0.1) dt = 0.1;  // a hidden tab must not skip whole sequences
+  if (dt < 0) dt = 0;
+  app.engine->Frame(dt, g_events);
+  app.engine->BuildFrame(g_frame);
+  app.backend->Draw(g_frame, app.engine->resources);
+  g_redraw = false;
+  if (!g_drawnOnce) {
+    g_drawnOnce = true;
+    EM_ASM({ Module.lockroom && Module.lockroom.firstFrame(); });
+  }
+  PlaceMemoOverlay();
+}
+
+}  // namespace
+
+extern "C" {
+
+// One script-driver command, its JSON answer (for the page's tests).
+EMSCRIPTEN_KEEPALIVE const char* lockroom_driver(const char* line) {
+  static std::string answer;
+  if (!g_app) return "{\"ok\":false,\"error\":\"the game has not started\"}";
+  answer = lr::RunCommand(*g_app, line).dump(-1, ' ', false, lr::Json::error_handler_t::replace);
+  g_redraw = true;
+  return answer.c_str();
+}
+
+// The page's memo field changed (typing finished, composition committed, field left):
+// the game's memo takes the text as a player's edit, which saves it.
+EMSCRIPTEN_KEEPALIVE void lockroom_memo_input(const char* text) {
+  if (!g_app || !g_overlayField) return;
+  lr::InputField* f = g_overlayField;
+  lr::Engine& e = *g_app->engine;
+  if (e.focusedInput && e.focusedInput != f) e.focusedInput->EndEdit();
+  f->Focus();
+  e.focusedInput = f;
+  f->SetTextWithoutNotify("");
+  f->TypeText(text);
+  f->EndEdit();
+  g_redraw = true;
+}
+
+// A new canvas size: draw again at once.
+EMSCRIPTEN_KEEPALIVE void lockroom_resized() { g_redraw = true; }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  lr::AppOptions opt;
+  std::string err;
+  if (!lr::ParseOptions(argc, argv, opt, err)) {
+    std::fprintf(stderr, "lockroom: %s\n", err.c_str());
+    return 2;
+  }
+  // Lives for the page's lifetime: main returns, the frame callback goes on.
+  g_app = new lr::App(opt, [] { return lr::MakeGame(); });
+  if (!g_app->Open(&err)) {
+    std::fprintf(stderr, "lockroom: %s\n", err.c_str());
+    EM_ASM({ Module.lockroom && Module.lockroom.fatal(UTF8ToString($0)); }, err.c_str());
+    return 3;
+  }
+  InstallAudioHooks();
+  g_last = g_app->backend->Now();
+  emscripten_set_main_loop(Tick, 0, false);
+  return 0;
+}
