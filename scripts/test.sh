@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 cd build
 ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+cd .. && scripts/test_web.sh

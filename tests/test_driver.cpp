@@ -128,6 +128,26 @@ TEST_F(DriverFixture, TapAnswersAndErrors) {
   EXPECT_EQ(s["value"]["type"], "DemoTapColor");
 }
 
+// A pointer outside the driver (a browser test) taps where `get aim` says and reaches
+// the same object as `tap`; aiming itself taps nothing and refuses as `tap` does.
+TEST_F(DriverFixture, AimGivesThePixelThatTapUses) {
+  EXPECT_NE(Run("get aim RedBox")["error"].get<std::string>().find("\"Fade\" is on top of \"RedBox\""),
+            std::string::npos);
+  PastTheFade();
+  for (const char* sel : {"RedBox", "DemoTapColor:2", "DemoTapColor#2"}) {
+    const Json before = Run("get status DemoTapColor:1")["value"]["Status"];
+    Json aim = Run(std::string("get aim ") + sel);
+    ASSERT_TRUE(aim["ok"].get<bool>()) << aim.dump();
+    EXPECT_EQ(Run("get status DemoTapColor:1")["value"]["Status"], before) << "aiming taps nothing";
+    const float x = aim["value"]["x"], y = aim["value"]["y"];
+    Json viaPixel = Run("tapat " + std::to_string(x) + " " + std::to_string(y));
+    Json viaTap = Run(std::string("tap ") + sel);
+    EXPECT_EQ(viaPixel["hit"], viaTap["hit"]) << sel;
+  }
+  EXPECT_NE(Run("get aim Hidden")["error"].get<std::string>().find("not tappable"), std::string::npos);
+  EXPECT_NE(Run("get aim Nothing")["error"].get<std::string>().find("no object matches"), std::string::npos);
+}
+
 TEST_F(DriverFixture, TapOfAnObjectBehindAnother) {
   PastTheFade();
   GameObject* blue = app->engine->scene.Find("BlueBall");

@@ -289,24 +289,41 @@ std::string AimAt(App& app, Camera* cam, GameObject* g, const std::string& sel, 
   return why;
 }
 
-json Tap(App& app, json ans, const std::string& sel) {
+// Where a finger taps the first object of a selector it reaches now; "" with the pixel,
+// else the first one's reason.
+std::string AimSelector(App& app, const std::string& sel, vec2& px) {
   auto cands = Select(app, sel);
-  if (cands.empty()) return Fail(ans, "no object matches \"" + sel + "\"");
+  if (cands.empty()) return "no object matches \"" + sel + "\"";
   Engine& e = *app.engine;
   Camera* cam = e.MainCamera();
-  if (!cam) return Fail(ans, "no camera in the scene");
+  if (!cam) return "no camera in the scene";
   UiLayout::Compute(e.scene, e.screen());
-  // Where several match, the first one a finger reaches now; else the first one's reason.
   std::string why;
   for (GameObject* g : cands) {
     if (!Tappable(g)) continue;
-    vec2 px;
     std::string err = AimAt(app, cam, g, sel, px);
-    if (err.empty()) return DoTapAt(app, ans, px.x, px.y);
+    if (err.empty()) return "";
     if (why.empty()) why = err;
   }
   if (why.empty()) why = "\"" + sel + "\" is not tappable at " + PlaceName(app);
-  return Fail(ans, why);
+  return why;
+}
+
+json Tap(App& app, json ans, const std::string& sel) {
+  vec2 px;
+  std::string why = AimSelector(app, sel, px);
+  if (!why.empty()) return Fail(ans, why);
+  return DoTapAt(app, ans, px.x, px.y);
+}
+
+// get aim SELECTOR: the pixel `tap SELECTOR` would tap, without tapping (for tests that
+// tap with a real pointer, as in a browser).
+json Aim(App& app, json ans, const std::string& sel) {
+  vec2 px;
+  std::string why = AimSelector(app, sel, px);
+  if (!why.empty()) return Fail(ans, why);
+  ans["value"] = {{"x", px.x}, {"y", px.y}};
+  return ans;
 }
 
 json Press(App& app, json ans, const std::string& name) {
@@ -407,6 +424,7 @@ json RunCommand(App& app, const std::string& rawLine) {
     e->TypeText(DriverUnescape(rest));
     return ans;
   }
+  if (cmd == "get" && rest.rfind("aim ", 0) == 0) return Aim(app, ans, Trim(rest.substr(4)));
   if (cmd == "get") return Get(app, ans, rest);
   if (cmd == "restart") {
     app.Restart();

@@ -54,7 +54,7 @@ class WebBackend : public Backend {
     emscripten_set_touchend_callback(kCanvas, this, true, OnTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, true, OnTouch);
     emscripten_set_mousedown_callback(kCanvas, this, true, OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, this, true, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnKey);
     audio_ = gl::MakeAlAudio();
     t0_ = emscripten_get_now();
@@ -160,14 +160,14 @@ class WebBackend : public Backend {
     if (ev->button != 0) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
       self->mouseDown_ = true;
-      self->downX_ = ev->canvasX;
-      self->downY_ = ev->canvasY;
+      self->downX_ = ev->targetX;
+      self->downY_ = ev->targetY;
       return EM_TRUE;
     }
     if (!self->mouseDown_) return EM_FALSE;
     self->mouseDown_ = false;
-    if (std::hypot(ev->canvasX - self->downX_, ev->canvasY - self->downY_) <= kTapSlop)
-      self->Tap(ev->canvasX, ev->canvasY);
+    if (std::hypot(ev->targetX - self->downX_, ev->targetY - self->downY_) <= kTapSlop)
+      self->Tap(ev->targetX, ev->targetY);
     return EM_TRUE;
   }
 

@@ -89,7 +89,9 @@ void Tick() {
   const double now = app.backend->Now();
   double dt = now - g_last;
   g_last = now;
-  if (dt > 0.1) dt = 0.1;  // a hidden tab must not skip whole sequences
+  // A slow frame (a software-rendered page) must not slow the game down much, and a tab
+  // coming back from hiding must not skip whole sequences.
+  if (dt > 0.25) dt = 0.25;
   if (dt < 0) dt = 0;
   app.engine->Frame(dt, g_events);
   app.engine->BuildFrame(g_frame);

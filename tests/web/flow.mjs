@@ -1,0 +1,172 @@
+// The browser test of the web build, the same in every engine: the title drawn, a new game
+// by touch, the first lock solved by touch, a reload that continues to it solved, sound
+// after the first tap, and a memo in non-Latin text that survives a reload.
+//
+// An engine adapter gives: open(url), reload(), evaluate(jsExpression) -> value,
+// tap(cssX, cssY) with a real touch (or the engine's nearest pointer), type(text) into the
+// focused field, screenshot(file).
+import assert from 'node:assert/strict';
+
+export const MEMO = 'メモ：赤い鍵は左 — 열쇠 123 密码';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Generous: software-rendered WebGL on a loaded machine draws a few frames a second.
+async function until(what, fn, timeoutMs = 60000, everyMs = 150) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await fn();
+    if (last && last.done) return last.value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what + (last && last.why ? ': ' + last.why : ''));
+    await sleep(everyMs);
+  }
+}
+
+export async function runFlow(b, base, log) {
+  try {
+    await play(b, base, log);
+  } catch (e) {
+    // What the game was doing, for the report.
+    try {
+      for (const c of ['get view', 'get lang', 'get blocker', 'get active StoryPanel', 'get steps'])
+        log('at failure: ' + JSON.stringify(await b.evaluate('window.lockroomDriver(' + JSON.stringify(c) + ')')).slice(0, 600));
+      await b.screenshot('failure.png');
+    } catch (_) { /* the page itself may be gone */ }
+    throw e;
+  }
+}
+
+async function play(b, base, log) {
+  const driver = async (cmd) => b.evaluate('window.lockroomDriver(' + JSON.stringify(cmd) + ')');
+  const record = async (field) => (await driver('get record ' + field)).value;
+  const waitTitle = () => until('the title', async () => ({ done: await b.evaluate('window.lockroomTitleAt || 0') > 0 }), 60000);
+
+  // Logical pixels to CSS pixels of the page (the canvas letterboxes the logical screen).
+  async function tapLogical(x, y) {
+    const p = await b.evaluate(`(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      const a = Module.arguments, s = a[a.indexOf('--screen') + 1].split('x').map(Number);
+      const k = Math.min(c.width / s[0], c.height / s[1]);
+      const ox = (c.width - s[0] * k) / 2, oy = (c.height - s[1] * k) / 2, css = r.width / c.width;
+      return [r.left + (ox + ${x} * k) * css, r.top + (oy + ${y} * k) * css];
+    })()`);
+    await b.tap(p[0], p[1]);
+  }
+  async function press(name) {
+    const rect = await until('button ' + name, async () => {
+      const a = await driver('get ui ' + name);
+      if (!a.ok) return { why: a.error };
+      const v = a.value;
+      if (!v.visible || !v.interactable) return { why: 'hidden or not interactable at game time ' + (await driver('frames 0')).t };
+      if ((await driver('get blocker')).value.panel) return { why: 'the input blocker is up' };
+      return { done: true, value: v.screenRect };
+    });
+    await tapLogical(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+  }
+  async function tapObject(sel) {
+    const at = await until(sel + ' on screen', async () => {
+      if ((await driver('get blocker')).value.panel) return { why: 'the input blocker is up' };
+      const a = await driver('get aim ' + sel);
+      return a.ok ? { done: true, value: a.value } : { why: a.error };
+    });
+    await tapLogical(at.x, at.y);
+  }
+  async function waitView(view) {
+    await until('view ' + view, async () => {
+      const v = (await driver('get view')).value;
+      return { done: v === view, why: 'at ' + v };
+    });
+    await sleep(1500);  // the camera's glide settles
+  }
+  const saves = () => b.evaluate('window.lockroomSaved || 0');
+
+  // 1. The title is drawn.
+  await b.open(base + '/?test');
+  await waitTitle();
+  await sleep(500);
+  const picture = await b.evaluate(`(() => {
+    const c = document.getElementById('canvas'), t = document.createElement('canvas');
+    t.width = 60; t.height = 120;
+    const g = t.getContext('2d');
+    g.drawImage(c, 0, 0, 60, 120);
+    const d = g.getImageData(0, 0, 60, 120).data, colours = new Set();
+    let bright = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      colours.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+      if (d[i] + d[i + 1] + d[i + 2] > 360) bright++;
+    }
+    return {colours: colours.size, bright};
+  })()`);
+  log('title drawn: ' + JSON.stringify(picture));
+  assert.ok(picture.colours >= 24 && picture.bright >= 40, 'the title is not drawn: ' + JSON.stringify(picture));
+  await b.screenshot('title.png');
+  assert.equal((await driver('get shell')).value.isExistFile, false, 'a fresh browser has no save');
+
+  // 2. A new game by touch; sound starts with that first tap.
+  await driver('get sounds');
+  await press('BtnTitle_Start');
+  const played = await until('the tap sound', async () => {
+    const v = (await driver('get sounds')).value;
+    return { done: v.length > 0, value: v.map((x) => x.name) };
+  }, 10000);
+  log('played: ' + played.join(', '));
+  const audio = await until('sound playing', async () => {
+    const a = await b.evaluate('window.lockroomAudio()');
+    return { done: a && a.playing > 0 && a.contexts.every((s) => s === 'running'), value: a, why: JSON.stringify(a) };
+  }, 5000);
+  log('sound after the first tap: ' + JSON.stringify(audio));
+  await press('BtnStory_Close');
+  await waitView('Room1Start');
+
+  // 3. The first lock, the L/R cabinet, by touch: left, right, left, left, right.
+  await tapObject('TapCameraMove:LRBtn_Before');
+  await waitView('LRBtn_Before');
+  for (const key of [1, 2, 1, 1, 2]) {
+    await tapObject('LRBtn_Tap:' + key);
+    await sleep(350);
+  }
+  await until('the L/R cabinet solved', async () => ({ done: (await record('isClearLRBtn')) === true }), 5000);
+  const saved = await saves();
+  await until('the save stored', async () => ({ done: (await saves()) > 0 }), 5000);
+  log('lock solved; saves flushed: ' + saved);
+  await b.screenshot('solved.png');
+
+  // 4. Reload and continue: the lock is still solved.
+  await b.reload();
+  await waitTitle();
+  assert.equal((await driver('get shell')).value.isExistFile, true, 'the save is there after a reload');
+  await press('BtnTitle_Continue');
+  await until('the room rebuilt', async () => {
+    const a = (await driver('get active Room1/LRCabinet/After')).value;
+    return { done: a.hierarchy === true && (await record('isClearLRBtn')) === true };
+  }, 15000);
+  log('continued: the L/R cabinet is open');
+
+  // 5. A memo in non-Latin text, typed into the page's own field, kept over a reload.
+  await waitView('Room1Start');
+  await press('BtnHeader_Memo');
+  const box = await until('the memo field', async () => {
+    const r = await b.evaluate(`(() => { const m = document.getElementById('memo'); if (m.style.display !== 'block') return null;
+      const r = m.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    return { done: !!r, value: r };
+  }, 5000);
+  await b.tap(box[0], box[1]);
+  await until('the memo focused', async () => ({ done: await b.evaluate("document.activeElement && document.activeElement.id === 'memo'") }), 5000);
+  await b.type(MEMO);
+  await press('BtnMemo_Close');
+  await until('the memo saved', async () => ({ done: (await record('MemoStr')) === MEMO, why: await record('MemoStr') }), 5000);
+  await sleep(500);  // the flush to the browser's storage
+  await b.reload();
+  await waitTitle();
+  assert.equal(await record('MemoStr'), MEMO, 'the memo is read back after a reload');
+  await press('BtnTitle_Continue');
+  await waitView('Room1Start');
+  await press('BtnHeader_Memo');
+  const shown = await until('the memo shown', async () => {
+    const v = await b.evaluate("document.getElementById('memo').style.display === 'block' ? document.getElementById('memo').value : null");
+    return { done: v !== null, value: v };
+  }, 5000);
+  assert.equal(shown, MEMO, 'the page field shows the saved memo');
+  log('memo kept: ' + shown);
+}
