@@ -193,8 +193,14 @@
       memo.style.width = (w * k) + 'px';
       memo.style.height = (h * k) + 'px';
       memo.style.fontSize = Math.max(16, Math.min(28, fontPx * k)) + 'px';  // 16 px or more: no zoom on focus
-      if (text !== null) { memo.value = text; committed = text; }
       memo.style.display = 'block';
+      if (text !== null) {
+        memo.value = text;
+        committed = text;
+        // With a keyboard at hand, typing goes to the memo at once (a phone's keyboard
+        // opens only on the player's own tap, so there this changes nothing).
+        if (!matchMedia('(pointer: coarse)').matches) memo.focus({ preventScroll: true });
+      }
     },
     memoHide() {
       commitMemo();

@@ -173,9 +173,10 @@ class WebBackend : public Backend {
 
   static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* ev, void* user) {
     auto* self = static_cast<WebBackend*>(user);
-    // Keys typed into the page's own text field are that field's.
-    if (EM_ASM_INT({ return document.activeElement && document.activeElement.tagName == 'TEXTAREA'; })) return EM_FALSE;
+    // Keys typed into the page's own text field are that field's, but Escape (close).
     const std::string k = ev->key;
+    if (k != "Escape" && EM_ASM_INT({ return document.activeElement && document.activeElement.tagName == 'TEXTAREA'; }))
+      return EM_FALSE;
     int key = 0;
     if (k == "ArrowLeft") key = Keys::Left;
     else if (k == "ArrowRight") key = Keys::Right;
