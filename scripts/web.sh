@@ -12,10 +12,13 @@ scripts/deps.sh
 export NODE_PATH=/usr/share/nodejs
 unset EM_CACHE
 BUILD=build-web
-# The generated content: the native build's asset tree once it has one, else the repository's.
+# The generated content comes from the native build's generators (build/assets); they are
+# brought up to date first unless ASSETS names another asset tree.
 ASSETS="${ASSETS:-}"
 if [ -z "$ASSETS" ]; then
-  if [ -d build/assets/scene ]; then ASSETS=build/assets; else ASSETS=assets; fi
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build --target assets -j"$(nproc)" >/dev/null
+  ASSETS=build/assets
 fi
 emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j"${JOBS:-8}" 2>&1 | grep -E 'error|warning: ' >&2 || true
