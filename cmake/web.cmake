@@ -31,7 +31,8 @@ set_target_properties(app PROPERTIES SUFFIX ".js")
 target_include_directories(app PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/compat ${CMAKE_SOURCE_DIR}/src
                            /usr/include/stb)
 target_include_directories(app SYSTEM PRIVATE ${WEB_INC})
-target_compile_definitions(app PRIVATE LOCKROOM_ASSETS="/assets")
+# The data is mounted at /assets, found as ./assets from the root the page starts in.
+target_compile_definitions(app PRIVATE LOCKROOM_VERSION="${PROJECT_VERSION}")
 target_link_options(app PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=512MB

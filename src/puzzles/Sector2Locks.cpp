@@ -183,7 +183,7 @@ LR_REGISTER(Camera_Tap);
 
 // ------------------------------------------------------------------ the star dial
 
-static LockRegistrar lr_lock_Mars("Mars", kMars);
+static LockRegistrar lr_lock_Mars("Mars", kMars, __FILE_NAME__);
 LR_REGISTER(Mars_Judge);
 
 Mars_Judge::Mars_Judge() : LockJudge(kMars) {

@@ -254,7 +254,7 @@ GLuint LoadCachedProgram(const std::string& file, uint64_t key, bool* stale) {
       h.length > size_t(INT32_MAX))
     return 0;
   const char* bin = bytes->data() + sizeof h;
-  if (Fnv(bin, h.length) != h.checksum) return 0;
+  if (Fnv(bin, size_t(h.length)) != h.checksum) return 0;
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint p = glCreateProgram();
