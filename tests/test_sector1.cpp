@@ -575,7 +575,9 @@ TEST(Sector1DoorTable, EveryRowLeadsToAViewpointAndDoorOneIsOneDoor) {
 // The hints of sector 1's progress numbers, as the game file holds them: written in every
 // language (no placeholder), all three levels (the panel opens levels 2 and 3 only for a
 // Japanese text longer than five characters), and the answer pictures the record lists.
-TEST(Sector1Hints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
+// The hint stages of sector 1 and of the areas behind door 1 (the corridor, sectors 2 and 3),
+// and those with an answer picture.
+TEST(AreaHints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
   std::ifstream f(std::string(LOCKROOM_TEST_ASSETS) + "/04_Hint/HintData1.json", std::ios::binary);
   ASSERT_TRUE(f) << "no hint file";
   nlohmann::json d = nlohmann::json::parse(f);
@@ -589,7 +591,7 @@ TEST(Sector1Hints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
     auto b = key + lang.size() + 5;
     return src.substr(b, src.find('"', b) - b);
   };
-  for (int no : {6, 8, 9, 10, 12, 14}) {
+  for (int no : {6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
     for (const char* lang : {"ja", "en", "zh_CN", "ko"}) {
       std::string ph = placeholderOf(lang);
       ASSERT_FALSE(ph.empty());
@@ -603,7 +605,7 @@ TEST(Sector1Hints, EveryLevelWrittenInEveryLanguageWithItsAnswerPicture) {
     }
   }
   GameData g;
-  for (int no : {6, 8, 9, 14}) {
+  for (int no : {6, 8, 9, 14, 15, 18, 23}) {
     EXPECT_NE(std::find(g.HintImgArr.begin(), g.HintImgArr.end(), no), g.HintImgArr.end()) << no;
     EXPECT_TRUE(fs::exists(std::string(LOCKROOM_TEST_ASSETS) + "/04_Hint/ImgAnswer/" + std::to_string(no) + ".png")) << no;
   }

@@ -529,8 +529,8 @@ O PC3() {
   g.add(O("Case").pos({171.3, 1.12, -50}).box({0.08, 0.46, 0.7}, kPanelDark));
   g.add(O("Stand").pos({171.31, 0.82, -50}).box({0.05, 0.14, 0.1}, kSteel));
   g.add(O("Screen").pos({171.258, 1.12, -50}).rot(PlaneFacing(kWest, kUp)).picture(0.64, 0.4, "sector2_art/pc2_off"));
-  g.add(O("Note").pos({171.25, 1.26, -49.9}).rot(PlaneFacing(kWest, kUp)).picture(0.2, 0.2, "sector2_art/mecha_note"));
-  g.add(O("NoteZoom").pos({171.22, 1.26, -49.9}).collider({0, 0, 0}, {0.05, 0.22, 0.22}).beh(Zoom("PC3", "MechaHint")));
+  g.add(O("Note").pos({171.25, 1.46, -50.0}).rot(PlaneFacing(kWest, kUp)).picture(0.2, 0.2, "sector2_art/mecha_note"));
+  g.add(O("NoteZoom").pos({171.22, 1.46, -50.0}).collider({0, 0, 0}, {0.05, 0.22, 0.22}).beh(Zoom("PC3", "MechaHint")));
   g.add(O("Zoom").pos({171.2, 1.1, -50}).collider({0, 0, 0}, {0.1, 0.5, 0.75}).beh(Zoom("PC3Area", "PC3")));
   g.add(O("AreaZoom").pos({171.1, 0.75, -50}).collider({0, 0, 0}, {1.1, 1.5, 1.9}).beh(Zoom("Sector3Left", "PC3Area")));
   return g;
