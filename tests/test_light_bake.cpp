@@ -130,6 +130,42 @@ TEST(LightBake, ApplyHangsEachMapOnItsBoxOnly) {
   }
 }
 
+// A tiled material is laid out in metres: two wall pieces that meet continue one pattern
+// across the joint, and a face of 2.4 m shows two repeats of a 1.2 m tile.
+TEST(LightBake, TiledMaterialsRunOnAcrossNeighbouringBoxes) {
+  Scene s;
+  GameObject* room = s.Create("Room");
+  Renderer* a = AddBox(s, "Box0", room);
+  Renderer* b = AddBox(s, "Box1", room);
+  for (Renderer* r : {a, b}) r->size = {2.4f, 3.0f, 0.02f}, r->material.tile = 1.2f;
+  a->material.texture = b->material.texture = "materials/panel";
+  s.Find("Room/Box0")->localPosition = {100.3f, 1.5f, -40.0f};
+  s.Find("Room/Box1")->localPosition = {102.7f, 1.5f, -40.0f};  // meets Box0 at x 101.5
+  bake::Bake bk = Sample();
+  bk.boxes.resize(2);
+  ASSERT_EQ(bake::Apply(s, bk, nullptr), 2);
+  // The -z face's corners: u runs along x, v along y.
+  auto faceUv = [](const MeshData& m, float px, float py) {
+    for (size_t i = 0; i < m.positions.size(); ++i)
+      if (bake::FaceOf(m.normals[i]) == 4 && m.positions[i].x == px && m.positions[i].y == py) return m.uvs[i];
+    ADD_FAILURE() << "no corner";
+    return vec2(0);
+  };
+  vec2 aRight = faceUv(*a->lightMesh, 0.5f, -0.5f), bLeft = faceUv(*b->lightMesh, -0.5f, -0.5f);
+  // Whole repeats apart: the same place of the pattern.
+  auto frac = [](float v) { return v - std::floor(v); };
+  EXPECT_NEAR(frac(aRight.x + 1e-3f), frac(bLeft.x + 1e-3f), 1e-3f) << "the joint is one place of the pattern";
+  EXPECT_NEAR(frac(aRight.y + 1e-3f), frac(bLeft.y + 1e-3f), 1e-3f);
+  vec2 aLeft = faceUv(*a->lightMesh, -0.5f, -0.5f), aTop = faceUv(*a->lightMesh, -0.5f, 0.5f);
+  EXPECT_NEAR(aRight.x - aLeft.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(aTop.y - aLeft.y, 2.5f, 1e-4f);
+  EXPECT_LT(std::abs(aLeft.x), 100.0f) << "coordinates stay small, whatever the world position";
+  // Without a tile the picture stretches over each face, 0 to 1.
+  b->material.tile = 0;
+  ASSERT_EQ(bake::Apply(s, bk, nullptr), 2);
+  EXPECT_EQ(faceUv(*b->lightMesh, 0.5f, 0.5f), vec2(1, 1));
+}
+
 TEST(LightBake, AmbientFollowsTheArea) {
   bake::Bake b = Sample();
   EXPECT_FLOAT_EQ(bake::AmbientAt(b, {1, 1, 1}, vec3(0.9f)).y, 0.2f);

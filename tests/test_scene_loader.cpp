@@ -70,7 +70,7 @@ TEST(SceneLoader, ObjectsComponentsAndHierarchy) {
   Loaded l(R"(
     {"name": "Room", "pos": [1, 2, 3], "rot": [0, 90, 0], "scale": 2, "children": [
       {"name": "Desk", "pos": [0, 0, 1], "scale": [1, 0.5, 1], "shape": "box", "size": [2, 1, 1], "color": "#ff8000",
-       "collider": "box"},
+       "texture": "materials/wood", "tile": 1.2, "collider": "box"},
       {"name": "Floor", "shape": "plane", "size": [4, 0, 4], "collider": {"type": "box", "enabled": false}},
       {"name": "Glass", "active": false, "shape": "cylinder", "color": "#a0d8ff80", "texture": "02_UI/Glass",
        "emissive": "#ffffff80", "unlit": true, "doubleSided": true, "visible": false,
@@ -95,6 +95,7 @@ TEST(SceneLoader, ObjectsComponentsAndHierarchy) {
   EXPECT_EQ(desk->collider->kind, ColliderKind::Box);
   EXPECT_EQ(desk->collider->size, vec3(2, 1, 1)) << "a collider matches its shape by default";
   EXPECT_EQ(desk->localScale, vec3(1, 0.5f, 1));
+  EXPECT_FLOAT_EQ(desk->renderer->material.tile, 1.2f);
 
   GameObject* floor = l.scene.Find("Room/Floor");
   EXPECT_FALSE(floor->collider->enabled);
@@ -211,6 +212,7 @@ TEST(SceneLoader, EveryFaultNamesFileObjectAndField) {
        {"object 'A'", "field 'light.intensity'", "number"}},
       {"shape unknown", R"({"name": "A", "shape": "cone"})", {"object 'A'", "field 'shape'"}},
       {"size without a shape", R"({"name": "A", "size": [1, 1, 1]})", {"object 'A'", "field 'size'", "shape"}},
+      {"negative material tile", R"({"name": "A", "shape": "box", "tile": -1})", {"object 'A'", "field 'tile'", "metres"}},
       {"mesh index out of range", R"({"name": "A", "shape": "mesh", "mesh": {"positions": [0,0,0], "indices": [0, 1, 2]}})",
        {"object 'A'", "field 'mesh'", "range"}},
       {"mesh uvs of the wrong kind", R"({"name": "A", "shape": "mesh", "mesh": {"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 1, 2], "uvs": ["a", 0, 0, 0, 0, 0]}})",

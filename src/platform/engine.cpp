@@ -652,6 +652,7 @@ struct MaterialFields {
   std::string texture;
   vec3 emissive;
   bool unlit, doubleSided;
+  float tile;
 };
 static_assert(sizeof(Material) == sizeof(MaterialFields), "a Material field was added: sign it in FrameSignature");
 struct RendererFields {
@@ -716,6 +717,7 @@ void FrameSignature(const FrameDraw& f, std::vector<uint8_t>& out) {
       s.Pod(m.emissive);
       s.Pod(m.unlit);
       s.Pod(m.doubleSided);
+      s.Pod(m.tile);
     }
   }
   s.Pod(f.ui.size());

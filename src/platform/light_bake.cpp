@@ -213,9 +213,20 @@ int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings) {
     if (r.material.unlit) continue;
     auto m = std::make_shared<MeshData>(unit);
     m->uvs2.resize(m->positions.size());
+    // A tiled material is laid out in metres of the box's own frame, offset by where the box
+    // stands, so that the seams of neighbouring wall pieces run on.
+    const float tile = r.material.tile;
+    vec3 at = glm::inverse(it->second->WorldRotation()) * it->second->WorldPosition();
+    if (tile > 0) at -= glm::floor(at / tile) * tile;  // small coordinates keep their precision
     for (size_t i = 0; i < m->positions.size(); ++i) {
       int f = FaceOf(m->normals[i]);
       m->uvs2[i] = FaceUv(e.face[f], f, m->positions[i], b.pageSize);
+      if (tile > 0) {
+        int a, u, v;
+        FaceAxes(f, &a, &u, &v);
+        vec3 q = m->positions[i] * r.size + at;
+        m->uvs[i] = vec2(q[u], q[v]) / tile;
+      }
     }
     r.lightMesh = m;
     r.lightMap = PagePath(e.page);

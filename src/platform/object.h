@@ -132,6 +132,9 @@ struct Material {
   vec3 emissive{0, 0, 0};   // added light, for screens and lamps
   bool unlit = false;       // ignore lighting (backdrops, labels)
   bool doubleSided = false;
+  // Metres per repeat of the texture on a baked box, laid out in world units so that
+  // neighbouring pieces line up; 0 stretches the picture over each face.
+  float tile = 0;
 };
 
 struct Renderer {

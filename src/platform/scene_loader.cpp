@@ -320,7 +320,7 @@ nlohmann::ordered_json DumpFields(Behaviour* b) {
 
 static const char* kObjectKeys[] = {"name", "pos", "rot", "scale", "active", "shape", "size", "color", "texture",
                                     "emissive", "unlit", "doubleSided", "visible", "mesh", "collider", "light",
-                                    "rect", "behaviours", "children", "note"};
+                                    "tile", "rect", "behaviours", "children", "note"};
 
 static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
   auto m = std::make_shared<MeshData>();
@@ -440,6 +440,10 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
     if (j.contains("unlit")) {
       if (j["unlit"].is_boolean()) m.unlit = j["unlit"].get<bool>(); else err("unlit", "expected true or false");
     }
+    if (j.contains("tile")) {
+      float t;
+      if (GetFloat(j["tile"], t) && t >= 0 && t <= 1000) m.tile = t; else err("tile", "expected metres, 0 to 1000");
+    }
     if (j.contains("doubleSided")) {
       if (j["doubleSided"].is_boolean()) m.doubleSided = j["doubleSided"].get<bool>();
       else err("doubleSided", "expected true or false");
@@ -458,7 +462,7 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
       }
     }
   } else {
-    for (const char* k : {"size", "color", "texture", "emissive", "unlit", "doubleSided", "mesh", "visible"})
+    for (const char* k : {"size", "color", "texture", "tile", "emissive", "unlit", "doubleSided", "mesh", "visible"})
       if (j.contains(k)) err(k, "needs a \"shape\"");
   }
   if (j.contains("collider")) {

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../common/materials.hpp"
+
 namespace genroom {
 namespace {
 
@@ -323,6 +325,7 @@ struct Area {
   std::vector<Box> floorHoles;
   std::vector<std::pair<double, double>> bands;
   std::string coreColor;
+  std::string wallMat = "panel", floorMat = "floor", ceilingMat = "ceiling";
 };
 
 struct Seg {
@@ -361,10 +364,13 @@ json Group(const std::string& name) {
   return o;
 }
 
-void AddPieces(json& parent, const std::string& base, const std::vector<Box>& pieces, const std::string& color) {
+void AddPieces(json& parent, const std::string& base, const std::vector<Box>& pieces, const std::string& color,
+               const std::string& material = "") {
   for (size_t i = 0; i < pieces.size(); ++i) {
     std::string n = pieces.size() > 1 ? base + "." + std::to_string(i) : base;
-    parent["children"].push_back(NodeBox(n, pieces[i], color));
+    json o = NodeBox(n, pieces[i], color);
+    if (!material.empty()) mats::Use(o, material);
+    parent["children"].push_back(o);
   }
 }
 
@@ -542,7 +548,7 @@ class Generator {
       Area a;
       // "ambient" is the baked light's, read by tools/bake_light.
       Keys(j, {"name", "sheet", "palette", "x", "z", "y", "band", "thickness", "openTop", "roof", "ribs", "floorHoles",
-               "core", "ambient"}, where);
+               "core", "ambient", "materials"}, where);
       if (!Need(j, "name", where).is_string()) throw Bad(where + ": \"name\" must be text");
       a.name = j["name"].get<std::string>();
       where += " (" + a.name + ")";
@@ -587,6 +593,16 @@ class Generator {
           if (v[1] <= v[0]) throw Bad(where + ": band must go up");
           a.bands.push_back({v[0], v[1]});
         }
+      }
+      if (j.contains("materials")) {
+        const json& m = j["materials"];
+        Keys(m, {"wall", "floor", "ceiling"}, where + ": materials");
+        for (auto [k, v] : {std::pair<const char*, std::string*>{"wall", &a.wallMat}, {"floor", &a.floorMat},
+                            {"ceiling", &a.ceilingMat}})
+          if (m.contains(k)) {
+            *v = m[k].get<std::string>();
+            if (!mats::Find(*v)) throw Bad(where + ": materials: no material \"" + *v + "\"");
+          }
       }
       a.coreColor = j.contains("core") ? Color(j["core"], where + ": core") : pal_.Get("hull.wall", where);
       areas_.push_back(a);
@@ -734,10 +750,11 @@ class Generator {
 
     // Floor (with pits), ceiling skin and roof.
     Box floor = Box::Of(A.x0, A.x1, A.f - ft, A.f, A.z0, A.z1);
-    AddPieces(g, "Floor", SubtractAll(floor, A.floorHoles), floorC);
+    AddPieces(g, "Floor", SubtractAll(floor, A.floorHoles), floorC, A.floorMat);
     double top = A.openTop ? A.c + set_.curb : A.c + rt;
     if (!A.openTop) {
-      g["children"].push_back(NodeBox("Ceiling", Box::Of(A.x0, A.x1, A.c, A.c + s, A.z0, A.z1), ceil));
+      json ceiling = NodeBox("Ceiling", Box::Of(A.x0, A.x1, A.c, A.c + s, A.z0, A.z1), ceil);
+      g["children"].push_back(mats::Use(ceiling, A.ceilingMat));
       if (A.roof) {
         x["children"].push_back(NodeBox("Roof", Box::Of(A.x0, A.x1, A.c + s, A.c + rt, A.z0, A.z1), roofC));
         // Seams between the hull plates of the roof, seen from the shots above the station.
@@ -785,7 +802,7 @@ class Generator {
         if (sg.t > s + 1e-6)
           AddPieces(x, tag + ".Wall", SubtractAll(SideBox(A, side, a, b, s, sg.t, A.f - ft, top), coreCuts),
                     A.coreColor);
-        AddPieces(g, tag + ".Skin", SubtractAll(SideBox(A, side, sg.a, sg.b, 0, s, A.f, A.c), cuts), wall);
+        AddPieces(g, tag + ".Skin", SubtractAll(SideBox(A, side, sg.a, sg.b, 0, s, A.f, A.c), cuts), wall, A.wallMat);
         if (!base.empty())
           AddPieces(g, tag + ".Base", SubtractAll(SideBox(A, side, sg.a, sg.b, -0.012, 0, A.f, A.f + 0.1), cuts),
                     base);
@@ -962,7 +979,7 @@ class Generator {
 
   json Item(const json& j, const std::string& where, const std::string& prefix, bool top) {
     Keys(j, {"name", "group", "box", "at", "size", "pos", "rot", "shape", "color", "emissive", "unlit", "face",
-             "faceColor", "faceEmissive", "buttons", "buttonColor", "buttonDepth", "table", "parts"},
+             "faceColor", "faceEmissive", "buttons", "buttonColor", "buttonDepth", "table", "parts", "material"},
          where);
     std::string name = Need(j, "name", where).get<std::string>();
     std::string w = where + " (" + name + ")";
@@ -993,12 +1010,16 @@ class Generator {
     std::string color;
     json kids = json::array();
     bool table = j.value("table", false);
+    // Furniture is powder-coated metal unless it says otherwise ("material": "" for none).
+    std::string material = j.value("material", std::string(table ? "metal" : ""));
+    if (!material.empty() && !mats::Find(material)) throw Bad(w + ": no material \"" + material + "\"");
     if (hasShape) {
       if (shape != "box" && shape != "cylinder" && shape != "sphere") throw Bad(w + ": shape must be box, cylinder or sphere");
       color = Color(Need(j, "color", w), w + ": color");
       auto box = [&](const std::string& n, double x0, double x1, double y0, double y1, double z0, double z1,
                      const std::string& c) {
         json b = NodeBox(n, Box::Of(x0, x1, y0, y1, z0, z1), c);
+        if (!material.empty()) mats::Use(b, material);
         kids.push_back(b);
       };
       if (table) {
@@ -1017,6 +1038,7 @@ class Generator {
         o["shape"] = shape;
         o["size"] = {Round(sx), Round(sy), Round(sz)};
         o["color"] = color;
+        if (!material.empty() && shape == "box") mats::Use(o, material);
         if (j.contains("emissive")) o["emissive"] = Color(j["emissive"], w + ": emissive");
         if (j.value("unlit", false)) o["unlit"] = true;
       }
@@ -1141,14 +1163,23 @@ class Generator {
           auto fx = Nums(j["fixture"], 2, where + ": fixture [width x, depth z]");
           const Area* a = AreaAt(p);
           if (!a) throw Bad(where + ": a fixture needs the light inside an area");
+          // A metal housing with a louvred diffuser set into it, a hand's width proud of the ceiling.
+          json h;
+          h["name"] = "Housing";
+          h["pos"] = {0.0, Round(a->c - 0.03 - p.y), 0.0};
+          h["shape"] = "box";
+          h["size"] = {Round(fx[0] + 0.12), 0.06, Round(fx[1] + 0.12)};
+          h["color"] = "#8d949e";
+          mats::Use(h, "metal");
           json f;
           f["name"] = "Fixture";
-          f["pos"] = {0.0, Round(a->c - 0.02 - p.y), 0.0};
+          f["pos"] = {0.0, Round(a->c - 0.062 - p.y), 0.0};
           f["shape"] = "box";
-          f["size"] = {fx[0], 0.04, fx[1]};
+          f["size"] = {fx[0], 0.01, fx[1]};
           f["color"] = j.contains("fixtureColor") ? Color(j["fixtureColor"], where + ": fixtureColor") : l["color"].get<std::string>();
+          f["texture"] = mats::Path("louvre");
           f["unlit"] = true;
-          o["children"] = json::array({f});
+          o["children"] = json::array({h, f});
         }
       } else {
         throw Bad(where + ": kind must be point or directional");
@@ -1306,6 +1337,8 @@ bool Generate(const std::string& stationText, Output& out, std::string& error, b
     Generator g(src);
     out.pictures.clear();
     json scene = g.Run(withPictures ? &out.pictures : nullptr);
+    if (withPictures)
+      for (auto& m : mats::MakeAll()) out.pictures.push_back({mats::Path(m.name) + ".png", m.w, m.h, std::move(m.rgba)});
     std::string text =
         "{\"note\": \"Generated by tools/gen_room from assets/room/station.json; edit that file, not this one.\",\n"
         " \"objects\": [\n";

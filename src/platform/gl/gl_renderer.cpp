@@ -104,7 +104,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aLightUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec2 vUv;
+out highp vec2 vUv;
 out vec2 vLightUv;
 void main() {
   vUv = aUv;
@@ -115,7 +115,7 @@ void main() {
 
 const char* kFsBaked = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;  // tiled materials run to tens of repeats
 in vec2 vLightUv;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
@@ -377,6 +377,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
   if (atlasTex_) glDeleteTextures(1, &atlasTex_);
   if (white_) glDeleteTextures(1, &white_);
+  if (repeat_) glDeleteSamplers(1, &repeat_);
   if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
   if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
   if (prog3d_) glDeleteProgram(prog3d_);
@@ -824,11 +825,24 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
     const Texture* t = TextureFor(m.texture, res);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
     glUniform1i(ub_.hasTex, t ? 1 : 0);
+    // Tiled materials repeat; pictures keep their clamped edges.
+    const bool tiled = t && m.tile > 0;
+    if (tiled) {
+      if (!repeat_) {
+        glGenSamplers(1, &repeat_);
+        glSamplerParameteri(repeat_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(repeat_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(repeat_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(repeat_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      }
+      glBindSampler(0, repeat_);
+    }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     const GpuMesh* g = MeshOf(r->lightMesh);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
     if (m.doubleSided) glEnable(GL_CULL_FACE);
+    if (tiled) glBindSampler(0, 0);
   }
   glBindVertexArray(0);
 }

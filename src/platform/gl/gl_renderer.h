@@ -106,6 +106,7 @@ class GlRenderer {
   } uu_{};
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint white_ = 0;
+  GLuint repeat_ = 0;  // sampler of the tiled materials
 
   std::map<Prim, GpuMesh> prims_;
   std::map<const MeshData*, MeshEntry> meshes_;
