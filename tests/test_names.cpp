@@ -66,7 +66,12 @@ TEST(NameCheck, EveryKindOfMisspeltNameInASceneIsNamedWithFileObjectAndField) {
     {"name": "Tool", "shape": "box", "texture": "01_Item/Wrnch", "collider": "box", "behaviours": [
       {"type": "TapItemGet", "EnableCameraPositionName": "Room1Start", "item_Name": "Wrnch"}]},
     {"name": "Pic", "rect": {}, "behaviours": [{"type": "Image", "sprite": "02_UI/Frme"}]},
-    {"name": "Steps", "behaviours": [{"type": "TwiceStepped"}]}]})";
+    {"name": "Steps", "behaviours": [{"type": "TwiceStepped"}]},
+    {"name": "Door", "children": [{"name": "MoveL"}, {"name": "MoveR"}, {"name": "OpenL"}, {"name": "ClosedL"},
+                                  {"name": "ClosedR"}, {"name": "ShelfOpen"}]},
+    {"name": "DoorTap", "shape": "box", "collider": "box", "behaviours": [
+      {"type": "Door_Tap", "EnableCameraPositionName": "Room1Start", "Idx": 0, "MoveL": "Door/MoveL", "MoveR": "Door/MoveR"}]},
+    {"name": "Shelf", "behaviours": [{"type": "ShelfBtn_Judge", "Move": "Door/MoveL"}]}]})";
   lr::LoadErrors errs;
   ASSERT_TRUE(lr::LoadSceneText(engine.scene, text, "scene/fixture.json", errs)) << errs.Joined();
   lr::ResolveReferences(engine.scene, errs);
@@ -80,6 +85,10 @@ TEST(NameCheck, EveryKindOfMisspeltNameInASceneIsNamedWithFileObjectAndField) {
       "scene/fixture.json: object 'Tool': field 'item_Name': unknown item \"Wrnch\"",
       "scene/fixture.json: object 'Pic': field 'sprite': no picture \"02_UI/Frme\"",
       "scene/fixture.json: object 'Steps': field 'TwiceStepped.step': step \"Aft1\" registered twice",
+      // A place kept as a marker beside what moves: each missing marker, once.
+      "scene/fixture.json: object 'DoorTap': field 'MoveR': no marker 'OpenR' beside 'Door/MoveR'",
+      "scene/fixture.json: object 'Shelf': field 'After': not set; the steps that use it do nothing",
+      "scene/fixture.json: object 'Shelf': field 'Move': no marker 'ShelfRest' beside 'Door/MoveL'",
   };
   EXPECT_EQ(p, expected);
 

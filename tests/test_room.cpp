@@ -250,6 +250,12 @@ TEST_F(Room, DoorLeavesStandClosedAndCoverTheirOpenings) {
     ASSERT_TRUE(l && r);
     EXPECT_LT(glm::length(l->WorldPosition() - d.closedL), 1e-4f);
     EXPECT_LT(glm::length(r->WorldPosition() - d.closedR), 1e-4f);
+    // The places the doors' code moves the leaves to: the markers beside them, exactly.
+    for (auto [name, at] : {std::pair{"ClosedL", d.closedL}, {"ClosedR", d.closedR}, {"OpenL", d.openL}, {"OpenR", d.openR}}) {
+      lr::GameObject* m = scene_->Find(std::string(d.path) + "/" + name);
+      ASSERT_TRUE(m) << name;
+      EXPECT_TRUE(m->WorldPosition() == at) << name;
+    }
     ASSERT_TRUE(openings.count(d.opening));
     auto& box = openings[d.opening]["box"];
     float lo = box[d.axis == 0 ? 0 : 4].get<float>(), hi = box[d.axis == 0 ? 1 : 5].get<float>();

@@ -30,6 +30,11 @@
 
 namespace {
 
+// Room 1's door leaves, closed and open, as the room plan gives them.
+constexpr lr::vec3 kDoorClosedL{138.5186f, 0.0f, -46.23906f};
+constexpr lr::vec3 kDoorOpenL{137.635f, 0.0f, -46.23906f};
+constexpr lr::vec3 kDoorOpenR{144.457f, 0.0f, -46.23906f};
+
 namespace fs = std::filesystem;
 using lr::Json;
 
@@ -444,9 +449,9 @@ TEST_F(Room1, KeypadRearmedByBothCabinetsOpensTheDoorAndResetsTheMeters) {
   EXPECT_EQ(Status("MeterBtn_Judge"), "253") << "the meters are reset only at the end";
   Wait(1.6);  // 5.6 s: the slide is over
   lr::vec3 l = WorldPos("Doors/Door0/MoveL"), r = WorldPos("Doors/Door0/MoveR");
-  EXPECT_NEAR(l.x, room1::kDoorOpenL.x, 1e-3);
-  EXPECT_NEAR(r.x, room1::kDoorOpenR.x, 1e-3);
-  EXPECT_NEAR(WorldPos("Room1/NoBtnLock/Keypad").x, 140.17f - (room1::kDoorClosedL.x - room1::kDoorOpenL.x), 1e-3)
+  EXPECT_NEAR(l.x, kDoorOpenL.x, 1e-3);
+  EXPECT_NEAR(r.x, kDoorOpenR.x, 1e-3);
+  EXPECT_NEAR(WorldPos("Room1/NoBtnLock/Keypad").x, 140.17f - (kDoorClosedL.x - kDoorOpenL.x), 1e-3)
       << "the keypad slides with the left leaf";
   EXPECT_TRUE(Blocked());
   Wait(0.2);  // 5.7 s: blocker down, meters from zero
@@ -602,10 +607,10 @@ TEST_F(Room1, ContinueShowsWhatTheRecordSays) {
       EXPECT_EQ(Status("PutBook_Judge"), "1034") << "left alone";
     }
     if (std::string(c.name) == "door open") {
-      EXPECT_NEAR(WorldPos("Doors/Door0/MoveL").x, room1::kDoorOpenL.x, 1e-3);
-      EXPECT_NEAR(WorldPos("Doors/Door0/MoveR").x, room1::kDoorOpenR.x, 1e-3);
+      EXPECT_NEAR(WorldPos("Doors/Door0/MoveL").x, kDoorOpenL.x, 1e-3);
+      EXPECT_NEAR(WorldPos("Doors/Door0/MoveR").x, kDoorOpenR.x, 1e-3);
       Wait(0.1);
-      EXPECT_NEAR(WorldPos("Room1/NoBtnLock/Keypad").x, 140.17f - (room1::kDoorClosedL.x - room1::kDoorOpenL.x), 1e-3);
+      EXPECT_NEAR(WorldPos("Room1/NoBtnLock/Keypad").x, 140.17f - (kDoorClosedL.x - kDoorOpenL.x), 1e-3);
     }
   }
 }
@@ -858,7 +863,7 @@ TEST_F(Room1, WalkthroughFromTheTitleThroughTheRoomDoor) {
                            "Room1/NoBtnLock/After", "Room1/MeterPanel/After"})
     EXPECT_TRUE(Active(path)) << path;
   for (const char* path : {"Room1/Book", "Room1/LRCabinet/Card3", "Room1/MeterPanel/Pie"}) EXPECT_FALSE(Active(path)) << path;
-  EXPECT_NEAR(WorldPos("Doors/Door0/MoveL").x, room1::kDoorOpenL.x, 1e-3);
+  EXPECT_NEAR(WorldPos("Doors/Door0/MoveL").x, kDoorOpenL.x, 1e-3);
   // And the way through the door still works.
   Cmd("press BtnFooter_Right");
   EXPECT_EQ(View(), "Room1Door");

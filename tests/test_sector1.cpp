@@ -36,6 +36,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The places sector 1's sequences move things to, as the room plan gives them; the scene's
+// markers must put them exactly there.
+constexpr lr::vec3 kShelfRest{138.502f, 0.844f, -37.943f};
+constexpr lr::vec3 kShelfOpen{137.8116f, 0.881f, -41.39174f};
+constexpr lr::vec3 kStarLidOpen{147.469f, 0.153f, -37.09606f};
+constexpr lr::vec3 kCardStart{147.0659f, 0.9742f, -37.0964f};
+constexpr lr::vec3 kCardSwiped{146.932f, 0.905f, -37.0964f};
+constexpr lr::vec3 kStarStart[4] = {
+    {105.19f, 9.59f, -60.72f}, {103.92f, 3.3f, -33.06f}, {105.32f, -1.07f, -63.37f}, {105.33f, -13.22f, -63.76f}};
+constexpr lr::vec3 kStarTarget[4] = {
+    {103.57f, -24.9f, -25.77f}, {105.5f, -17.91f, -67.08f}, {103.68f, -21.44f, -27.76f}, {103.64f, 7.83f, -27.34f}};
+constexpr lr::vec3 kDoor1ClosedL{145.5556f, 0, -35.915f}, kDoor1ClosedR{145.5596f, 0, -35.915f};
+constexpr lr::vec3 kDoor1OpenL{144.647f, 0, -35.915f}, kDoor1OpenR{146.486f, 0, -35.915f};
 using lr::Json;
 
 class Sector1 : public gametest::GameTest {
@@ -274,11 +288,11 @@ TEST_F(Sector1, ShelfCoversTheStarWindowUntilItsButtonsAreSolved) {
   EXPECT_EQ(StepEvents(), std::vector<int>{9});
   Wait(1.55);
   EXPECT_EQ(View(), "Sector1Window");
-  ExpectNear(Pos("Sector1/Shelf"), sector1::kShelfRest, "shelf at rest until the slide");
+  ExpectNear(Pos("Sector1/Shelf"), kShelfRest, "shelf at rest until the slide");
   Wait(2.3);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor5"});
   Wait(2.67);
-  ExpectNear(Pos("Sector1/Shelf"), sector1::kShelfOpen, "shelf in the wall");
+  ExpectNear(Pos("Sector1/Shelf"), kShelfOpen, "shelf in the wall");
   EXPECT_FALSE(Active("Sector1/ShelfBtnLock/LampOn"));
   EXPECT_TRUE(Blocked());
   Wait(0.1);
@@ -328,14 +342,14 @@ TEST_F(Sector1, StarButtonsBeforeAndAfterTheShootingStars) {
     if (ph.visible >= 0) {
       // In flight toward its target.
       lr::vec3 p = Pos("Sector1/ShootingStars/Star" + std::to_string(ph.visible));
-      float toGo = glm::length(sector1::kStarTarget[ph.visible] - p);
-      float all = glm::length(sector1::kStarTarget[ph.visible] - sector1::kStarStart[ph.visible]);
+      float toGo = glm::length(kStarTarget[ph.visible] - p);
+      float all = glm::length(kStarTarget[ph.visible] - kStarStart[ph.visible]);
       EXPECT_LT(toGo, all) << "star " << ph.visible << " at " << ph.t;
     }
   }
   EXPECT_FALSE(Blocked());
   for (int i = 0; i < 4; ++i)
-    ExpectNear(Pos("Sector1/ShootingStars/Star" + std::to_string(i)), sector1::kStarStart[i], "star back at its start");
+    ExpectNear(Pos("Sector1/ShootingStars/Star" + std::to_string(i)), kStarStart[i], "star back at its start");
 
   // Now the same presses solve on the last one, whatever came before.
   Cmd("goto WindowStarBtn");
@@ -353,7 +367,7 @@ TEST_F(Sector1, StarButtonsBeforeAndAfterTheShootingStars) {
   Wait(1.0);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
   Wait(1.6);
-  ExpectNear(Pos("Sector1/StarBox/Lid"), sector1::kStarLidOpen, "lid aside");
+  ExpectNear(Pos("Sector1/StarBox/Lid"), kStarLidOpen, "lid aside");
   EXPECT_TRUE(Active("Sector1/StarBox/Before"));
   Wait(1.3);
   EXPECT_FALSE(Active("Sector1/StarBox/Before"));
@@ -487,11 +501,11 @@ TEST_F(Sector1, CardOpensDoorOneIntoTheCorridor) {
   Wait(0.6);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Slide1"});
   Wait(0.45);
-  ExpectNear(Pos("Sector1/CardReader/CardSwipe"), sector1::kCardSwiped, "card swiped");
+  ExpectNear(Pos("Sector1/CardReader/CardSwipe"), kCardSwiped, "card swiped");
   Wait(1.4);  // 3.5 s
   EXPECT_EQ(View(), "Sector1Door");
   EXPECT_FALSE(Active("Sector1/CardReader/CardSwipe"));
-  ExpectNear(Pos("Sector1/CardReader/CardSwipe"), sector1::kCardStart, "card put back");
+  ExpectNear(Pos("Sector1/CardReader/CardSwipe"), kCardStart, "card put back");
   EXPECT_TRUE(Active("Sector1/CardReader/Locked"));
   Wait(1.5);  // 5.0 s
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Pi6"});
@@ -500,14 +514,13 @@ TEST_F(Sector1, CardOpensDoorOneIntoTheCorridor) {
   Wait(1.0);  // 6.0 s
   EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
   Wait(1.5);  // 7.5 s
-  const auto& row = Door_Tap::Table().at(0);
-  ExpectNear(Pos("Doors/Door1/MoveL"), row.MoveL, "left leaf open");
-  ExpectNear(Pos("Doors/Door1/MoveR"), row.MoveR, "right leaf open");
+  ExpectNear(Pos("Doors/Door1/MoveL"), kDoor1OpenL, "left leaf open");
+  ExpectNear(Pos("Doors/Door1/MoveR"), kDoor1OpenR, "right leaf open");
   EXPECT_FALSE(Value("get ui StoryPanel")["visible"].get<bool>());
   Wait(1.3);  // 8.8 s
   EXPECT_EQ(View(), "Rouka12");
-  ExpectNear(Pos("Doors/Door1/MoveL"), row.DefL, "left leaf closed behind");
-  ExpectNear(Pos("Doors/Door1/MoveR"), row.DefR, "right leaf closed behind");
+  ExpectNear(Pos("Doors/Door1/MoveL"), kDoor1ClosedL, "left leaf closed behind");
+  ExpectNear(Pos("Doors/Door1/MoveR"), kDoor1ClosedR, "right leaf closed behind");
   EXPECT_TRUE(Blocked());
   Wait(1.5);  // 10.3 s: the first mid-game story page fades in
   Wait(2.5);
@@ -521,7 +534,6 @@ TEST_F(Sector1, DoorOneBothWaysInEveryStateOfTheGame) {
     SCOPED_TRACE(omake ? "bonus stage" : "main game");
     if (omake) ContinueWith({{"isClearDoor1", "true"}, {"isOmake", "true"}});
     else ContinueWith({{"isClearDoor1", "true"}});
-    const auto& row = Door_Tap::Table().at(0);
     Cmd("goto Sector1Door");
     Value("get sounds");
     Cmd("tap Door_Tap:0");
@@ -529,12 +541,12 @@ TEST_F(Sector1, DoorOneBothWaysInEveryStateOfTheGame) {
     EXPECT_FALSE(BlockIcon());
     EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
     Wait(1.32);
-    ExpectNear(Pos("Doors/Door1/MoveL"), row.MoveL, "open");
-    ExpectNear(Pos("Doors/Door1/MoveR"), row.MoveR, "open");
+    ExpectNear(Pos("Doors/Door1/MoveL"), kDoor1OpenL, "open");
+    ExpectNear(Pos("Doors/Door1/MoveR"), kDoor1OpenR, "open");
     EXPECT_EQ(View(), "Sector1Door");
     Wait(0.2);
     EXPECT_EQ(View(), "Rouka12");
-    ExpectNear(Pos("Doors/Door1/MoveL"), row.DefL, "closed");
+    ExpectNear(Pos("Doors/Door1/MoveL"), kDoor1ClosedL, "closed");
     EXPECT_FALSE(Blocked());
     // Back from the corridor: the door seen from its corridor side.
     Cmd("tap TapCameraMove:Door1");
@@ -560,14 +572,8 @@ TEST(Sector1DoorTable, EveryRowLeadsToAViewpointAndDoorOneIsOneDoor) {
   const auto views = BuildCameraPositionInfoes();
   const auto& t = Door_Tap::Table();
   ASSERT_EQ(t.size(), 6u);
-  for (auto& [idx, row] : t) {
-    EXPECT_TRUE(views.count(row.NextPositon)) << idx << " " << row.NextPositon;
-    EXPECT_GT(glm::length(row.MoveL - row.DefL), 0.8f) << idx;
-    EXPECT_GT(glm::length(row.MoveR - row.DefR), 0.8f) << idx;
-  }
-  // Rows 0 and 1 are the two sides of door 1: the same leaves, each way's target.
-  EXPECT_EQ(t.at(0).DefL, t.at(1).DefL);
-  EXPECT_EQ(t.at(0).MoveR, t.at(1).MoveR);
+  for (auto& [idx, row] : t) EXPECT_TRUE(views.count(row.NextPositon)) << idx << " " << row.NextPositon;
+  // Rows 0 and 1 are the two sides of door 1, each way's viewpoint behind it.
   EXPECT_EQ(t.at(0).NextPositon, "Rouka12");
   EXPECT_EQ(t.at(1).NextPositon, "Sector1Window");
 }
@@ -757,9 +763,9 @@ TEST_F(Sector1, ContinueShowsEachSolvedAndPlacedLook) {
     ContinueWith(c.record);
     for (const auto& l : c.looks) EXPECT_EQ(Active(l.path), l.on) << l.path;
     if (c.name == std::string("shelf") || c.name == std::string("bonus stage"))
-      ExpectNear(Pos("Sector1/Shelf"), sector1::kShelfOpen, "shelf in the wall");
+      ExpectNear(Pos("Sector1/Shelf"), kShelfOpen, "shelf in the wall");
     if (c.name == std::string("star buttons") || c.name == std::string("bonus stage"))
-      ExpectNear(Pos("Sector1/StarBox/Lid"), sector1::kStarLidOpen, "lid aside");
+      ExpectNear(Pos("Sector1/StarBox/Lid"), kStarLidOpen, "lid aside");
     if (c.name == std::string("slice placed")) EXPECT_EQ(Status("Pie_Judge"), "242");
     TearDown();
     SetUp();

@@ -1,6 +1,7 @@
 #include "puzzles/Door_Tap.h"
 
 #include <cstdio>
+#include <tuple>
 
 #include "navigation/CameraManager.h"
 #include "platform/engine.h"
@@ -9,19 +10,14 @@
 LR_REGISTER(Door_Tap);
 
 const std::map<int, Door_Tap::PositionsClass>& Door_Tap::Table() {
-  using V = lr::vec3;
   static const std::map<int, PositionsClass> t = {
-      {0, {"Rouka12", V(145.5556f, 0, -35.915f), V(145.5596f, 0, -35.915f), V(144.647f, 0, -35.915f), V(146.486f, 0, -35.915f)}},
-      {1, {"Sector1Window", V(145.5556f, 0, -35.915f), V(145.5596f, 0, -35.915f), V(144.647f, 0, -35.915f), V(146.486f, 0, -35.915f)}},
-      {2, {"Sector2Center", V(143.057f, 0, -31.22198f), V(148.057f, 0, -31.22202f), V(142.181f, 0, -31.22198f), V(148.882f, 0, -31.22202f)}},
-      {3, {"Sector3Center", V(167.904f, 0, -35.813f), V(162.904f, 0, -35.813f), V(168.875f, 0, -35.813f), V(161.909f, 0, -35.813f)}},
-      {4, {"Sector4Right", V(163.335f, 0, -30.94198f), V(168.335f, 0, -30.94198f), V(162.339f, 0, -30.94198f), V(169.431f, 0, -30.94198f)}},
-      {5, {"Sector5Left", V(168.258f, 0.05f, -30.966f), V(168.258f, 0.05f, -35.966f), V(168.258f, 0.05f, -29.902f), V(168.258f, 0.05f, -36.988f)}},
+      {0, {"Rouka12"}},      {1, {"Sector1Window"}}, {2, {"Sector2Center"}},
+      {3, {"Sector3Center"}}, {4, {"Sector4Right"}},  {5, {"Sector5Left"}},
   };
   return t;
 }
 
-Door_Tap::Door_Tap() : Positions(Table()) { Step("Aft1", [this] { Through(); }); }
+Door_Tap::Door_Tap() { Step("Aft1", [this] { Through(); }); }
 
 void Door_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
@@ -30,31 +26,50 @@ void Door_Tap::Fields(lr::FieldVisitor& f) {
   f.Field("MoveR", MoveR);
 }
 
+std::vector<std::pair<std::string, std::string>> Door_Tap::SceneProblems() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!Table().count(Idx)) out.push_back({"Idx", std::to_string(Idx) + " is not a door; taps do nothing"});
+  for (auto [field, leaf, side] : {std::tuple{"MoveL", MoveL, "L"}, std::tuple{"MoveR", MoveR, "R"}}) {
+    if (!leaf) {
+      out.push_back({field, "not set; the door does not move"});
+      continue;
+    }
+    for (const char* tag : {"Open", "Closed"})
+      if (!puzzle::Beside(leaf, std::string(tag) + side))
+        out.push_back({field, std::string("no marker '") + tag + side + "' beside '" + leaf->Path() + "'"});
+  }
+  return out;
+}
+
 void Door_Tap::Awake() {
   TapCollider::Awake();
   const std::string where = gameObject ? gameObject->Path() : std::string("?");
-  if (!Positions.count(Idx))
-    std::fprintf(stderr, "puzzles: object '%s': Door_Tap: Idx %d is not a door; taps do nothing\n", where.c_str(), Idx);
-  if (!MoveL || !MoveR)
-    std::fprintf(stderr, "puzzles: object '%s': Door_Tap: a door leaf is not set\n", where.c_str());
+  for (const auto& [field, msg] : SceneProblems())
+    std::fprintf(stderr, "puzzles: object '%s': Door_Tap: field '%s': %s\n", where.c_str(), field.c_str(), msg.c_str());
+}
+
+void Door_Tap::Slide(lr::GameObject* leaf, const char* marker, float seconds) {
+  lr::GameObject* to = puzzle::Beside(leaf, marker);
+  if (!to) return;
+  if (seconds > 0) lr::E().tweens.MoveTo(leaf, to->WorldPosition(), seconds);
+  else leaf->SetWorldPosition(to->WorldPosition());
 }
 
 void Door_Tap::OnTap() {
   TapCollider::OnTap();
-  auto it = Positions.find(Idx);
-  if (it == Positions.end()) return;
+  if (!Table().count(Idx)) return;
   puzzle::ShowBlocker(false);
   puzzle::PlaySE("SlideDoor4");
-  if (MoveL) lr::E().tweens.MoveTo(MoveL, it->second.MoveL, kSlideSeconds);
-  if (MoveR) lr::E().tweens.MoveTo(MoveR, it->second.MoveR, kSlideSeconds);
+  Slide(MoveL, "OpenL", kSlideSeconds);
+  Slide(MoveR, "OpenR", kSlideSeconds);
   Invoke("Aft1", kThroughSeconds);
 }
 
 void Door_Tap::Through() {
-  auto it = Positions.find(Idx);
-  if (it == Positions.end()) return;
+  auto it = Table().find(Idx);
+  if (it == Table().end()) return;
   if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition(it->second.NextPositon);
-  if (MoveL) MoveL->SetWorldPosition(it->second.DefL);
-  if (MoveR) MoveR->SetWorldPosition(it->second.DefR);
+  Slide(MoveL, "ClosedL", 0);
+  Slide(MoveR, "ClosedR", 0);
   puzzle::HideBlocker();
 }

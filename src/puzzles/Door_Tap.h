@@ -2,9 +2,12 @@
 // A sliding double door between the corridor and a sector: a tap slides both leaves open,
 // takes the camera through to the viewpoint behind the door, and closes the leaves again
 // behind the player. Works in every state of the game (bonus stage included) and records
-// nothing. Every door object carries the whole table and uses the row of its Idx.
+// nothing. The leaves' places are the scene's: the markers OpenL/OpenR and ClosedL/ClosedR
+// beside the leaves (tools/gen_room writes them with every door).
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "navigation/TapCollider.h"
 #include "platform/lrmath.h"
@@ -14,14 +17,11 @@ class Door_Tap : public TapCollider {
  public:
   struct PositionsClass {
     std::string NextPositon;  // the viewpoint behind the door
-    lr::vec3 DefL{0}, DefR{0};    // leaves closed
-    lr::vec3 MoveL{0}, MoveR{0};  // leaves open
   };
 
   int Idx = 0;
   lr::GameObject* MoveL = nullptr;
   lr::GameObject* MoveR = nullptr;
-  std::map<int, PositionsClass> Positions;
 
   static constexpr float kSlideSeconds = 1.3f;
   static constexpr float kThroughSeconds = 1.5f;
@@ -31,9 +31,12 @@ class Door_Tap : public TapCollider {
   void Awake() override;
   void OnTap() override;
 
-  // The door table (rows 0 and 1 are the two sides of door 1).
+  // The viewpoint behind each door (rows 0 and 1 are the two sides of door 1).
   static const std::map<int, PositionsClass>& Table();
+  // Scene problems: an Idx that is no door, a leaf not set, a marker missing beside a leaf.
+  std::vector<std::pair<std::string, std::string>> SceneProblems() const;
 
  private:
   void Through();
+  void Slide(lr::GameObject* leaf, const char* marker, float seconds);
 };

@@ -98,6 +98,11 @@ struct SceneChecker {
     const std::string type = b->TypeName();
     for (const std::string& s : b->DuplicateSteps())
       Problem(g, type + ".step", "step \"" + s + "\" registered twice");
+    // A puzzle's declared fields left unset, and the markers its moves go to.
+    if (auto* pc = dynamic_cast<const PuzzleCore*>(b))
+      for (const auto& [field, msg] : pc->SceneProblems()) Problem(g, field, msg);
+    if (auto* door = dynamic_cast<const Door_Tap*>(b))
+      for (const auto& [field, msg] : door->SceneProblems()) Problem(g, field, msg);
     const Json fields = lr::DumpFields(b);
     auto str = [&](const char* name) -> const Json* {
       auto it = fields.find(name);

@@ -165,6 +165,17 @@ Op Place(std::string field, lr::vec3 p) {
   o.v = p;
   return o;
 }
+Op MoveTo(std::string field, Mark to, float s) {
+  Op o = Make(Op::MoveTo, std::move(field));
+  o.mark = std::move(to.name);
+  o.seconds = s;
+  return o;
+}
+Op Place(std::string field, Mark to) {
+  Op o = Make(Op::Place, std::move(field));
+  o.mark = std::move(to.name);
+  return o;
+}
 Op TurnTo(std::string field, lr::vec3 e, float s, lr::RotateMode m) {
   Op o = Make(Op::TurnTo, std::move(field));
   o.v = e;
@@ -510,7 +521,19 @@ void PuzzleCore::VisitDeclared(lr::FieldVisitor& f) {
   }
 }
 
-void PuzzleCore::ReportMissing() const {
+lr::GameObject* puzzle::Beside(const lr::GameObject* g, const std::string& name) {
+  if (!g || !g->parent) return nullptr;
+  for (lr::GameObject* c : g->parent->children)
+    if (c != g && c->name == name) return c;
+  return nullptr;
+}
+
+lr::GameObject* PuzzleCore::MarkBeside(const std::string& field, const std::string& mark) const {
+  return puzzle::Beside(Object(field), mark);
+}
+
+std::vector<std::pair<std::string, std::string>> PuzzleCore::SceneProblems() const {
+  std::vector<std::pair<std::string, std::string>> out;
   for (size_t i = 0; i < row_->fields.size(); ++i) {
     const auto& d = row_->fields[i];
     const Slot& s = slots_[i];
@@ -529,8 +552,27 @@ void PuzzleCore::ReportMissing() const {
         for (auto* o : s.refs) missing = missing || !o;
         break;
     }
-    if (missing) Report(self_, "field '" + d.name + "' is not set; the steps that use it do nothing");
+    if (missing) out.push_back({d.name, "not set; the steps that use it do nothing"});
   }
+  std::set<std::pair<std::string, std::string>> seen;
+  auto marks = [&](const std::vector<Op>& ops) {
+    for (const Op& op : ops) {
+      if (op.mark.empty() || !seen.insert({op.a, op.mark}).second) continue;
+      const lr::GameObject* g = Object(op.a);
+      if (g && !MarkBeside(op.a, op.mark))
+        out.push_back({op.a, "no marker '" + op.mark + "' beside '" + g->Path() + "'"});
+    }
+  };
+  marks(row_->success);
+  marks(row_->atSuccess);
+  marks(row_->resetLook);
+  marks(row_->solvedLook);
+  for (const auto& st : row_->steps) marks(st.ops);
+  return out;
+}
+
+void PuzzleCore::ReportMissing() const {
+  for (const auto& [field, msg] : SceneProblems()) Report(self_, "field '" + field + "': " + msg);
 }
 
 void PuzzleCore::ResetLook() {
@@ -588,13 +630,17 @@ void PuzzleCore::Run(const Op& op) {
       if (auto* g = obj(op.a)) g->SetActive(op.kind == Op::On);
       break;
     case Op::MoveTo:
-      if (auto* g = obj(op.a)) {
-        if (op.seconds > 0) lr::E().tweens.MoveTo(g, op.v, op.seconds);
-        else g->SetWorldPosition(op.v);
-      }
-      break;
     case Op::Place:
-      if (auto* g = obj(op.a)) g->SetWorldPosition(op.v);
+      if (auto* g = obj(op.a)) {
+        lr::vec3 to = op.v;
+        if (!op.mark.empty()) {
+          lr::GameObject* m = MarkBeside(op.a, op.mark);
+          if (!m) break;  // reported at start
+          to = m->WorldPosition();
+        }
+        if (op.kind == Op::MoveTo && op.seconds > 0) lr::E().tweens.MoveTo(g, to, op.seconds);
+        else g->SetWorldPosition(to);
+      }
       break;
     case Op::TurnTo:
       if (auto* g = obj(op.a)) {

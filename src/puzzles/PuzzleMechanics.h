@@ -110,6 +110,7 @@ struct Op {
     Call                                           // fn
   } kind = Call;
   std::string a, b, c;
+  std::string mark;  // MoveTo, Place: the marker beside the object whose place is the target
   lr::vec3 v{0};
   float seconds = 0;
   lr::RotateMode mode = lr::RotateMode::ShortWay;
@@ -125,6 +126,16 @@ Op On(std::string field);
 Op Off(std::string field);
 Op MoveTo(std::string field, lr::vec3 worldPos, float seconds);
 Op Place(std::string field, lr::vec3 worldPos);
+// A place kept in the scene: the marker object of that name beside the moved object (a
+// child of the same parent), whose world position is the target. The scene source puts the
+// marker next to what moves; the row names it; a missing marker is a scene problem at start.
+struct Mark {
+  std::string name;
+};
+Op MoveTo(std::string field, Mark to, float seconds);
+Op Place(std::string field, Mark to);
+// The object named `name` beside `g` (a child of the same parent); nullptr when none.
+lr::GameObject* Beside(const lr::GameObject* g, const std::string& name);
 Op TurnTo(std::string field, lr::vec3 euler, float seconds, lr::RotateMode mode);
 Op BlockerUp();
 Op BlockerUpNoIcon();
@@ -277,8 +288,12 @@ class PuzzleCore : public Restorable {
 
   // Binds the declared fields (call from the behaviour's Fields).
   void VisitDeclared(lr::FieldVisitor& f);
-  // Scene problems of this behaviour (missing references), reported with its path.
+  // Scene problems of this behaviour (declared fields not set, markers missing beside the
+  // objects that move to them), each as its field and a message; ReportMissing prints them.
+  std::vector<std::pair<std::string, std::string>> SceneProblems() const;
   void ReportMissing() const;
+  // The marker `mark` beside the object of `field`; nullptr when either is missing.
+  lr::GameObject* MarkBeside(const std::string& field, const std::string& mark) const;
 
  private:
   struct Slot {

@@ -51,14 +51,15 @@ const LockRow kNoBtn = [] {
   r.start = "0000";
   r.answer = "8315";
   r.prerequisites = {"isClearLRBtn", "isClearColorBtn"};
-  r.resetLook = {Place("MoveL", room1::kDoorClosedL), Place("MoveR", room1::kDoorClosedR)};
-  r.solvedLook = {Place("MoveL", room1::kDoorOpenL), Place("MoveR", room1::kDoorOpenR)};
+  // The leaves' places are the markers beside them in the scene.
+  r.resetLook = {Place("MoveL", Mark{"ClosedL"}), Place("MoveR", Mark{"ClosedR"})};
+  r.solvedLook = {Place("MoveL", Mark{"OpenL"}), Place("MoveR", Mark{"OpenR"})};
   r.tapSound = "Pi";
   r.feedback = Feedback::Swap;
   r.steps = {{"Aft1", 1.5f, {View("Room1Door")}},
              {"Aft2", 1.5f, {Sound("Pi6"), On("After"), Off("Before")}},
              {"Aft3", 1.0f,
-              {Sound("SlideDoor4"), MoveTo("MoveL", room1::kDoorOpenL, 1.5f), MoveTo("MoveR", room1::kDoorOpenR, 1.5f)}},
+              {Sound("SlideDoor4"), MoveTo("MoveL", Mark{"OpenL"}, 1.5f), MoveTo("MoveR", Mark{"OpenR"}, 1.5f)}},
              // The meters become solvable now: whatever they were turned to, they start from zero.
              {"Aft4", 1.7f, {BlockerDown(), ResetLock("Meter", "MeterAr", "000")}}};
   return r;

@@ -4,48 +4,28 @@
 #include "puzzles/Sector1.h"
 
 #include "navigation/CameraManager.h"
-#include "puzzles/Door_Tap.h"
 
 using namespace puzzle;
 
 namespace {
-
-// One flight: star i is switched on and sent to its target; the one before it is switched
-// off first, so each vanishes mid-flight as the next appears.
-Op Fly(int i) {
-  return Call([i](PuzzleCore& c) {
-    const auto& stars = c.Objects("Stars");
-    if (i > 0 && size_t(i - 1) < stars.size() && stars[size_t(i - 1)]) stars[size_t(i - 1)]->SetActive(false);
-    if (size_t(i) >= stars.size() || !stars[size_t(i)]) return;
-    lr::E().tweens.MoveTo(stars[size_t(i)], sector1::kStarTarget[i], sector1::kStarFlight[i]);
-    stars[size_t(i)]->SetActive(true);
-  });
-}
-
-// The last star off, every star back at its start so the next tap replays the show.
-Op Land() {
-  return Call([](PuzzleCore& c) {
-    const auto& stars = c.Objects("Stars");
-    for (size_t i = 0; i < stars.size() && i < 4; ++i) {
-      if (!stars[i]) continue;
-      if (i == 3) stars[i]->SetActive(false);
-      stars[i]->SetWorldPosition(sector1::kStarStart[i]);
-    }
-  });
-}
 
 const PuzzleRow kWinStar = [] {
   PuzzleRow r;
   r.name = "WinStar";
   r.clearFlag = "isClearWindowStar";
   r.step = 0;  // seeing the stars is not a solved puzzle
-  r.fields = {Objs("Stars")};
+  // Star i flies from the marker "Start<i>" beside it to "Target<i>"; the one before it is
+  // switched off as it appears, so each vanishes mid-flight as the next shows.
+  r.fields = {Obj("Star0"), Obj("Star1"), Obj("Star2"), Obj("Star3")};
   r.success = {BlockerUp(), SetFlag(), SaveRecord(), First()};
-  r.steps = {{"Aft1", 1.0f, {Fly(0)}},
-             {"Aft2", 1.8f, {Fly(1)}},
-             {"Aft3", 1.8f, {Fly(2)}},
-             {"Aft4", 1.2f, {Fly(3)}},
-             {"Aft9", 2.6f, {Land(), BlockerDown()}}};
+  r.steps = {{"Aft1", 1.0f, {MoveTo("Star0", Mark{"Target0"}, 3.1f), On("Star0")}},
+             {"Aft2", 1.8f, {Off("Star0"), MoveTo("Star1", Mark{"Target1"}, 2.5f), On("Star1")}},
+             {"Aft3", 1.8f, {Off("Star1"), MoveTo("Star2", Mark{"Target2"}, 3.0f), On("Star2")}},
+             {"Aft4", 1.2f, {Off("Star2"), MoveTo("Star3", Mark{"Target3"}, 2.5f), On("Star3")}},
+             // Every star back at its start, so the next tap replays the show.
+             {"Aft9", 2.6f,
+              {Off("Star3"), Place("Star0", Mark{"Start0"}), Place("Star1", Mark{"Start1"}),
+               Place("Star2", Mark{"Start2"}), Place("Star3", Mark{"Start3"}), BlockerDown()}}};
   return r;
 }();
 
@@ -59,21 +39,17 @@ const ItemUseRow kCard = [] {
   r.success = {BlockerUp(), On("Act0"), First(), SetFlag(), SaveRecord(), LogStep()};
   // No card in the reader and door 1 shut; solved, only its lamp shows it (the door
   // closed again behind the player).
-  r.resetLook = {Off("Act0"), Off("Move"), Place("Move", sector1::kCardStart), Call([](PuzzleCore& c) {
-                   const auto& door1 = Door_Tap::Table().at(0);
-                   if (auto* l = c.Object("MoveL")) l->SetWorldPosition(door1.DefL);
-                   if (auto* r = c.Object("MoveR")) r->SetWorldPosition(door1.DefR);
-                 })};
+  r.resetLook = {Off("Act0"), Off("Move"), Place("Move", Mark{"SwipeStart"}), Place("MoveL", Mark{"ClosedL"}),
+                 Place("MoveR", Mark{"ClosedR"})};
   r.steps = {{"Aft1", 1.0f, {Off("Act0"), On("Move")}},
-             {"Aft2", 0.6f, {Sound("Slide1"), MoveTo("Move", sector1::kCardSwiped, 0.4f)}},
-             {"Aft3", 1.8f, {View("Sector1Door"), Off("Move"), Place("Move", sector1::kCardStart)}},
+             {"Aft2", 0.6f, {Sound("Slide1"), MoveTo("Move", Mark{"SwipeEnd"}, 0.4f)}},
+             {"Aft3", 1.8f, {View("Sector1Door"), Off("Move"), Place("Move", Mark{"SwipeStart"})}},
              {"Aft4", 1.5f, {Sound("Pi6"), On("After"), Off("Before")}},
              {"Aft5", 1.0f,
-              {Sound("SlideDoor4"), MoveTo("MoveL", {144.647f, 0, -35.915f}, 1.5f),
-               MoveTo("MoveR", {146.486f, 0, -35.915f}, 1.5f)}},
+              {Sound("SlideDoor4"), MoveTo("MoveL", Mark{"OpenL"}, 1.5f), MoveTo("MoveR", Mark{"OpenR"}, 1.5f)}},
              // Door 1 closes again behind the player; later passages use the door itself.
              {"Aft6", 2.8f,
-              {View("Rouka12"), Place("MoveL", {145.5556f, 0, -35.915f}), Place("MoveR", {145.5596f, 0, -35.915f})}},
+              {View("Rouka12"), Place("MoveL", Mark{"ClosedL"}), Place("MoveR", Mark{"ClosedR"})}},
              {"Aft7", 1.5f, {BlockerDown(), MidStory()}}};
   return r;
 }();

@@ -31,14 +31,14 @@ const LockRow kShelfBtn = [] {
   r.clearFlag = "isClearShelfBtn";
   r.step = 9;
   r.fields = {Obj("After"), Obj("Move")};
-  r.resetLook = {Place("Move", sector1::kShelfRest)};
-  r.solvedLook = {Place("Move", sector1::kShelfOpen)};
+  r.resetLook = {Place("Move", Mark{"ShelfRest"})};
+  r.solvedLook = {Place("Move", Mark{"ShelfOpen"})};
   r.start = "000";
   r.answer = "231";
   r.tapSound = "TapButton";
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {View("Sector1Window")}},
-             {"Aft2", 2.3f, {Sound("SlideDoor5"), MoveTo("Move", sector1::kShelfOpen, 2.7f)}},
+             {"Aft2", 2.3f, {Sound("SlideDoor5"), MoveTo("Move", Mark{"ShelfOpen"}, 2.7f)}},
              {"Aft3", 2.8f, {On("After"), BlockerDown()}}};
   return r;
 }();
@@ -51,8 +51,8 @@ const LockRow kWinStarBtn = [] {
   r.clearFlag = "isClearWindowStarBtn";
   r.step = 10;
   r.fields = {Obj("Before"), Obj("After"), Obj("Move")};
-  r.resetLook = {Place("Move", sector1::kStarLidRest)};
-  r.solvedLook = {Place("Move", sector1::kStarLidOpen)};
+  r.resetLook = {Place("Move", Mark{"LidRest"})};
+  r.solvedLook = {Place("Move", Mark{"LidOpen"})};
   r.start = "0000";
   r.answer = "1214";
   r.sequence = true;
@@ -60,7 +60,7 @@ const LockRow kWinStarBtn = [] {
   r.tapSound = "Pi";
   r.feedback = Feedback::Flash;
   r.steps = {{"Aft1", 1.5f, {Glide("WindowStarBtn_Act")}},
-             {"Aft2", 2.3f, {Sound("SlideDoor4"), MoveTo("Move", sector1::kStarLidOpen, 1.5f)}},
+             {"Aft2", 2.3f, {Sound("SlideDoor4"), MoveTo("Move", Mark{"LidOpen"}, 1.5f)}},
              {"Aft3", 2.8f, {Off("Before"), On("After"), View("WindowStarBtn_After"), BlockerDown()}}};
   return r;
 }();

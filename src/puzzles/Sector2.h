@@ -15,10 +15,6 @@ inline constexpr lr::vec3 kStarRest{-60.04f, -156.841f, 6.032f};
 inline constexpr lr::vec3 kBlock1Sunk{150.5779f, 0.6975867f, -14.9557f};
 inline constexpr lr::vec3 kBlock1Raised{150.5779f, 1.410387f, -14.9557f};
 
-// The mecha door: both leaves meet at the centre, and slide apart along z.
-inline constexpr lr::vec3 kMechaShut{174.99f, -0.3041749f, -56.65f};
-inline constexpr lr::vec3 kMechaOpenL{174.99f, -0.3041749f, -54.13f};
-inline constexpr lr::vec3 kMechaOpenR{174.99f, -0.3041749f, -59.25f};
 // The four arms at rest, and arms 0 to 2 in the solved pose (arm 3 keeps its rest angle).
 inline constexpr lr::vec3 kArmRest[4] = {{90, 0, -49}, {-90, 0, 90}, {-90, 0, 0}, {-90, 0, 90}};
 inline constexpr lr::vec3 kArmSolved[3] = {{90, 0, 131}, {-90, 0, 0}, {-90, 0, -90}};

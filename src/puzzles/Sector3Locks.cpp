@@ -5,7 +5,6 @@
 
 #include "inventory/ItemManager.h"
 #include "navigation/CameraManager.h"
-#include "puzzles/Door_Tap.h"
 #include "puzzles/Sector2.h"
 #include "state/SaveLoadSystem.h"
 #include "state/StartResetManager.h"
@@ -27,7 +26,6 @@ const PuzzleRow kBlock = [] {
 
 // ------------------------------------------------------------------ door-3 socket
 const ItemUseRow kSetBlock = [] {
-  const auto& door3 = Door_Tap::Table().at(3);
   ItemUseRow r;
   r.name = "SetBlock";
   r.item = "Block";
@@ -40,9 +38,9 @@ const ItemUseRow kSetBlock = [] {
   r.steps = {{"Aft1", 1.0f, {Sound("Clear"), Off("Act0"), On("After1")}},
              {"Aft3", 1.5f, {Glide("Door3")}},
              {"Aft4", 2.3f, {Sound("Pi6"), On("After2"), Off("Before")}},
-             {"Aft5", 1.0f, {Sound("SlideDoor4"), MoveTo("MoveL", door3.MoveL, 1.5f), MoveTo("MoveR", door3.MoveR, 1.5f)}},
+             {"Aft5", 1.0f, {Sound("SlideDoor4"), MoveTo("MoveL", Mark{"OpenL"}, 1.5f), MoveTo("MoveR", Mark{"OpenR"}, 1.5f)}},
              // Door 3 closes again behind the player; later passages use the door itself.
-             {"Aft6", 2.8f, {View("Sector3Center"), Place("MoveL", door3.DefL), Place("MoveR", door3.DefR)}},
+             {"Aft6", 2.8f, {View("Sector3Center"), Place("MoveL", Mark{"ClosedL"}), Place("MoveR", Mark{"ClosedR"})}},
              {"Aft7", 1.5f, {BlockerDown()}}};
   return r;
 }();
@@ -54,10 +52,13 @@ const PuzzleRow kMecha = [] {
   r.clearFlag = "isClearMecha";
   r.step = 23;
   r.fields = {Objs("Arms"), Obj("After"), Obj("MoveL"), Obj("MoveR")};
+  // The door's leaves: shut at the markers ClosedL/R beside them, open at OpenL/R.
+  r.resetLook = {Place("MoveL", Mark{"ClosedL"}), Place("MoveR", Mark{"ClosedR"})};
+  r.solvedLook = {Place("MoveL", Mark{"OpenL"}), Place("MoveR", Mark{"OpenR"})};
   r.steps = {{"Aft2", 1.5f, {View("Sector3Left")}},
              {"Aft3", 1.5f,
-              {Sound("SlideDoor4"), MoveTo("MoveL", sector2::kMechaOpenL, 1.5f),
-               MoveTo("MoveR", sector2::kMechaOpenR, 1.5f), On("After")}},
+              {Sound("SlideDoor4"), MoveTo("MoveL", Mark{"OpenL"}, 1.5f), MoveTo("MoveR", Mark{"OpenR"}, 1.5f),
+               On("After")}},
              {"Aft4", 2.8f, {BlockerDown()}}};
   return r;
 }();
@@ -226,8 +227,6 @@ void Mecha_Judge::ResetLook() {
   const auto& arms = Objects("Arms");
   for (size_t i = 0; i < arms.size() && i < 4; ++i)
     if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmRest[i]);
-  for (const char* leaf : {"MoveL", "MoveR"})
-    if (lr::GameObject* l = Object(leaf)) l->SetWorldPosition(sector2::kMechaShut);
   PuzzleCore::ResetLook();
 }
 
@@ -237,8 +236,6 @@ void Mecha_Judge::ContinueLook(const GameData& g) {
   const auto& arms = Objects("Arms");
   for (size_t i = 0; i < arms.size() && i < 3; ++i)
     if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmSolved[i]);
-  if (lr::GameObject* l = Object("MoveL")) l->SetWorldPosition(sector2::kMechaOpenL);
-  if (lr::GameObject* r = Object("MoveR")) r->SetWorldPosition(sector2::kMechaOpenR);
 }
 
 // One of the three arm buttons: lights, then asks the mechanism to turn its two arms.

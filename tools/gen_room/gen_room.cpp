@@ -82,6 +82,9 @@ void WriteInline(const json& j, std::string& out, int decimals) {
 }
 
 void Write(const json& j, std::string& out, int indent, int decimals) {
+  // The doors' places are the door table's numbers as given (seven digits), since the doors'
+  // code moves the leaves to the markers written here.
+  if (j.is_object() && j.value("name", std::string()) == "Doors") decimals = std::max(decimals, 7);
   if (!j.is_object() || !j.contains("children")) {
     WriteInline(j, out, decimals);
     return;
@@ -969,6 +972,17 @@ class Generator {
               stripe));
         }
         g["children"].push_back(leaf);
+      }
+      // The leaves' places as marker objects beside them: the doors' code moves the leaves
+      // to these, so the door table above is their only source.
+      for (auto& lf : leaves) {
+        const std::string side = std::string(lf.name).substr(4);
+        for (const auto& [tag, at] : {std::pair<const char*, V3>{"Closed", lf.closed}, {"Open", lf.open}}) {
+          json m;
+          m["name"] = tag + side;
+          m["pos"] = {at.x, at.y, at.z};
+          g["children"].push_back(m);
+        }
       }
       root["children"].push_back(g);
     }

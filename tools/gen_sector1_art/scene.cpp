@@ -284,7 +284,8 @@ O StarWindow() {
   std::vector<std::string> stars;
   for (int i = 0; i < 4; ++i) stars.push_back("Sector1/ShootingStars/Star" + std::to_string(i));
   g.pos({138.3, 1.45, -37.94}).hidden().box({0.04, 2.25, 1.75}, "#ffffff").collider()
-      .beh({{"type", "WinStar"}, {"EnableCameraPositionName", "Sector1Window;WindowStar"}, {"Stars", stars}})
+      .beh({{"type", "WinStar"}, {"EnableCameraPositionName", "Sector1Window;WindowStar"}, {"Star0", stars[0]},
+            {"Star1", stars[1]}, {"Star2", stars[2]}, {"Star3", stars[3]}})
       .note("tap target of the star window; the shelf in front blocks it until the shelf slides away");
   return g;
 }
@@ -304,6 +305,12 @@ O ShootingStars() {
     s.add(O("Tail").pos({0, 0, -4.0}).box({0.34, 0.34, 7.5}, "#cfefffb0").unlit());
     s.add(O("TailCore").pos({0, 0, -2.0}).box({0.16, 0.16, 3.8}, "#ffffffe0").unlit());
     g.add(s);
+  }
+  // Each star's flight, as markers beside the stars: the show moves star i from Start<i>
+  // to Target<i>.
+  for (int i = 0; i < 4; ++i) {
+    g.add(O("Start" + std::to_string(i)).pos(start[i]).note("marker: where star " + std::to_string(i) + " starts"));
+    g.add(O("Target" + std::to_string(i)).pos(target[i]).note("marker: where star " + std::to_string(i) + " flies"));
   }
   return g;
 }
@@ -363,6 +370,8 @@ O StarBox() {
   lid.add(O("Body").pos({0, 0.387, 0}).box({0.23, 0.23, 0.02}, kSteel));
   lid.add(O("Face").pos({0, 0.387, -0.0105}).rot(Facing(180)).picture(0.23, 0.23, "sector1_art/star_lid"));
   g.add(lid);
+  g.add(O("LidRest").pos({147.352, -0.057, -37.09606}).note("marker: the little door shut"));
+  g.add(O("LidOpen").pos({147.469, 0.153, -37.09606}).note("marker: the little door slid up and aside"));
   return g;
 }
 
@@ -378,6 +387,8 @@ O CardReader() {
   g.add(O("Face").pos({147.066, 0.93, -37.0505}).rot(Facing(180)).picture(0.2, 0.26, "sector1_art/reader_face"));
   g.add(O("CardHeld").off().pos({147.1, 1.04, -37.11}).rot(Facing(180)).picture(0.12, 0.12, "01_Item/Card"));
   g.add(O("CardSwipe").off().pos({147.0659, 0.9742, -37.0964}).rot(Facing(180)).picture(0.12, 0.12, "01_Item/Card"));
+  g.add(O("SwipeStart").pos({147.0659, 0.9742, -37.0964}).note("marker: the card where the swipe starts"));
+  g.add(O("SwipeEnd").pos({146.932, 0.905, -37.0964}).note("marker: the card at the end of the swipe"));
   g.add(O("Locked").add(O("Lamp").pos({146.99, 1.095, -37.052}).sphere(0.03, kRed).unlit()));
   O un("Unlocked");
   un.off();
@@ -472,6 +483,9 @@ nlohmann::ordered_json Sector1Scene() {
   root.add(SwitchBox()).add(SwitchSign());
   root.add(PiePlate()).add(PiePhoto());
   root.add(Shelf()).add(ShelfButtons()).add(WindowTable()).add(StarWatch());
+  // The shelf's places, beside it: where the reset puts it and where the lock slides it.
+  root.add(O("ShelfRest").pos({138.502, 0.844, -37.943}).note("marker: the shelf at rest"));
+  root.add(O("ShelfOpen").pos({137.8116, 0.881, -41.39174}).note("marker: the shelf slid into the wall"));
   root.add(BoxPickup()).add(BoxClueAndZoom());
   root.add(StarWindow()).add(ShootingStars());
   root.add(StarButtons()).add(StarBox()).add(CardReader());
