@@ -94,6 +94,21 @@ void PipFace(Canvas& cv, int k, bool lit = false) {
   }
 }
 
+// A window key: a lamp box like those the station plan draws under sector 2's window, with k
+// of its three lamps lit.
+void LampBox(Canvas& cv, int k) {
+  Shape box = Rect(6, 6, 122, 122, 16);
+  Part(cv, box, kPanel, 6);
+  cv.Stroke(Rect(16, 16, 112, 112, 10), 5, kWhite);
+  static const V kAt[4][3] = {{}, {{64, 64}}, {{44, 64}, {84, 64}}, {{64, 42}, {44, 82}, {84, 82}}};
+  for (int i = 0; i < k && k <= 3; ++i) {
+    Shape lamp = Circle(kAt[k][i], 15);
+    cv.Shadow(lamp, {0, 0}, 8, Alpha(kAmber, 0.8f));
+    cv.Fill(lamp, kAmber);
+    cv.Stroke(lamp, 3, kInk);
+  }
+}
+
 // ---------------------------------------------------------------- the star dial
 void PlanetIcon(Canvas& cv, int p, V c, float s) {
   Shape body = Circle(c, s);
@@ -131,10 +146,10 @@ void MarsHint(Canvas& cv, lr::Font* f) {
   Label(cv, f, "FLIGHT PLAN", {192, 48}, 40, kWhite, 2, 0);
   const int route[4] = {Earth, Saturn, Moon, Mars};
   for (int i = 0; i < 4; ++i) {
-    V c{192, 140 + i * 110.0f};
+    V c{192, 136 + i * 104.0f};
     if (i < 3) {
-      cv.Fill(Rect(186, c.y + 40, 198, c.y + 72), kInk);
-      cv.Fill(Poly({{176, c.y + 66}, {208, c.y + 66}, {192, c.y + 82}}), kInk);
+      cv.Fill(Rect(186, c.y + 38, 198, c.y + 56), kInk);
+      cv.Fill(Poly({{176, c.y + 52}, {208, c.y + 52}, {192, c.y + 68}}), kInk);
     }
     PlanetIcon(cv, route[i], c, 34);
     Label(cv, f, std::to_string(i + 1), {78, c.y}, 40, kInk, 1.5f, 0);
@@ -239,6 +254,18 @@ void Pc2Screen(Canvas& cv, lr::Font* f, bool on) {
   cv.Fill(Circle({185, 185}, 13), kScreen);
 }
 
+// The block tray's label: three blank blocks stacked into a key, and an arrow into the slot.
+void TrayLabel(Canvas& cv, lr::Font* f) {
+  Shape plate = Rect(4, 4, 252, 124, 12);
+  Part(cv, plate, kPanelLight, 5);
+  for (int i = 0; i < 3; ++i) {
+    Shape b = Rect(30, 14 + i * 33.0f, 63, 45 + i * 33.0f, 4);
+    cv.Fill(b, kWhite);
+    cv.Stroke(b, 3, kInk);
+  }
+  Label(cv, f, "KEY", {160, 64}, 52, kWhite, 2, 0);
+}
+
 void Pictogram(Canvas& cv, bool camera) {
   Shape plate = Rect(4, 4, 252, 124, 12);
   Part(cv, plate, kPanelLight, 5);
@@ -258,6 +285,16 @@ void BlockFace(Canvas& cv, lr::Font* f, int n) {
   cv.Fill(s, VGrad(s, Hex(col[n]), 0.15f, -0.12f));
   cv.Stroke(Rect(8, 8, 120, 120, 8), 4, Alpha(kWhite, 0.5f));
   Label(cv, f, std::to_string(n), {64, 66}, 84, kWhite, 3, 5);
+}
+
+// The number plate over a corridor door: the stencil number in the colour of its sector.
+void DoorPlate(Canvas& cv, lr::Font* f, int n) {
+  static const char* col[6] = {"", "3d8f73", "3a7bc4", "c25c7b", "27998b", "de7a38"};
+  Shape s = Rect(6, 6, 250, 122, 18);
+  Part(cv, s, Hex("1e2638"), 6);
+  Label(cv, f, "SECTOR", {100, 66}, 40, kWhite, 2, 0);
+  cv.Fill(Rect(186, 18, 238, 110, 10), Hex(col[n]));
+  Label(cv, f, std::to_string(n), {212, 66}, 70, kWhite, 3, 0);
 }
 
 // ---------------------------------------------------------------- the arm mechanism
@@ -346,6 +383,8 @@ std::vector<Art> Build() {
   v.push_back({"sector2_art/hexa_code", 512, 160, [](Canvas& cv, lr::Font* f) { HexaScreen(cv, f, true); }});
   for (int k = 0; k <= 5; ++k)
     v.push_back({"sector2_art/pips_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { PipFace(cv, k); }});
+  for (int k = 0; k <= 3; ++k)
+    v.push_back({"sector2_art/lamps_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { LampBox(cv, k); }});
   v.push_back({"sector2_art/mars_hint", 384, 512, MarsHint});
   v.push_back({"sector2_art/turn_cw", 128, 128, [](Canvas& cv, lr::Font*) { TurnArrow(cv, true, true); }});
   v.push_back({"sector2_art/turn_ccw", 128, 128, [](Canvas& cv, lr::Font*) { TurnArrow(cv, false, true); }});
@@ -360,9 +399,12 @@ std::vector<Art> Build() {
   v.push_back({"sector2_art/pc2_on", 384, 256, [](Canvas& cv, lr::Font* f) { Pc2Screen(cv, f, true); }});
   v.push_back({"sector2_art/label_camera", 256, 128, [](Canvas& cv, lr::Font*) { Pictogram(cv, true); }});
   v.push_back({"sector2_art/label_hexa", 256, 128, [](Canvas& cv, lr::Font*) { Pictogram(cv, false); }});
+  v.push_back({"sector2_art/label_tray", 256, 128, TrayLabel});
   for (int n = 1; n <= 3; ++n)
     v.push_back({"sector2_art/block_" + std::to_string(n), 128, 128, [n](Canvas& cv, lr::Font* f) { BlockFace(cv, f, n); }});
   v.push_back({"sector2_art/mecha_note", 512, 512, MechaNote});
+  for (int n = 1; n <= 5; ++n)
+    v.push_back({"sector2_art/door_" + std::to_string(n), 256, 128, [n](Canvas& cv, lr::Font* f) { DoorPlate(cv, f, n); }});
   v.push_back({"04_Hint/ImgAnswer/15", 512, 512, AnswerWindow});
   v.push_back({"04_Hint/ImgAnswer/18", 512, 512, AnswerHexa});
   v.push_back({"04_Hint/ImgAnswer/23", 512, 512, AnswerMecha});

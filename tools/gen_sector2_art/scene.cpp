@@ -80,6 +80,9 @@ O BlockTray() {
   g.add(O("Stand").pos({0, 0.45, 0}).box({0.7, 0.9, 0.7}, kCorr));
   g.add(O("Plate").pos({0, top - 0.025, 0}).box({0.8, 0.05, 0.8}, kPanel));
   g.add(O("Socket").pos({0, top + 0.002, 0}).box({s + 0.04, 0.006, s + 0.04}, kAmber).emissive(kAmber));
+  g.add(O("Pad").pos({0, top + 0.0055, 0}).box({s + 0.005, 0.002, s + 0.005}, "#2a3142"));
+  // The label lies on the plate beyond the socket, read from the corridor.
+  g.add(O("Label").pos({-0.26, top + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(0.36, 0.18, "sector2_art/label_tray"));
   // One object per arrangement: the top block of it, at its height in the stack.
   const char* keys[15] = {"1", "12", "123", "13", "132", "2", "21", "213", "23", "231", "3", "31", "312", "32", "321"};
   O stack("Stack");
@@ -151,8 +154,9 @@ O Door3Socket() {
   O sock("Socket");
   sock.pos({162.55, 1.2, -35.73}).rot(Facing(kNorth, kUp));
   sock.add(O("Plate").box({0.36, 0.36, 0.03}, kPanel));
-  sock.add(O("Rim").pos({0, 0, 0.016}).box({0.22, 0.22, 0.004}, kAmber).emissive(kAmber));
-  sock.add(O("Hole").pos({0, 0, 0.019}).box({0.18, 0.18, 0.004}, "#0c1018"));
+  // A slot as tall as the three-block key.
+  sock.add(O("Rim").pos({0, 0, 0.016}).box({0.11, 0.25, 0.004}, kAmber).emissive(kAmber));
+  sock.add(O("Hole").pos({0, 0, 0.019}).box({0.075, 0.21, 0.004}, "#0c1018"));
   sock.add(O("Act0").off().pos({0, 0, 0.09}).add(BlockKey(0.06)));
   O seated("After1");
   seated.off().add(O("Key").pos({0, 0, 0.03}).add(BlockKey(0.06)));
@@ -173,6 +177,22 @@ O Door3Socket() {
   return g;
 }
 
+// Number plates over the five doors, so that "door 3" means something from the hubs.
+O DoorPlates() {
+  O g("DoorPlates");
+  g.note("the sector number over each corridor door, in its sector's colour");
+  struct P {
+    int n;
+    vec3 at, facing;
+  } plates[5] = {{1, {145.557f, 2.72f, -35.735f}, kNorth}, {2, {145.557f, 2.72f, -31.315f}, kSouth},
+                 {3, {165.404f, 2.72f, -35.735f}, kNorth}, {4, {165.885f, 2.72f, -31.315f}, kSouth},
+                 {5, {168.245f, 2.72f, -33.445f}, kWest}};
+  for (const P& p : plates)
+    g.add(O("Door" + std::to_string(p.n)).pos(Of(p.at)).rot(PlaneFacing(p.facing, kUp))
+              .picture(0.6, 0.3, "sector2_art/door_" + std::to_string(p.n)));
+  return g;
+}
+
 // ---------------------------------------------------------------- sector 2
 O WindowButtons() {
   const std::string P = "Sector2/WindowBtnLock/";
@@ -181,27 +201,27 @@ O WindowButtons() {
   g.pos({148.0, 1.36, -13.53}).rot(Facing(kSouth, kUp))
       .note("three keys showing 0 to 3 dots; the station plan in the corridor shows the window's lamps 2, 0, 2")
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
-  g.add(O("Plate").pos({0, 0, -0.01}).box({0.32, 0.17, 0.02}, kPanel));
+  g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
   g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, kLampOff));
   g.add(O("Power").off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit());
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
     std::string k = "Key" + std::to_string(i);
     O key(k);
-    key.pos({-0.095 + 0.095 * i, -0.012, 0.004}).collider({0, 0, 0.005}, {0.085, 0.085, 0.03});
+    key.pos({-0.085 + 0.085 * i, -0.012, 0.004}).collider({0, 0, 0.005}, {0.075, 0.075, 0.03});
     std::vector<std::string> btns;
     for (int d = 0; d < 4; ++d) {
-      O f = Face("P" + std::to_string(d), 0.075, 0.075, "sector2_art/pips_" + std::to_string(d), 0.006);
+      O f = Face("P" + std::to_string(d), 0.07, 0.07, "sector2_art/lamps_" + std::to_string(d), 0.006);
       if (d) f.off();
       key.add(f);
       btns.push_back(P + k + "/P" + std::to_string(d));
     }
-    key.add(O("Lit").off().pos({0, 0, 0.002}).box({0.086, 0.086, 0.004}, kCyan).emissive(kCyan).unlit());
+    key.add(O("Lit").off().pos({0, 0, 0.002}).box({0.076, 0.076, 0.004}, kCyan).emissive(kCyan).unlit());
     key.beh({{"type", "WindowBtn_Tap"}, {"EnableCameraPositionName", "WindowBtn"}, {"Idx", i}, {"Btns", btns},
              {"Act", P + k + "/Lit"}, {"JudgeClass", "Sector2/WindowBtnLock"}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({0, 0, 0.04}).collider({0, 0, 0}, {0.45, 0.3, 0.06}).beh(Zoom("Sector2Left", "WindowBtn")));
+  g.add(O("Zoom").pos({0, 0, 0.04}).collider({0, 0, 0}, {0.4, 0.28, 0.06}).beh(Zoom("Sector2Left", "WindowBtn")));
   return g;
 }
 
@@ -234,7 +254,7 @@ J StarMesh(double rOut, double rIn, double tip, double t) {
 O MarsDial() {
   const std::string P = "Sector2/MarsDial/";
   const V3 rest{-60.04, -156.841, 6.032};
-  const vec3 c{150.25f, 1.0f, -14.5f};
+  const vec3 c{150.4f, 1.0f, -14.3f};
   const double R = 0.24;
   O g("MarsDial");
   g.note("the star turns by sixths; its last four positions are the flight plan on the east wall's poster")
@@ -259,7 +279,8 @@ O MarsDial() {
   g.add(O("Star").pos(Of(c)).rot(rest).mesh(StarMesh(0.11, 0.045, 0.2, 0.02), "#ffd84a").emissive("#b08a10"));
   // The keys along the console's front edge, their labels read from the south.
   O keys("Keys");
-  keys.pos({150.07, 0.77, -15.66});
+  // The row turned to face the MarsBtn close-up (yaw 28), so that it reads straight across.
+  keys.pos({150.07, 0.77, -15.66}).rot({0, 28, 0});
   struct KeyDef {
     const char* name;
     int idx;
@@ -268,13 +289,13 @@ O MarsDial() {
                {"Turn3", 3, "sector2_art/turn_3"}, {"Reset", 9, "sector2_art/reset"}};
   for (int i = 0; i < 5; ++i) {
     O k(defs[i].name);
-    // Pressing moves a key down: its local +z points up, its labels' top to the north.
-    k.pos({-0.24 + 0.12 * i, 0, 0}).rot(Facing(kUp, kNorth)).collider({0, 0, 0.01}, {0.1, 0.1, 0.04});
-    k.add(O("Cap").pos({0, 0, 0.008}).rot({90, 0, 0}).cyl(0.1, 0.016, "#3a4766"));
-    if (defs[i].tex) k.add(Face("Label", 0.09, 0.09, defs[i].tex, 0.017));
+    // Pressing moves a key down: its local +z points up, its labels' top away from the viewer.
+    k.pos({-0.2 + 0.1 * i, 0, 0}).rot(Facing(kUp, kNorth)).collider({0, 0, 0.01}, {0.09, 0.09, 0.04});
+    k.add(O("Cap").pos({0, 0, 0.008}).rot({90, 0, 0}).cyl(0.09, 0.016, "#3a4766"));
+    if (defs[i].tex) k.add(Face("Label", 0.082, 0.082, defs[i].tex, 0.017));
     else {
-      k.add(Face("Cw", 0.09, 0.09, "sector2_art/turn_cw", 0.017));
-      O ccw = Face("Ccw", 0.09, 0.09, "sector2_art/turn_ccw", 0.017);
+      k.add(Face("Cw", 0.082, 0.082, "sector2_art/turn_cw", 0.017));
+      O ccw = Face("Ccw", 0.082, 0.082, "sector2_art/turn_ccw", 0.017);
       k.add(ccw.off());
     }
     k.beh({{"type", "Mars_Tap"}, {"EnableCameraPositionName", "MarsBtn"}, {"Idx", defs[i].idx}, {"JudgeClass", "Sector2/MarsDial"}});
@@ -285,16 +306,17 @@ O MarsDial() {
   g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider()
             .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "Mars_After;MarsArea"}, {"item_Name", "Block1"}}));
   g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {2.7, 0.6, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
-  g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).collider({0, 0, 0}, {0.7, 0.1, 0.2}).beh(Zoom("MarsArea", "MarsBtn")));
+  g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).rot({0, 28, 0}).collider({0, 0, 0}, {0.56, 0.1, 0.16}).beh(Zoom("MarsArea", "MarsBtn")));
   return g;
 }
 
 O MarsPoster() {
   O g("MarsPoster");
-  g.pos({154.975, 1.8, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
-  g.add(O("Board").box({0.02, 0.72, 0.55}, kPanelDark));
-  g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.5, 0.667, "sector2_art/mars_hint"));
-  g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 0.8, 0.6}).beh(Zoom("Sector2Right", "MarsHint")));
+  // Above the close-up's eye line, so that its last world stays clear of the Back arrow.
+  g.pos({154.975, 1.9, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
+  g.add(O("Board").box({0.02, 0.64, 0.49}, kPanelDark));
+  g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.45, 0.6, "sector2_art/mars_hint"));
+  g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 0.7, 0.55}).beh(Zoom("Sector2Right", "MarsHint")));
   return g;
 }
 
@@ -310,12 +332,13 @@ O HexaPanel() {
   g.add(O("Plate").pos({0, 0, -0.012}).box({0.56, 0.72, 0.02}, kPanel));
   g.add(O("StripOff").pos({0, 0.33, 0.001}).box({0.5, 0.03, 0.006}, kLampOff));
   g.add(O("StripOn").off().pos({0, 0.33, 0.002}).box({0.5, 0.032, 0.008}, kAmber).emissive(kAmber).unlit());
-  g.add(O("ScreenDark").pos({0, -0.27, 0.002}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_dark")));
-  g.add(O("ScreenCode").off().pos({0, -0.27, 0.003}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_code")));
+  // The code screen sits just under the cells, clear of the Back arrow in the close-up.
+  g.add(O("ScreenDark").pos({0, -0.215, 0.002}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_dark")));
+  g.add(O("ScreenCode").off().pos({0, -0.215, 0.003}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_code")));
   const double r = 0.075, step = r * 1.8;
   const int start[7] = {5, 1, 2, 0, 4, 3, 4};  // the cells as the room is launched ("5120434")
   for (int i = 0; i < 7; ++i) {
-    double x = 0, y = 0.04;
+    double x = 0, y = 0.07;
     if (i < 6) {
       double a = M_PI / 3 * i;
       x = step * std::sin(a), y += step * std::cos(a);
@@ -455,10 +478,23 @@ O CameraPair() {
     vf.add(O(name).pos(Of(fwd * 0.3f)).rot(PlaneFacing(-fwd, up)).picture(0.17, 0.34, "sector2_art/viewfinder", "#ffffffe0"));
   }
   g.add(vf);
-  // The number faces the camera: its top away from the mast.
-  const vec3 paint{161.3f, 4.115f, -28.3f};
-  vec3 away = glm::normalize(vec3(paint.x - at.x, 0, paint.z - at.z));
-  g.add(O("RoofCode").pos(Of(paint)).rot(PlaneFacing(kUp, away)).picture(3.4, 1.7, "sector2_art/roof_code"));
+  // A survey board on posts at the south edge of sector 4's roof, turned to the mast: upright,
+  // it reads far better through the camera than paint seen at a grazing angle, and it stands
+  // high enough to clear the arrows of CameraLeft on every screen.
+  const double roof = 4.1, bottom = 5.2, w = 2.4, h = 1.2;
+  const vec3 foot{161.23f, float(roof), -29.99f};
+  const vec3 board{foot.x, float(bottom + h / 2), foot.z};
+  const vec3 toMast = glm::normalize(at - board);
+  vec3 side = glm::normalize(glm::cross(kUp, toMast));
+  O sign("RoofSign");
+  sign.note("the camera module's number, 1021, beside a camera sign: read through the mast camera");
+  for (int s : {-1, 1}) {
+    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0);
+    sign.add(O(s < 0 ? "PostA" : "PostB").pos(Of(p)).box({0.08, bottom - roof + 0.2, 0.08}, kSteel));
+  }
+  sign.add(O("Board").pos(Of(board - toMast * 0.03f)).rot(PlaneFacing(toMast, kUp)).box({w + 0.08, 0.04, h + 0.08}, kPanelDark));
+  sign.add(O("RoofCode").pos(Of(board)).rot(PlaneFacing(toMast, kUp)).picture(w, h, "sector2_art/roof_code"));
+  g.add(sign);
   return g;
 }
 
@@ -504,21 +540,21 @@ O Mecha() {
   }
   g.add(arms);
   O keys("Keys");
-  keys.pos({165.35, 0.78, -50.39});
+  keys.pos({165.35, 0.84, -50.39});
   for (int i = 0; i < 3; ++i) {
     std::string k = "Key" + std::to_string(i);
     O key(k);
-    key.pos({0.28 - 0.28 * i, 0, 0}).rot(Facing(kNorth, kUp)).collider({0, 0, 0.01}, {0.16, 0.16, 0.04});
-    key.add(O("Cap").pos({0, 0, 0.012}).rot({90, 0, 0}).cyl(0.14, 0.024, "#3a4766"));
-    key.add(O("Lit").off().pos({0, 0, 0.026}).rot({90, 0, 0}).cyl(0.12, 0.004, kCyan).emissive(kCyan).unlit());
-    key.add(Face("Label", 0.1, 0.1, "sector1_art/digit_" + std::to_string(i + 1), 0.027));
+    key.pos({0.34 - 0.34 * i, 0, 0}).rot(Facing(kNorth, kUp)).collider({0, 0, 0.01}, {0.22, 0.22, 0.04});
+    key.add(O("Cap").pos({0, 0, 0.012}).rot({90, 0, 0}).cyl(0.2, 0.024, "#3a4766"));
+    key.add(O("Lit").off().pos({0, 0, 0.026}).rot({90, 0, 0}).cyl(0.17, 0.004, kCyan).emissive(kCyan).unlit());
+    key.add(Face("Label", 0.15, 0.15, "sector1_art/digit_" + std::to_string(i + 1), 0.027));
     key.beh({{"type", "Mecha_Tap"}, {"EnableCameraPositionName", "Mecha"}, {"Idx", i}, {"Act", P + "Keys/" + k + "/Lit"},
              {"JudgeClass", "Sector3/MechaLock"}});
     keys.add(key);
   }
   g.add(keys);
-  g.add(O("LampShut").pos({165.35, 2.45, -50.39}).box({0.5, 0.1, 0.02}, kRed).emissive(kRed).unlit());
-  g.add(O("LampOpen").off().pos({165.35, 2.45, -50.385}).box({0.5, 0.1, 0.02}, kGreen).emissive(kGreen).unlit());
+  g.add(O("LampShut").pos({165.35, 2.2, -50.39}).box({0.5, 0.1, 0.02}, kRed).emissive(kRed).unlit());
+  g.add(O("LampOpen").off().pos({165.35, 2.2, -50.385}).box({0.5, 0.1, 0.02}, kGreen).emissive(kGreen).unlit());
   g.add(O("Zoom").pos({165.35, 1.4, -50.3}).collider({0, 0, 0}, {2.2, 2.9, 0.2}).beh(Zoom("Sector3Center", "Mecha")));
   return g;
 }
@@ -529,8 +565,9 @@ O PC3() {
   g.add(O("Case").pos({171.3, 1.12, -50}).box({0.08, 0.46, 0.7}, kPanelDark));
   g.add(O("Stand").pos({171.31, 0.82, -50}).box({0.05, 0.14, 0.1}, kSteel));
   g.add(O("Screen").pos({171.258, 1.12, -50}).rot(PlaneFacing(kWest, kUp)).picture(0.64, 0.4, "sector2_art/pc2_off"));
-  g.add(O("Note").pos({171.25, 1.46, -50.0}).rot(PlaneFacing(kWest, kUp)).picture(0.2, 0.2, "sector2_art/mecha_note"));
-  g.add(O("NoteZoom").pos({171.22, 1.46, -50.0}).collider({0, 0, 0}, {0.05, 0.22, 0.22}).beh(Zoom("PC3", "MechaHint")));
+  // Stuck on the screen's upper corner, where the PC3 close-up shows it whole.
+  g.add(O("Note").pos({171.25, 1.27, -49.93}).rot(PlaneFacing(kWest, kUp)).picture(0.18, 0.18, "sector2_art/mecha_note"));
+  g.add(O("NoteZoom").pos({171.22, 1.27, -49.93}).collider({0, 0, 0}, {0.05, 0.2, 0.2}).beh(Zoom("PC3", "MechaHint")));
   g.add(O("Zoom").pos({171.2, 1.1, -50}).collider({0, 0, 0}, {0.1, 0.5, 0.75}).beh(Zoom("PC3Area", "PC3")));
   g.add(O("AreaZoom").pos({171.1, 0.75, -50}).collider({0, 0, 0}, {1.1, 1.5, 1.9}).beh(Zoom("Sector3Left", "PC3Area")));
   return g;
@@ -554,7 +591,7 @@ O Deck() {
 J Sector2Scene() {
   O corridor("Corridor");
   corridor.note("the corridor's block tray, station map, door 2 and 3 passages and door 3's socket");
-  corridor.add(BlockTray()).add(StationMap()).add(Passages()).add(Door3Socket());
+  corridor.add(BlockTray()).add(StationMap()).add(Passages()).add(Door3Socket()).add(DoorPlates());
   O s2("Sector2");
   s2.note("sector 2's window buttons, star dial, flight-plan poster, hexagon panel, door buttons and PC 2");
   s2.add(WindowButtons()).add(MarsDial()).add(MarsPoster()).add(HexaPanel()).add(DoorButtons()).add(HexaArea()).add(PC2());
