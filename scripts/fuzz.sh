@@ -25,7 +25,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${ALL[@]}")
 jobs="${JOBS:-2}"
 
-scripts/deps.sh
+scripts/deps.sh fuzz
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DLOCKROOM_LIBFUZZER=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $san" \

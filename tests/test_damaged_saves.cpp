@@ -201,7 +201,11 @@ TEST_F(DamagedSave, LeftoverTemporaryFilesOfEndedRunsGoAtStart) {
   // A pid far above any the system hands out, ours, and one that is alive (init).
   const std::string dead = Path() + ".tmp-999999999", mine = Path() + ".tmp-" + std::to_string(::getpid());
   const std::string alive = Path() + ".tmp-1", other = Path() + ".tmp-notes", unrelated = data_ + "/keep.tmp-5";
-  for (const auto& p : {dead, mine, alive, other, unrelated}) std::ofstream(p) << "{\"getItems\":\"Bo";
+  // Alive too (our parent), but written an hour ago: no save takes that long, so the
+  // number now belongs to another process.
+  const std::string reused = Path() + ".tmp-" + std::to_string(::getppid());
+  for (const auto& p : {dead, mine, alive, other, unrelated, reused}) std::ofstream(p) << "{\"getItems\":\"Bo";
+  fs::last_write_time(reused, fs::file_time_type::clock::now() - std::chrono::hours(1));
   ::symlink("/dev/zero", (Path() + ".tmp-999999998").c_str());
   for (bool withSave : {false, true}) {
     SCOPED_TRACE(withSave ? "a save file present" : "the first launch");
@@ -214,6 +218,7 @@ TEST_F(DamagedSave, LeftoverTemporaryFilesOfEndedRunsGoAtStart) {
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_FALSE(fs::exists(mine));
     EXPECT_FALSE(fs::is_symlink(Path() + ".tmp-999999998"));
+    EXPECT_FALSE(fs::exists(reused));
     EXPECT_TRUE(fs::exists(alive)) << "another game still running on this folder may be mid-save";
     EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::exists(unrelated));

@@ -6,10 +6,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "hints/HintLoad.h"
 #include "platform/device.h"
@@ -189,6 +192,76 @@ TEST_F(ReadLimits, OnlyRegularFilesWithinTheLimitAreRead) {
   EXPECT_FALSE(lr::LoadSceneFile(s, fifo, e));
   ASSERT_EQ(e.list.size(), 1u);
   EXPECT_EQ(e.list[0], fifo + ": cannot read the file: a FIFO, not a regular file");
+}
+
+// The real game on a copy of its data where one file is replaced: links to the build's
+// data for everything else, so the copy costs nothing.
+class DamagedAssetsGame : public ReadLimits {
+ protected:
+  struct Run {
+    int code;
+    std::string out, err;
+  };
+  // Replaces scene/<name> of the copy by what make() puts at the path it is given.
+  void Replace(const std::string& name, const std::function<void(const std::string&)>& make) {
+    const fs::path built = LOCKROOM_TEST_ASSETS;
+    assets_ = dir_ + "/assets";
+    fs::create_directories(assets_ + "/scene");
+    for (auto& e : fs::directory_iterator(built))
+      if (e.path().filename() != "scene") fs::create_symlink(e.path(), assets_ + "/" + e.path().filename().string());
+    for (auto& e : fs::directory_iterator(built / "scene"))
+      if (e.path().filename() != name) fs::create_symlink(e.path(), assets_ + "/scene/" + e.path().filename().string());
+    make(assets_ + "/scene/" + name);
+  }
+  Run Game(const std::string& script) {
+    const std::string in = dir_ + "/script.txt", out = dir_ + "/out.txt", err = dir_ + "/err.txt";
+    std::ofstream(in) << script;
+    const std::string cmd = "timeout 60 " LOCKROOM_BIN " --headless --script " + in + " --assets " + assets_ +
+                            " --data-dir " + dir_ + "/data >" + out + " 2>" + err;
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lr::Device::ReadFile(out).value_or(""),
+            lr::Device::ReadFile(err).value_or("")};
+  }
+  std::string assets_;
+};
+
+// An index that cannot be read leaves nothing to play: the game says so and stops
+// instead of showing an empty room.
+TEST_F(DamagedAssetsGame, AnUnreadableIndexStopsTheStartWithItsReason) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* said;
+  } cases[] = {
+      {"a number beyond a double", [](const std::string& p) { std::ofstream(p) << R"({"files": ["room.json", 1e999]})"; },
+       "scene/index.json: not valid JSON: parse error at byte 28 (line 1, column 29): number overflow parsing '1e999'"},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "scene/index.json: cannot read the file: a FIFO, not a regular file"},
+      {"no files", [](const std::string& p) { std::ofstream(p) << R"({"files": []})"; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ + "/assets");
+    Replace("index.json", c.make);
+    if (HasFatalFailure()) return;
+    Run r = Game("get view\n");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lockroom: nothing to play: no object loaded from scene/index.json"), std::string::npos) << r.err;
+  }
+}
+
+// A scene file that is a FIFO is named and skipped; the check of the baked light, which
+// reads the scene files again, must not wait on it either.
+TEST_F(DamagedAssetsGame, AFifoAmongTheSceneFilesIsNamedAndNeverWaitedOn) {
+  Replace("sector2.json", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); });
+  if (HasFatalFailure()) return;
+  Run r = Game("get view\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"value\":\"Title\""), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("scene: scene/sector2.json: cannot read the file: a FIFO, not a regular file"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -169,6 +169,11 @@ bool App::Open(std::string* error) {
   Device::MakeDirs(options.dataDir);
   InstallCrashReporter(options.dataDir);
   Launch();
+  // An index that cannot be read leaves nothing to play: say so instead of an empty room.
+  if (engine->scene.Roots().empty()) {
+    if (error) *error = "nothing to play: no object loaded from scene/" + options.sceneIndex;
+    return false;
+  }
   return true;
 }
 

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/device.h"
+#include "platform/json_text.h"
 
 namespace lr::bake {
 namespace {
@@ -164,10 +165,8 @@ bool Decode(const std::string& bytes, Bake& out, std::string* error) {
 uint64_t HashFiles(const std::vector<std::string>& paths) {
   uint64_t h = 1469598103934665603ull;
   for (auto& p : paths) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    for (unsigned char ch : ss.str()) h = (h ^ ch) * 1099511628211ull;
+    // Only regular files: a FIFO among the scene files must not hang the start.
+    for (unsigned char ch : Device::ReadFile(p).value_or("")) h = (h ^ ch) * 1099511628211ull;
     h = (h ^ 0xff) * 1099511628211ull;  // file boundary
   }
   return h;
@@ -240,21 +239,17 @@ int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings) {
 int ApplyFromAssets(Scene& scene, const std::string& assetsDir, const std::string& indexFile) {
   Current().reset();
   std::string path = assetsDir + "/" + TablePath();
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return 0;
-  std::ostringstream ss;
-  ss << f.rdbuf();
+  auto table = Device::ReadFile(path);
+  if (!table) return 0;
   auto b = std::make_shared<Bake>();
   std::string why;
-  if (!Decode(ss.str(), *b, &why)) {
+  if (!Decode(*table, *b, &why)) {
     std::fprintf(stderr, "lockroom: %s: %s; the room is lit live instead\n", path.c_str(), why.c_str());
     return 0;
   }
   {
-    std::ifstream ix(assetsDir + "/scene/" + indexFile, std::ios::binary);
-    std::ostringstream is;
-    is << ix.rdbuf();
-    auto j = nlohmann::json::parse(is.str(), nullptr, false);
+    nlohmann::json j;
+    jsontext::ReadFile(assetsDir + "/scene/" + indexFile, &j, nullptr);
     std::vector<std::string> listed;
     if (j.is_object() && j.contains("files") && j["files"].is_array())
       for (auto& x : j["files"])

@@ -53,15 +53,26 @@ long TmpPid(const std::string& name) {
 
 bool Alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
-// Temporary files of saves cut short by a kill or a power cut. One of another game
-// still running on this folder may be mid-save: it is left to that game.
+// A save is written in milliseconds: a temporary file older than this is no save in
+// progress, whatever process now has its number (numbers are reused, and a folder may
+// come from another machine).
+constexpr time_t kStaleTmpSeconds = 60;
+
+bool Stale(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > kStaleTmpSeconds;
+}
+
+// Temporary files of saves cut short by a kill or a power cut. A fresh one of another
+// game still running on this folder may be mid-save: it is left to that game.
 void RemoveLeftovers(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
   std::vector<std::string> gone;
   while (dirent* e = ::readdir(d)) {
     const long pid = TmpPid(e->d_name);
-    if (pid > 0 && (pid == long(::getpid()) || !Alive(pid))) gone.push_back(dir + "/" + e->d_name);
+    const std::string path = dir + "/" + e->d_name;
+    if (pid > 0 && (pid == long(::getpid()) || !Alive(pid) || Stale(path))) gone.push_back(path);
   }
   ::closedir(d);
   for (const auto& path : gone) ::unlink(path.c_str());
@@ -87,6 +98,12 @@ bool SaveLoadSystem::Save() {
   bool ok = text.size() <= kMaxSaveBytes;
   // Written, it could not be read back: keep the last good file instead.
   if (!ok) error = "the record is " + std::to_string(text.size()) + " bytes, more than a save may hold";
+  if (ok) {
+    GameData back;
+    lr::json::Error readBack;
+    ok = lr::json::Parse(text, &back, &readBack);
+    if (!ok) error = "the record would not read back: " + readBack.message;
+  }
   if (ok) ok = lr::Device::MakeDirs(DataDir());
   if (!ok && error.empty()) error = "cannot create the data folder " + DataDir();
   if (ok) ok = lr::Device::WriteFileAtomic(SaveDataPath(), text, &error);
