@@ -64,6 +64,7 @@ const Generator kGenerators[] = {
     {"gen_room1_art", "OUT", 10},
     {"gen_sector1_art", "OUT", 10},
     {"gen_sector2_art", "OUT", 10},
+    {"gen_sector4_art", "OUT", 8},
 };
 
 }  // namespace
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Generators, BuildContent, ::testing::ValuesIn(kGenerato
 
 // Generated scene files keep one object per line, so that a diff names the object.
 TEST(BuildContentScenes, GeneratedScenesHoldOneObjectPerLine) {
-  for (const char* scene : {"room.json", "room1.json", "sector1.json", "sector2.json"}) {
+  for (const char* scene : {"room.json", "room1.json", "sector1.json", "sector2.json", "sector4.json"}) {
     SCOPED_TRACE(scene);
     std::ifstream f(fs::path(LOCKROOM_TEST_ASSETS) / "scene" / scene);
     std::string line;

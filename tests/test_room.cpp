@@ -123,7 +123,7 @@ TEST_F(Room, SceneLoadsWithoutErrors) {
   EXPECT_EQ(*loadErrors_, "");
   for (const char* path : {"Station/Room1/Floor", "Station/SemiArea/Ceiling", "Openings/StarWindow/Glass",
                            "Openings/EarthWindow/Glass", "Openings/Sector2Window/Glass", "Space/Sky", "Space/Earth",
-                           "Lights/Sun", "Placeholders/Placeholder_GravityBoard"})
+                           "Lights/Sun", "Placeholders"})
     EXPECT_TRUE(scene_->Find(path)) << path;
 }
 

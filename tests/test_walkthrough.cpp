@@ -1,6 +1,6 @@
-// The walkthrough: the game played from the title to the open mecha door in sector 3 with
-// the driver's press, tap, slot and wait only (never goto), through the game binary. The
-// plays are tests/walk/room1.txt, sector1.txt then sector2.txt; their comment lines
+// The walkthrough: the game played from the title through the mecha door in sector 3 and on
+// with the driver's press, tap, slot and wait only (never goto), through the game binary. The
+// plays are tests/walk/room1.txt, sector1.txt, sector2.txt then sector4.txt; their comment lines
 //   # expect FIELD            the record field is true in the save file at that point
 //   # expect FIELD VALUE      the save file's field has that JSON value
 //   # expect view NAME        the camera stands at that viewpoint
@@ -167,6 +167,8 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
       "get active Corridor/Door3Socket/Open",
       "get active Sector3/MechaLock/LampOpen",
       "get transform Doors/Mecha/MoveL",
+      "get active GravityHall/Board/After1",
+      "get active GravityHall/Capsule/LampOpen",
       "get items",
   };
   const size_t probeBefore = script.size();
@@ -232,8 +234,8 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
-TEST(Walkthrough, TitleToTheMechaDoorByTapsThenContinueFindsTheSameRoom) {
-  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt"}, 300, "Sector3Left");
+TEST(Walkthrough, TitleToTheGravityHallByTapsThenContinueFindsTheSameRoom) {
+  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "Sector3SemiLeft");
 }
 
 // Sector 1's half on its own, from a record holding what room 1 gives (so that a change in
@@ -264,6 +266,26 @@ TEST(Walkthrough, Sector2And3FromASector1Record) {
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2"})
     setup.push_back(c);
   Play("sector2", setup, {"sector2.txt"}, 170, "Sector3Left");
+}
+
+// The gravity hall's part and on, from a record holding everything up to the open mecha door:
+// continued, walked through the room-1 door, door 1, the corridor and door 3 to sector 3.
+TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
+  std::vector<std::string> setup = {"press BtnTitle_Start", "wait 8", "press BtnStory_Close", "wait 0.5"};
+  for (const char* f : {"isClearLRBtn", "isGetCard3", "isGetBook", "isClearPutBook", "isClearBook", "isClearColorBtn",
+                        "isClearNoBtn", "isClearMeterBtn", "isGetPie", "isClearBtn01", "isGetCard2", "isClearPutPie",
+                        "isClearPie", "isGetCard1", "isClearShelfBtn", "isClearWindowStar", "isClearWindowStarBtn",
+                        "isClearCard", "isClearDoor1", "isGetBox", "isClearPutBox", "isClearBox", "isGetBlock3",
+                        "isClearWindowBtn", "isClearMars", "isGetBlock1", "isClearDoorBtn", "isClearHexa",
+                        "isClearHexaBtn", "isClearCamera", "isClearCameraBtn", "isGetBlock2", "isClearBlock",
+                        "isClearSetBlock", "isClearMecha"})
+    setup.push_back(std::string("set ") + f + " true");
+  setup.push_back("set BlockStatus \"123\"");
+  for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
+                        "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2", "press BtnFooter_Back",
+                        "tap TapCameraMove:Door3", "tap Door_Tap:3", "wait 2", "press BtnFooter_Left", "wait 1.5"})
+    setup.push_back(c);
+  Play("sector4", setup, {"sector4.txt"}, 20, "Sector3SemiLeft");
 }
 
 }  // namespace

@@ -1,0 +1,433 @@
+// The gravity hall, the outside route and sector 4 in the running game (the real scene index,
+// every manager): the board's pushes and chains, the lever's raise, test and lowering, the
+// capsule it opens; their new-game reset and continue rows. Driven through the script driver:
+// taps go through real picking at real viewpoints, the clock is advanced, the save file and
+// the scene are read back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "navigation/CameraManager.h"
+#include "navigation/TapCollider.h"
+#include "platform/engine.h"
+#include "platform/font.h"
+#include "platform/ui.h"
+#include "puzzles/Gravity.h"
+#include "state/StartResetManager.h"
+
+namespace {
+
+using lr::Json;
+
+class Sector4 : public gametest::GameTest {
+ protected:
+  void SetUp() override {
+    FreshDir("sector4");
+    StartApp(screenW_, screenH_);
+    ASSERT_EQ(app_->loadErrors, "");
+  }
+  void NewGame() {
+    Cmd("press BtnTitle_Start");
+    Wait(8);
+    Cmd("press BtnStory_Close");
+    Wait(0.5);
+    Sounds();
+    StepEvents();
+  }
+  // A record prepared with `set`, then the app closed and continued from the title (or the
+  // bonus stage entered from the title of a game escaped before).
+  void ContinueWith(const std::vector<std::pair<std::string, std::string>>& fields) {
+    NewGame();
+    bool omake = false;
+    for (auto& [k, v] : fields) {
+      if (k == "isOmake") omake = v == "true";
+      else Cmd("set " + k + " " + v);
+    }
+    if (omake) Cmd("set isClear true");
+    Cmd("restart");
+    if (omake) {
+      Cmd("press BtnTitle_Omake");
+      Wait(8);
+      if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
+    } else {
+      Cmd("press BtnTitle_Continue");
+    }
+    Wait(5);
+    Sounds();
+    StepEvents();
+  }
+  void ToTitle() {
+    Cmd("press BtnHeader_Menu");
+    Wait(0.5);
+    Cmd("press BtnMenu_Title");
+    Wait(0.5);
+  }
+  lr::vec3 Pos(const std::string& path) {
+    Json p = Value("get transform " + path)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  std::string Board() { return Status("GravityHall/Board"); }
+  double Now() { return Cmd("wait 0")["t"].get<double>(); }
+  // Into the hall through the open mecha door, the board raised by the lever (6.1 s).
+  void RaiseBoard() {
+    Cmd("goto Sector3Left");
+    Tap("FlagCameraMove");
+    EXPECT_EQ(View(), "Sector3SemiLeft");
+    Tap("Lever_Tap");
+    Wait(6.2);
+    EXPECT_EQ(View(), "Sector3SemiLeft_Air");
+    EXPECT_FALSE(Blocked());
+  }
+  // A push from the current view, played out.
+  void Push(int cell) {
+    Tap("Gravity_Tap:" + std::to_string(cell));
+    Wait(6.1);
+  }
+
+  int screenW_ = 750, screenH_ = 1334;
+};
+
+void ExpectNear(lr::vec3 a, lr::vec3 b, const std::string& what) {
+  EXPECT_LT(glm::length(a - b), 0.002f) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                        << ", " << b.y << ", " << b.z << ")";
+}
+
+const char* kBlock[9] = {"", "GravityHall/Board/Act1/Block1", "GravityHall/Board/Act1/Block2",
+                         "GravityHall/Board/Act1/Block3", "GravityHall/Board/Act1/Block4",
+                         "GravityHall/Board/Act1/Block5", "GravityHall/Board/Act1/Block6",
+                         "GravityHall/Board/Act1/Block7", "GravityHall/Board/Act1/Block8"};
+
+// ------------------------------------------------------------------ the board
+
+// Pushes from the start layout, from each side: what moves, where the chain ends, how long it
+// takes (the blocker drops 0.2 s before the last block stops).
+TEST_F(Sector4, PushesChainThroughTheBlocksAndOffTheBoard) {
+  struct Case {
+    const char* name;
+    const char* side;   // the raised view the push is made from
+    int cell;
+    const char* after;  // the status once the chain is over
+    double blockerDown; // seconds after the tap
+    int exitBlock;      // the block that left the board (0: none moved)
+    lr::vec3 exit;
+  } cases[] = {
+      {"cell 4 from the left: block 6 in front", "Sector3SemiLeft_Air", 4, "012345678", 0, 0, {}},
+      {"cell 6 from the left: 6 onto 4, 4 onto 1, 1 off", "Sector3SemiLeft_Air", 6, "042365078", 4.4, 1,
+       {194.477f, 2.63f, -54.154f}},
+      {"cell 7 from the left: across the centre onto 2, 2 off", "Sector3SemiLeft_Air", 7, "017345608", 4.8, 2,
+       {194.477f, 2.63f, -56.419f}},
+      {"cell 4 from the right: across the centre onto 5, 5 off", "Sector3SemiRight_Air", 4, "012304678", 4.8, 5,
+       {184.925f, 2.63f, -65.66f}},
+      {"cell 6 from the right: 6 onto 7, 7 onto 8, 8 off", "Sector3SemiRight_Air", 6, "012345067", 4.4, 8,
+       {182.517f, 2.63f, -65.66f}},
+      {"cell 2 from the right: block 1 in front", "Sector3SemiRight_Air", 2, "012345678", 0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    Cmd("set isClearMecha true");
+    RaiseBoard();
+    if (std::string(c.side) != View()) Cmd("press BtnFooter_Left");
+    ASSERT_EQ(View(), c.side);
+    Sounds();
+    Tap("Gravity_Tap:" + std::to_string(c.cell));
+    if (c.blockerDown == 0) {
+      // Nothing moves: the blocker rose and fell within the tap.
+      EXPECT_FALSE(Blocked());
+      EXPECT_EQ(Board(), c.after);
+      TearDown();
+      SetUp();
+      continue;
+    }
+    EXPECT_TRUE(Blocked());
+    Wait(c.blockerDown - 0.1);
+    EXPECT_TRUE(Blocked());
+    Wait(0.15);
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(Board(), c.after);
+    Wait(0.3);
+    ExpectNear(Pos(kBlock[c.exitBlock]), c.exit, "the block pushed off");
+    TearDown();
+    SetUp();
+  }
+}
+
+// Block 6 pushed from the left: each hand-over plays "PutItem7" 0.7 s before the arriving block
+// stops, and the next block starts then.
+TEST_F(Sector4, EachHandOverSoundsAsTheNextBlockStarts) {
+  NewGame();
+  Cmd("set isClearMecha true");
+  RaiseBoard();
+  Sounds();
+  const double t0 = Now();
+  Tap("Gravity_Tap:6");
+  Wait(5);
+  std::vector<double> at;
+  for (auto& s : Value("get sounds"))
+    if (s["name"] == "PutItem7") at.push_back(s["t"].get<double>() - t0);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[0], 0.8, 0.03);
+  EXPECT_NEAR(at[1], 1.6, 0.03);
+  ExpectNear(Pos(kBlock[6]), {184.925f, 2.63f, -54.154f}, "block 6 in cell 4");
+  ExpectNear(Pos(kBlock[4]), {187.534f, 2.63f, -54.154f}, "block 4 in cell 1");
+}
+
+// A cell answers only at the two raised views and only while a block stands in it.
+TEST_F(Sector4, CellsAnswerAboveTheBoardWhileABlockStandsInThem) {
+  NewGame();
+  Cmd("set isClearMecha true");
+  Cmd("goto Sector3SemiLeft");
+  EXPECT_FALSE(Cmd("tap Gravity_Tap:6", false).value("ok", false));
+  RaiseBoard();
+  Push(6);
+  // Cell 6 is empty now: nothing to push there.
+  EXPECT_FALSE(Cmd("tap Gravity_Tap:6", false).value("ok", false));
+  Cmd("press BtnFooter_Left");
+  Tap("Gravity_Tap:4");
+  EXPECT_TRUE(Blocked());
+}
+
+// The lever tests the layout when it lowers the board: any other layout puts every block back
+// (those pushed off the board too); the solved one keeps the board down and opens the capsule,
+// with the flag, the save and the step first and "Clear" 5.8 s later.
+TEST_F(Sector4, LeverLowersTheBoardAndTestsTheLayout) {
+  NewGame();
+  Cmd("set isClearMecha true");
+  RaiseBoard();
+  Push(6);
+  Tap("Lever_Tap");
+  Wait(1.6);
+  EXPECT_FALSE(Rec("isClearGravity"));
+  Wait(6.5);
+  EXPECT_EQ(View(), "Sector3SemiLeft");
+  EXPECT_FALSE(Blocked());
+  EXPECT_EQ(Board(), gravity::kStart);
+  EXPECT_TRUE(Active("GravityHall/Board/Before1"));
+  EXPECT_FALSE(Active("GravityHall/Board/Act1"));
+  ExpectNear(Pos(kBlock[1]), {187.534f, 0.145f, -54.154f}, "block 1 back from its exit");
+  EXPECT_TRUE(StepEvents().empty());
+
+  // The five pushes of the plate's layout.
+  Tap("Lever_Tap");
+  Wait(6.2);
+  for (auto [side, cell] : std::vector<std::pair<const char*, int>>{
+           {"L", 7}, {"R", 4}, {"L", 6}, {"R", 1}, {"L", 8}}) {
+    const bool left = std::string(side) == "L";
+    if (left != (View() == "Sector3SemiLeft_Air")) Cmd("press BtnFooter_" + std::string(left ? "Right" : "Left"));
+    Push(cell);
+  }
+  EXPECT_EQ(Board(), gravity::kSolved);
+  if (View() != "Sector3SemiLeft_Air") Cmd("press BtnFooter_Right");
+  Sounds();
+  const double t0 = Now();
+  Tap("Lever_Tap");
+  Wait(1.55);
+  EXPECT_TRUE(Rec("isClearGravity"));
+  EXPECT_TRUE(SavedRecord()["isClearGravity"].get<bool>());
+  EXPECT_EQ(StepEvents(), std::vector<int>{25});
+  EXPECT_TRUE(Active("GravityHall/Board/After1"));
+  EXPECT_FALSE(Active("GravityHall/Board/Act1"));
+  // The board comes down with the blocker lowered.
+  Wait(2);
+  EXPECT_FALSE(Blocked());
+  Wait(12);
+  EXPECT_EQ(View(), "Sector3SemiLeft");
+  EXPECT_FALSE(Blocked());
+  double clear = -1;
+  for (auto& s : Value("get sounds"))
+    if (s["name"] == "Clear") clear = s["t"].get<double>() - t0;
+  EXPECT_NEAR(clear, 1.5 + 1.5 + 4.3, 0.05);
+  ExpectNear(Pos("GravityHall/Board/After1"), gravity::kSolvedDown, "solved board down");
+  ExpectNear(Pos("GravityHall/Capsule/Cover"), gravity::kCoverLifted, "cover lifted");
+  EXPECT_TRUE(Active("GravityHall/Capsule/LampOpen"));
+  EXPECT_FALSE(Active("GravityHall/Capsule/LampShut"));
+  // Solved, the lever is inert.
+  Tap("Lever_Tap");
+  EXPECT_FALSE(Blocked());
+}
+
+// ------------------------------------------------------------------ tap targets
+
+// Every tap target of the hall at each viewpoint of its list lies on the screen, clear of the
+// interface, and is the first thing a finger reaches; elsewhere it is off. Phones and a tablet.
+TEST_F(Sector4, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
+  struct Screen {
+    int w, h;
+  };
+  for (Screen sc : {Screen{750, 1334}, Screen{1125, 2436}, Screen{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
+    TearDown();
+    screenW_ = sc.w;
+    screenH_ = sc.h;
+    SetUp();
+    NewGame();
+    Cmd("set isClearMecha true");
+    lr::Engine& e = *app_->engine;
+    std::vector<lr::GameObject*> mine;
+    std::map<lr::GameObject*, std::vector<std::string>> lists;
+    for (TapTarget* t : TapTarget::All()) {
+      lr::GameObject* g = t->AsBehaviour()->gameObject;
+      if (g->activeInHierarchy() && g->Path().rfind("GravityHall/", 0) == 0) {
+        mine.push_back(g);
+        lists[g] = t->ListedViews();
+      }
+    }
+    ASSERT_GE(mine.size(), 4u);
+    // The cells, with the board raised (they take pushes only then).
+    e.scene.ForEach([&](lr::GameObject* g) {
+      for (auto& b : g->behaviours)
+        if (b->TypeName() == std::string("Gravity_Tap")) {
+          mine.push_back(g);
+          lists[g] = {"Sector3SemiLeft_Air", "Sector3SemiRight_Air"};
+        }
+    });
+    for (lr::GameObject* g : mine) {
+      for (const std::string& v : lists[g]) {
+        Cmd("goto " + v);
+        app_->Step(1);
+        ASSERT_TRUE(g->collider && g->collider->enabled) << g->Path() << " at " << v;
+        lr::Camera* cam = e.MainCamera();
+        lr::vec3 c = lr::vec3(g->WorldMatrix() * lr::vec4(g->collider->center, 1));
+        lr::vec3 s = cam->WorldToScreen(e.screen(), c);
+        EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < e.screen().x && s.y < e.screen().y)
+            << g->Path() << " is off the screen at " << v;
+        lr::UiLayout::Compute(e.scene, e.screen());
+        EXPECT_EQ(lr::UiLayout::HitTest(e.scene, e.screen(), s.x, s.y), nullptr)
+            << g->Path() << " is under the interface at " << v;
+        lr::PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
+        EXPECT_EQ(h.object, g) << g->Path() << " at " << v << ": " << (h.object ? h.object->Path() : "nothing")
+                               << " is picked first";
+      }
+    }
+    for (const char* v : {"Sector3Center", "Sector3Right", "Rouka345"}) {
+      Cmd(std::string("goto ") + v);
+      app_->Step(1);
+      for (lr::GameObject* g : mine) EXPECT_FALSE(g->collider->enabled) << g->Path() << " at " << v;
+    }
+  }
+}
+
+// The way into the hall answers only once the mecha door is open.
+TEST_F(Sector4, TheHallIsEnteredOnlyThroughTheOpenMechaDoor) {
+  NewGame();
+  Cmd("goto Sector3Left");
+  Tap("FlagCameraMove");
+  EXPECT_EQ(View(), "Sector3Left");
+  Cmd("set isClearMecha true");
+  Tap("FlagCameraMove");
+  EXPECT_EQ(View(), "Sector3SemiLeft");
+}
+
+// ------------------------------------------------------------------ hints
+
+// The hints of these stages, as the game file holds them: written in every language (no
+// placeholder), all three levels (the panel opens levels 2 and 3 only for a Japanese text
+// longer than five characters).
+TEST(Sector4Hints, EveryLevelWrittenInEveryLanguage) {
+  std::ifstream f(std::string(LOCKROOM_TEST_ASSETS) + "/04_Hint/HintData1.json", std::ios::binary);
+  ASSERT_TRUE(f) << "no hint file";
+  nlohmann::json d = nlohmann::json::parse(f);
+  std::ifstream srcf(std::string(LOCKROOM_SRC) + "/assets/hint_src/HintData1.json", std::ios::binary);
+  nlohmann::json src = nlohmann::json::parse(srcf);
+  for (int no : {25}) {
+    for (const char* lang : {"ja", "en", "zh_CN", "ko"}) {
+      const std::string ph = src["placeholder"][lang].get<std::string>();
+      for (const char* level : {"hint1", "hint2", "hint3"}) {
+        std::string t = d[lang][level][no].get<std::string>();
+        EXPECT_FALSE(t.empty()) << no << " " << lang << " " << level;
+        EXPECT_NE(t, ph) << no << " " << lang << " " << level;
+        if (std::string(lang) == "ja" && std::string(level) != "hint1")
+          EXPECT_GT(lr::DecodeUtf8(t).size(), 5u) << no << " " << level;
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------------ continue and reset rows
+
+struct Look {
+  std::string path;
+  bool on;
+};
+
+TEST_F(Sector4, ContinueShowsEachSolvedLook) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> record;
+    std::vector<Look> looks;
+  } cases[] = {
+      {"board unsolved", {}, {{"GravityHall/Board/Before1", true}, {"GravityHall/Board/After1", false},
+                              {"GravityHall/Capsule/LampShut", true}, {"GravityHall/Lever/Down", true}}},
+      {"board solved",
+       {{"isClearGravity", "true"}},
+       {{"GravityHall/Board/Before1", false}, {"GravityHall/Board/After1", true}, {"GravityHall/Board/Act1", false},
+        {"GravityHall/Capsule/LampShut", false}, {"GravityHall/Capsule/LampOpen", true}}},
+      {"bonus stage",
+       {{"isOmake", "true"}},
+       {{"GravityHall/Board/After1", true}, {"GravityHall/Capsule/LampOpen", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContinueWith(c.record);
+    for (const auto& l : c.looks) EXPECT_EQ(Active(l.path), l.on) << l.path;
+    if (!c.record.empty()) {
+      ExpectNear(Pos("GravityHall/Board/After1"), gravity::kSolvedDown, "solved board down");
+      ExpectNear(Pos("GravityHall/Capsule/Cover"), gravity::kCoverOpen, "cover lifted");
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// Everything the reset manages in the hall, with the board's status.
+std::map<std::string, std::string> Snapshot(lr::App& app) {
+  std::map<std::string, std::string> out;
+  app.engine->scene.ForEach([&](lr::GameObject* g) {
+    std::string p = g->Path();
+    if (p.rfind("GravityHall/", 0) != 0) return;
+    lr::vec3 w = g->WorldPosition();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d %.3f %.3f %.3f", g->activeSelf() ? 1 : 0, w.x, w.y, w.z);
+    out[p] = buf;
+    for (auto& b : g->behaviours) {
+      if (auto* j = dynamic_cast<Gravity_Judge*>(b.get())) out[p + "#Status"] = j->Status;
+      if (auto* l = dynamic_cast<Lever_Tap*>(b.get())) out[p + "#Lever"] = std::to_string(l->Status);
+    }
+  });
+  return out;
+}
+
+void ExpectSame(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << k;
+}
+
+// A return to the title with the board raised and pushed puts it back; twice is once; solved
+// and continued, the title gives the launch look again.
+TEST_F(Sector4, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
+  const auto launch = Snapshot(*app_);
+  NewGame();
+  Cmd("set isClearMecha true");
+  RaiseBoard();
+  Push(6);
+  EXPECT_NE(Board(), gravity::kStart);
+  ToTitle();
+  auto once = Snapshot(*app_);
+  ExpectSame(launch, once);
+  StartResetManager::Instance->ResetObject();
+  ExpectSame(once, Snapshot(*app_));
+  TearDown();
+  SetUp();
+  ContinueWith({{"isClearGravity", "true"}});
+  ToTitle();
+  ExpectSame(launch, Snapshot(*app_));
+}
+
+}  // namespace
