@@ -367,3 +367,21 @@ TEST(Items, SlotsSitInTheFooterBandClearOfTheArrows) {
     EXPECT_FALSE(g.Visible("ItemPanel"));
   }
 }
+
+// The bar is a list of item names drawn into the slots: what a slot's picture happens to
+// hold never changes what is carried, used or selected, and the next change draws it again.
+TEST(Items, TheBarIsItsListOfNamesNotItsPictures) {
+  GameRun g;
+  Carry(g, {"Wrench", "Note_lang", "Box"});
+  EXPECT_EQ(g.im().BarItems(), (std::vector<std::string>{"Wrench", "Note_lang", "Box"}));
+  // A slot's picture changed behind the manager's back (a look-up, a fade, a damaged path).
+  g.im().getItemsArray[1]->Get<lr::Image>()->sprite = "02_UI/Other";
+  EXPECT_EQ(g.Items(), Bar({"Wrench", "Note_en", "Box"}));
+  g.Cmd("slot 1");
+  EXPECT_EQ(g.Selected(), "Note_en");
+  g.im().UseItem();
+  EXPECT_EQ(g.SaveFile()["getItems"], "Wrench;Box;");
+  EXPECT_EQ(g.Items(), Bar({"Wrench", "Box"}));
+  EXPECT_EQ(g.Sprite("ItemSlot1"), "01_Item/Box") << "drawn again from the list";
+  EXPECT_EQ(g.im().SelectedSlot(), -1);
+}

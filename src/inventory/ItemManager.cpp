@@ -173,11 +173,7 @@ lr::GameObject* ItemManager::Slot(int i) const {
 }
 
 std::string ItemManager::SlotName(int i) const {
-  lr::GameObject* s = Slot(i);
-  lr::Image* im = s ? s->Get<lr::Image>() : nullptr;
-  if (!im || im->sprite.empty()) return "";
-  const std::string& p = im->sprite;
-  return p.rfind(kItemDir, 0) == 0 ? p.substr(std::string(kItemDir).size()) : p;
+  return i >= 0 && i < int(bar_.size()) ? ItemLocalize(bar_[size_t(i)]) : std::string();
 }
 
 std::vector<std::string> ItemManager::SlotNames() const {
@@ -186,63 +182,38 @@ std::vector<std::string> ItemManager::SlotNames() const {
   return v;
 }
 
-void ItemManager::SetSlotPicture(int i, const std::string& displayName) {
-  lr::GameObject* s = Slot(i);
-  lr::Image* im = s ? s->Get<lr::Image>() : nullptr;
-  if (!im) return;
-  if (displayName.empty()) {
-    im->sprite.clear();
-    // An emptied slot never keeps a highlight for the next item put there.
-    SetHighlight(i, false);
-    s->SetActive(false);
-    return;
+void ItemManager::Draw() {
+  if (selected_ >= int(bar_.size())) selected_ = -1;
+  SelectItem = SlotName(selected_);
+  for (int i = 0; i < int(getItemsArray.size()); ++i) {
+    lr::GameObject* s = Slot(i);
+    lr::Image* im = s ? s->Get<lr::Image>() : nullptr;
+    if (!im) continue;
+    const std::string shown = SlotName(i);
+    if (auto* o = s->Get<lr::Outline>()) o->enabled = !shown.empty() && i == selected_;
+    if (shown.empty()) {
+      im->sprite.clear();
+      s->SetActive(false);
+      continue;
+    }
+    if (im->sprite != kItemDir + shown) {
+      im->sprite = kItemDir + shown;
+      if (lr::Engine* e = lr::Engine::Current()) e->resources.HasPicture(im->sprite);  // warns once when missing
+    }
+    s->SetActive(true);
   }
-  im->sprite = kItemDir + displayName;
-  if (lr::Engine* e = lr::Engine::Current()) e->resources.HasPicture(im->sprite);  // warns once when missing
-  s->SetActive(true);
 }
 
-void ItemManager::SetHighlight(int i, bool on) {
-  lr::GameObject* s = Slot(i);
-  if (auto* o = s ? s->Get<lr::Outline>() : nullptr) o->enabled = on;
-}
-
-bool ItemManager::Highlighted(int i) const {
-  lr::GameObject* s = Slot(i);
-  auto* o = s ? s->Get<lr::Outline>() : nullptr;
-  return o && o->enabled;
-}
-
-int ItemManager::FilledCount() const {
-  int n = 0;
-  while (n < int(getItemsArray.size()) && !SlotName(n).empty()) ++n;
-  return n;
-}
-
-int ItemManager::FindSlot(const std::string& displayName) const {
-  if (displayName.empty()) return -1;
-  for (int i = 0; i < int(getItemsArray.size()); ++i)
-    if (SlotName(i) == displayName) return i;
+int ItemManager::FindItem(const std::string& name) const {
+  for (size_t i = 0; i < bar_.size(); ++i)
+    if (bar_[i] == name) return int(i);
   return -1;
 }
 
 void ItemManager::PlaceInBar(const std::string& name) {
-  int i = FilledCount();
-  if (i >= int(getItemsArray.size())) return;  // full: stays in the record, shown at the next rebuild
-  SetSlotPicture(i, ItemLocalize(name));
-}
-
-void ItemManager::RemoveFromBar(const std::string& displayName) {
-  int found = FindSlot(displayName);
-  if (found < 0) return;
-  int last = FilledCount() - 1;
-  for (int i = found; i < last; ++i) {
-    // Only the pictures move; each slot keeps its highlight.
-    bool h = Highlighted(i);
-    SetSlotPicture(i, SlotName(i + 1));
-    SetHighlight(i, h);
-  }
-  SetSlotPicture(last, "");
+  if (isItemMax()) return;  // full: stays in the record, shown at the next rebuild
+  bar_.push_back(name);
+  Draw();
 }
 
 // ---------------------------------------------------------------- the record
@@ -324,7 +295,7 @@ void ItemManager::GetItemNoSE(const std::string& name) {
   bool placed = !isItemMax();
   PlaceInBar(name);
   // An item that found no slot is not selected: the selection is always a visible slot.
-  if (SelectItem.empty() && placed) ChangeSelect(name);
+  if (selected_ < 0 && placed) ChangeSelect(name);
 }
 
 void ItemManager::loadItem(const std::string& name) {
@@ -339,50 +310,45 @@ void ItemManager::loadItem(const std::string& name) {
   PlaceInBar(name);
 }
 
-bool ItemManager::isItemMax() const { return !SlotName(kSlots - 1).empty(); }
+bool ItemManager::isItemMax() const { return int(bar_.size()) >= kSlots; }
 
 void ItemManager::ChangeSelect(const std::string& name) {
-  SelectItem = ItemLocalize(name);
-  int chosen = FindSlot(SelectItem);
-  for (int i = 0; i < int(getItemsArray.size()); ++i)
-    if (!SlotName(i).empty()) SetHighlight(i, i == chosen);
+  selected_ = name.empty() ? -1 : FindItem(name);
+  Draw();
 }
 
 void ItemManager::UseItem() {
   Batch batch(*this);
-  int i = FindSlot(SelectItem);
-  if (i >= 0) SetHighlight(i, false);
-  RemoveFromBar(SelectItem);
-  // The record holds the language-neutral name; fall back to any entry shown under this name.
-  if (!RemoveRecord(GetLangName(SelectItem)))
-    for (const std::string& n : CarriedNames(Record().getItems))
-      if (ItemLocalize(n) == SelectItem) {
-        RemoveRecord(n);
-        break;
-      }
-  SelectItem.clear();
+  if (selected_ >= 0) {
+    const std::string name = bar_[size_t(selected_)];
+    bar_.erase(bar_.begin() + selected_);
+    // The record holds the language-neutral name; fall back to any entry shown alike.
+    if (!RemoveRecord(name))
+      for (const std::string& n : CarriedNames(Record().getItems))
+        if (ItemLocalize(n) == ItemLocalize(name)) {
+          RemoveRecord(n);
+          break;
+        }
+  }
+  selected_ = -1;
+  Draw();
   Save();
 }
 
 void ItemManager::DeleteItem(const std::string& name) {
   Batch batch(*this);
-  RemoveFromBar(ItemLocalize(name));
-  SelectItem.clear();
-  for (int i = 0; i < int(getItemsArray.size()); ++i) SetHighlight(i, false);
+  if (int i = FindItem(name); i >= 0) bar_.erase(bar_.begin() + i);
+  selected_ = -1;
+  Draw();
   RemoveRecord(name);
   Save();
 }
 
 void ItemManager::ChangeItem(const std::string& before, const std::string& after) {
   Batch batch(*this);
-  std::string b = ItemLocalize(before), a = ItemLocalize(after);
-  int i = FindSlot(b);
-  if (i >= 0) {
-    bool h = Highlighted(i);
-    SetSlotPicture(i, a);
-    SetHighlight(i, h);
-    if (SelectItem == b) SelectItem = a;
-  }
+  // In place: the same slot, its highlight with it.
+  if (int i = FindItem(before); i >= 0) bar_[size_t(i)] = after;
+  Draw();
   ChangeBigImage(after);
   ReplaceRecord(before, after);
   Save();
@@ -396,11 +362,9 @@ void ItemManager::ChangeBigImage(const std::string& name) {
 }
 
 void ItemManager::ItemAllDelete() {
-  for (int i = 0; i < int(getItemsArray.size()); ++i) {
-    SetHighlight(i, false);
-    SetSlotPicture(i, "");
-  }
-  SelectItem.clear();
+  bar_.clear();
+  selected_ = -1;
+  Draw();
 }
 
 // ---------------------------------------------------------------- taps and the enlarged view
@@ -411,20 +375,21 @@ void ItemManager::OnSlotTapped(int slot) {
 }
 
 void ItemManager::onTapItemImage(int slot) {
-  if (SlotName(slot).empty()) return;
-  if (Highlighted(slot)) {
+  if (slot < 0 || slot >= int(bar_.size())) return;
+  if (slot == selected_) {
     ShowItem(slot);
     return;
   }
-  for (int i = 0; i < int(getItemsArray.size()); ++i) SetHighlight(i, i == slot);
-  SelectItem = SlotName(slot);
+  selected_ = slot;
+  Draw();
 }
 
 bool ItemManager::IsItemPanelShowing() const { return ItemPanel && ItemPanel->activeSelf(); }
 
 void ItemManager::ShowItem(int slot) {
+  if (slot < 0 || slot >= int(bar_.size())) return;
   Show(ItemPanel, true);
-  ChangeBigImage(SlotName(slot));
+  ChangeBigImage(bar_[size_t(slot)]);
   if (CameraManager* cm = CameraManager::Instance) {
     // Only the back arrow while an item is enlarged (the tilted-view pair too).
     for (lr::GameObject* b : {cm->ButtonLeft, cm->ButtonRight, cm->ButtonLeft2, cm->ButtonRight2}) Show(b, false);

@@ -7,6 +7,9 @@
 // name of its picture under "01_Item/". The carried list GameData::getItems holds item
 // names, each followed by ";", in the order obtained. Every operation that changes what
 // is carried saves the record before it returns.
+//
+// The model is the bar's list of item names and the selected slot; the slots (picture,
+// highlight, shown or hidden) are drawn from it after every change, never read back.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +22,7 @@ class ItemManager : public lr::Behaviour {
   static ItemManager* Instance;
   static constexpr int kSlots = 6;
 
-  // Display name of the selected item; "" when none.
+  // Display name of the selected item; "" when none (drawn from the model).
   std::string SelectItem;
 
   // Scene references. Each slot carries an Image (empty sprite = empty slot, hidden),
@@ -89,6 +92,9 @@ class ItemManager : public lr::Behaviour {
   // Display name shown in a slot ("" when empty or out of range).
   std::string SlotName(int slot) const;
   std::vector<std::string> SlotNames() const;
+  // Item names in the bar, slot 0 first; the selected slot (-1 when none).
+  const std::vector<std::string>& BarItems() const { return bar_; }
+  int SelectedSlot() const { return selected_; }
   // Item names of the carried list, in order.
   static std::vector<std::string> CarriedNames(const std::string& getItems);
   // The record flag a pick-up of `name` sets: "isGet" + the name ("isGetWrench"); the
@@ -104,13 +110,12 @@ class ItemManager : public lr::Behaviour {
 
  private:
   lr::GameObject* Slot(int i) const;
-  void SetSlotPicture(int i, const std::string& displayName);  // "" empties and hides
-  void SetHighlight(int i, bool on);
-  bool Highlighted(int i) const;
-  int FilledCount() const;
-  int FindSlot(const std::string& displayName) const;
+  // Every slot from the model: its picture, shown when filled, the selected one highlighted;
+  // SelectItem follows.
+  void Draw();
+  // The slot holding item `name` (the first one), -1 when none.
+  int FindItem(const std::string& name) const;
   void PlaceInBar(const std::string& name);
-  void RemoveFromBar(const std::string& displayName);
   void AppendRecord(const std::string& name);
   bool RemoveRecord(const std::string& name);
   void ReplaceRecord(const std::string& before, const std::string& after);
@@ -132,4 +137,6 @@ class ItemManager : public lr::Behaviour {
   };
   int batchDepth_ = 0;
   bool batchDirty_ = false;
+  std::vector<std::string> bar_;  // item names, slot 0 first, at most kSlots
+  int selected_ = -1;
 };
