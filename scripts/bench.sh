@@ -6,6 +6,7 @@
 #   save      one save of a full record against a bare write, flush and rename
 #   headless  headless frame rate of the real room (and of the synthetic scene)
 #   window    window frame time of the demo scene
+#   frame     every viewpoint of the real room drawn at 750x1334 against a clear-only frame
 #   demo-start, demo-memory   the same two of the demo scene
 #
 #   scripts/bench.sh [all|SUBCOMMAND...]
@@ -20,7 +21,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 RUNS="${RUNS:-7}"
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j2 --target lockroom bench_headless bench_window bench_game >/dev/null
+cmake --build "$BUILD_DIR" -j2 --target lockroom bench_headless bench_window bench_game bench_frame >/dev/null
 BIN="$BUILD_DIR/lockroom"
 TMP="$(mktemp -d /tmp/lockroom_bench.XXXXXX)"
 XVFB_PID=""
@@ -74,6 +75,12 @@ bench_save() {
   game save 200
 }
 
+bench_frame() {
+  need_display
+  echo "== room frame time, every viewpoint (DISPLAY=$DISPLAY)"
+  "$BUILD_DIR/tools/bench_frame" "${FRAMES:-12}" 2> >(grep -v '^ALSA lib\|^AL lib\|no sound device' >&2)
+}
+
 bench_game_headless() {
   echo "== headless frame rate, real game"
   game headless 100000
@@ -124,7 +131,7 @@ bench_demo_memory() {
   grep -q 'first frame drawn' "$TMP/mem.err" || echo "  (warning: no frame was drawn)"
 }
 
-usage() { echo "usage: scripts/bench.sh [all|idle|start|memory|save|headless|window|demo-start|demo-memory]..." >&2; exit 2; }
+usage() { echo "usage: scripts/bench.sh [all|idle|start|memory|save|headless|window|frame|demo-start|demo-memory]..." >&2; exit 2; }
 
 run_one() {
   case "$1" in
@@ -134,9 +141,10 @@ run_one() {
     save) bench_save ;;
     headless) bench_game_headless; bench_headless ;;
     window) bench_window ;;
+    frame) bench_frame ;;
     demo-start) bench_start demo_index.json ;;
     demo-memory) bench_demo_memory ;;
-    all) for w in idle start memory save headless window demo-start demo-memory; do run_one "$w"; done ;;
+    all) for w in idle start memory save headless window frame demo-start demo-memory; do run_one "$w"; done ;;
     *) usage ;;
   esac
 }

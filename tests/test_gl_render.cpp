@@ -679,3 +679,47 @@ TEST_F(GlRender, BakedBoxShowsItsLightMap) {
   EXPECT_GT(p[0], 200);  // the live light
   EXPECT_NEAR(p[0], p[1], 4);
 }
+
+// A press shows without sound: the real game, at the lock's close-up, shot before a tap, the
+// frame after it and once the key is back. Several per cent of the picture change while
+// pressed, and it comes back.
+TEST_F(GlRender, KeyPressesShowInTheCloseUp) {
+  struct Case {
+    const char* view;
+    const char* tap;
+    double least;  // per cent of the picture; a key that lights up changes its whole face
+    bool returns;  // false where the press changes what the key shows (a colour, a digit)
+  } cases[] = {
+      {"LRBtn_Before", "LRBtn_Tap:1", 2.0, true},      {"LRBtn_Before", "LRBtn_Tap:2", 2.0, true},
+      {"ColorBtn_Before", "ColorBtn_Tap:1", 2.0, false}, {"ShelfBtn", "ShelfBtn_Tap:1", 1.5, false},
+      {"NoBtn", "NoBtn_Tap:1", 1.0, false},            {"WindowStarBtn", "WinStarBtn_Tap:1", 0.7, true},
+  };
+  auto changed = [](const Image& a, const Image& b) {
+    if (a.w != b.w || a.h != b.h || a.w == 0) return -1.0;
+    size_t n = 0;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; ++x) {
+        const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++n;
+      }
+    return 100.0 * double(n) / (double(a.w) * a.h);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tap);
+    fs::path d = *dir_ / (std::string("press_") + c.view);
+    std::string rest = (d / "rest.png").string(), down = (d / "down.png").string(), back = (d / "back.png").string();
+    std::ofstream(*dir_ / "press.txt") << "goto " << c.view << "\nwait 1\nshot " << rest << "\ntap " << c.tap
+                                       << "\nframes 1\nshot " << down << "\nwait 1\nshot " << back << "\n";
+    std::string cmd = std::string("'") + LOCKROOM_BIN + "' --script '" + (*dir_ / "press.txt").string() +
+                      "' --data-dir '" + (d / "data").string() + "' >'" + (d / "out.txt").string() + "' 2>/dev/null";
+    fs::create_directories(d);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Image a, b, r;
+    ASSERT_TRUE(ReadImage(rest, &a.w, &a.h, &a.px));
+    ASSERT_TRUE(ReadImage(down, &b.w, &b.h, &b.px));
+    ASSERT_TRUE(ReadImage(back, &r.w, &r.h, &r.px));
+    EXPECT_GT(changed(a, b), c.least) << "the pressed key must read from the picture";
+    if (c.returns) EXPECT_LT(changed(a, r), 0.5) << "and the key comes back";
+    std::printf("  %s: %.1f%% of the picture changes while pressed\n", c.tap, changed(a, b));
+  }
+}

@@ -165,8 +165,12 @@ TEST_F(Room1, LRCabinetSolvesOnTheLastPressOfTheRouteAndShowsCard3) {
   // Push feedback: the key goes 5 mm into the cabinet (its own -z is -x here) and comes back.
   EXPECT_NEAR(WorldPos("Room1/LRCabinet/L").x, rest.x, 1e-4) << "the earlier presses have come back";
   Drain();
+  lr::Renderer* key = app_->engine->scene.Find("Room1/LRCabinet/R")->renderer.get();
+  const lr::vec4 up = key->material.color;
   Tap("LRBtn_Tap:2");
   EXPECT_NEAR(WorldPos("Room1/LRCabinet/R").x, rest.x - 0.005f, 1e-4);
+  // The pressed key darkens as well: a press reads with the sound off.
+  EXPECT_LT(key->material.color.r, up.r * 0.6f);
   EXPECT_EQ(Status("LRBtn_Judge"), "12112");
   EXPECT_TRUE(Rec("isClearLRBtn"));
   EXPECT_TRUE(SavedRecord()["isClearLRBtn"].get<bool>()) << "saved at the success";
@@ -176,6 +180,7 @@ TEST_F(Room1, LRCabinetSolvesOnTheLastPressOfTheRouteAndShowsCard3) {
   EXPECT_FALSE(Active("Room1/LRCabinet/Card3"));
   Wait(0.2);
   EXPECT_NEAR(WorldPos("Room1/LRCabinet/R").x, rest.x, 1e-4);
+  EXPECT_EQ(key->material.color, up) << "and its colour comes back with it";
 
   Wait(3.7);  // Aft1 at 1.5 s glides to LRBtn_After; Aft2 at 3.8 s opens the cabinet
   EXPECT_EQ(Steps("LRBtn_Judge."), (std::vector<std::string>{"LRBtn_Judge.Aft1", "LRBtn_Judge.Aft2"}));

@@ -1,6 +1,7 @@
 #include "puzzles/PuzzleMechanics.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <set>
 
@@ -827,8 +828,8 @@ void DialTapCore::RegisterDialSteps(lr::Behaviour* self) {
 void DialTapCore::AfterPress() {
   {
     switch (row_->feedback) {
-      case Feedback::Push: Push(0.005f); break;
-      case Feedback::DeepPush: Push(0.01f); break;
+      case Feedback::Push: Push(0.005f), Darken(false); break;
+      case Feedback::DeepPush: Push(0.01f), Darken(false); break;
       case Feedback::Light:
         if (Act) Act->SetActive(false);
         break;
@@ -885,11 +886,29 @@ void DialTapCore::Push(float dz) {
   g->SetWorldPosition(g->WorldPosition() + g->WorldRotation() * lr::vec3(0, 0, dz));
 }
 
+void DialTapCore::Darken(bool on) {
+  for (auto& [r, c] : lit_) r->material.color = c;
+  lit_.clear();
+  if (!on || !self_ || !self_->gameObject) return;
+  std::function<void(lr::GameObject*)> walk = [&](lr::GameObject* g) {
+    if (g->renderer) {
+      lit_.push_back({g->renderer.get(), g->renderer->material.color});
+      // Light keys go dark; dark ones (a key cap on a black bezel) light up instead.
+      lr::vec4& c = g->renderer->material.color;
+      lr::vec3 rgb(c);
+      float luma = 0.3f * rgb.r + 0.59f * rgb.g + 0.11f * rgb.b;
+      c = lr::vec4(luma > 0.3f ? rgb * 0.55f : rgb + (lr::vec3(1.0f) - rgb) * 0.35f, c.a);
+    }
+    for (auto* k : g->children) walk(k);
+  };
+  walk(self_->gameObject);
+}
+
 void DialTapCore::PressFeedback() {
   switch (row_->feedback) {
     case Feedback::None: return;
-    case Feedback::Push: Push(-0.005f); break;
-    case Feedback::DeepPush: Push(-0.01f); break;
+    case Feedback::Push: Push(-0.005f), Darken(true); break;
+    case Feedback::DeepPush: Push(-0.01f), Darken(true); break;
     case Feedback::Light:
       if (Act) Act->SetActive(true);
       break;

@@ -391,7 +391,11 @@ class DialTapCore {
 
  private:
   void Push(float dz);
+  // A pushed key also darkens (a dark one lights) until it returns, so that a press reads
+  // without sound.
+  void Darken(bool on);
   float ReturnSeconds() const;
+  std::vector<std::pair<lr::Renderer*, lr::vec4>> lit_;
   const LockRow* row_;
   lr::Behaviour* self_ = nullptr;
   std::string judgeType_;

@@ -61,12 +61,13 @@ void Digit(Canvas& cv, lr::Font& font, int d) {
   Text(cv, font, std::to_string(d), {48, 74}, 104, Hex("#ffcf5a"));
 }
 
+// A tall key cap (2:3), so that a finger has room and a lit key reads across the close-up.
 void Key(Canvas& cv, int sym, bool lit) {
   Background(cv, lit ? Hex("#c48a1c") : Hex("#8c8578"));
-  Shape cap = RRect({64, 64}, 58, 58, 14);
+  Shape cap = RRect({64, 96}, 58, 90, 14);
   cv.Fill(cap, VGrad(cap, lit ? Hex("#ffd45c") : Hex("#ece6d8"), 0.15f, -0.1f));
   cv.Stroke(cap, 3, lit ? Hex("#fff1b8") : Hex("#faf7ef"));
-  cv.Fill(Symbol(sym, {64, 66}, 30), lit ? Hex("#3a2a08") : kInk);
+  cv.Fill(Symbol(sym, {64, 98}, 32), lit ? Hex("#3a2a08") : kInk);
 }
 
 void LRKey(Canvas& cv, bool right) {
@@ -245,8 +246,8 @@ std::vector<Picture> Pictures() {
   std::vector<Picture> out;
   for (int d = 0; d <= 9; ++d) out.push_back({"digit_" + std::to_string(d), 96, 144, [d](Canvas& c, lr::Font& f) { Digit(c, f, d); }});
   for (int s = 0; s < 4; ++s) {
-    out.push_back({"key_" + std::to_string(s), 128, 128, [s](Canvas& c, lr::Font&) { Key(c, s, false); }});
-    out.push_back({"key_" + std::to_string(s) + "_lit", 128, 128, [s](Canvas& c, lr::Font&) { Key(c, s, true); }});
+    out.push_back({"key_" + std::to_string(s), 128, 192, [s](Canvas& c, lr::Font&) { Key(c, s, false); }});
+    out.push_back({"key_" + std::to_string(s) + "_lit", 128, 192, [s](Canvas& c, lr::Font&) { Key(c, s, true); }});
   }
   out.push_back({"lr_left", 128, 128, [](Canvas& c, lr::Font&) { LRKey(c, false); }});
   out.push_back({"lr_right", 128, 128, [](Canvas& c, lr::Font&) { LRKey(c, true); }});

@@ -110,6 +110,26 @@ const char* kPanel = "#615950";
 const char* kPanelDark = "#3c3732";
 const char* kBezel = "#2a2623";
 
+// ------------------------------------------------------------------ status lamps
+
+// A lock's status lamp on a wall-facing (+x) panel: a round lens in a dark bezel, amber while
+// the lock waits and green once it opens (the judge swaps its Before for its After).
+J LampBezel(V3 at) {
+  J b = Box("LampBezel", at, {0.032, 0.006, 0.032}, kBezel);
+  b["shape"] = "cylinder";
+  b["rot"] = Vec({0, 0, 90});
+  return b;
+}
+void StatusLamp(J& before, J& after, V3 at) {
+  for (int k = 0; k < 2; ++k) {
+    J l = Box("StatusLamp", at + V3{0.004, 0, 0}, {0.022, 0.006, 0.022}, k ? "#59f29a" : "#ffb347");
+    l["shape"] = "cylinder";
+    l["rot"] = Vec({0, 0, 90});
+    l["unlit"] = true;
+    Add(k ? after : before, l);
+  }
+}
+
 // ------------------------------------------------------------------ west-wall cabinets
 
 // The body of a cabinet with a compartment under its control panel; zc is its centre,
@@ -128,9 +148,7 @@ void CabinetBody(J& g, double zc, double c0, double c1, const char* kCab) {
   // The control panel the buttons sit on.
   Add(g, BoxE("Bezel", {x1, x1 + 0.012, 1.04, 1.33, zc - 0.175, zc + 0.175}, kPanel));
   Add(g, BoxE("Panel", {x1 + 0.012, x1 + 0.024, 1.055, 1.315, zc - 0.16, zc + 0.16}, kPanelDark));
-  // A small lamp at the panel's corner: the device is live.
-  J led = BoxE("Led", {x1 + 0.024, x1 + 0.03, 1.285, 1.3, zc + 0.125, zc + 0.14}, "#ffc34d");
-  Add(g, Glow(led, "#a06a10"));
+  Add(g, LampBezel({x1 + 0.027, 1.2925, zc + 0.1325}));
 }
 
 // Closed compartment door (Before) and the same door swung open on its south hinge (After).
@@ -203,6 +221,7 @@ J LRCabinet() {
   J before = Node("Before");
   J after = Node("After");
   CompartmentDoors(before, after, c0, c1);
+  StatusLamp(before, after, {139.027, 1.2925, zc + 0.1325});
   Add(before, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "LRBtn_Before"));
   Add(after, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "LRBtn_After"));
   Add(g, before);
@@ -246,6 +265,7 @@ J ColorCabinet() {
   J before = Node("Before");
   J after = Node("After");
   CompartmentDoors(before, after, c0, c1);
+  StatusLamp(before, after, {139.027, 1.2925, zc + 0.1325});
   Add(before, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "ColorBtn_Before"));
   Add(after, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "ColorBtn_After"));
   Add(g, before);
@@ -263,8 +283,7 @@ J MeterPanel() {
           {"Pie", "Room1/MeterPanel/Pie"}});
   Add(g, BoxE("Plate", {138.5, 138.62, 0.98, 1.56, -52.5, -51.9}, kPanel));
   Add(g, BoxE("Face", {138.62, 138.628, 1.0, 1.54, -52.48, -51.92}, "#887d70"));
-  Add(g, BoxE("Lamp", {138.628, 138.634, 1.49, 1.515, -52.225, -52.195}, "#7fe0a0"));
-  Glow(g["children"].back(), "#1f6a3a");
+  Add(g, LampBezel({138.631, 1.5025, -52.21}));
   const double zs[3] = {-52.41, -52.21, -52.01};
   for (int i = 0; i < 3; ++i) {
     const std::string base = "Room1/MeterPanel/Meter" + std::to_string(i);
@@ -311,6 +330,7 @@ J MeterPanel() {
   Add(flap, Tex(flapLock, "lock"));
   Add(before, flap);
   J after = Node("After");
+  StatusLamp(before, after, {138.631, 1.5025, -52.21});
   Add(after, BoxE("FlapOpen", {138.9, 139.156, 0.556, 0.572, -52.678, -51.722}, "#e6d8bb"));
   Add(g, before);
   Add(g, Off(after));
@@ -533,7 +553,7 @@ J NoBtnLock() {
     const std::string base = "Room1/NoBtnLock/Keypad/Key" + std::to_string(i);
     J key = Node("Key" + std::to_string(i));
     Pos(key, {-0.1035 + 0.069 * i, 0, -0.026});
-    Collider(key, {0.064, 0.26, 0.03}, {0, -0.01, 0});
+    Collider(key, {0.064, 0.28, 0.03}, {0, -0.02, 0});
     std::vector<std::string> digits;
     for (int d = 0; d <= 9; ++d) {
       J dig = Box("D" + std::to_string(d), {0, 0.065, -0.0005}, {0.054, 0.085, 0.002}, "#ffffff");
@@ -542,9 +562,9 @@ J NoBtnLock() {
       Add(key, dig);
       digits.push_back(base + "/D" + std::to_string(d));
     }
-    J def = Box("Def", {0, -0.06, -0.006}, {0.056, 0.056, 0.016}, "#ffffff");
+    J def = Box("Def", {0, -0.1, -0.006}, {0.062, 0.093, 0.016}, "#ffffff");
     Add(key, Tex(def, "key_" + std::to_string(i)));
-    J act = Box("Act", {0, -0.06, -0.001}, {0.056, 0.056, 0.006}, "#ffffff");
+    J act = Box("Act", {0, -0.1, -0.001}, {0.062, 0.093, 0.006}, "#ffffff");
     Tex(act, "key_" + std::to_string(i) + "_lit");
     Glow(act, "#4a3a08");
     Add(key, Off(act));
