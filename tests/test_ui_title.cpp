@@ -443,3 +443,33 @@ TEST(UiTitle, MissingPicturesFallBackToPlainLabelledButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window backend that keeps the icon it is given.
+struct IconWindow : shelltest::RecordingBackend {
+  bool IsWindow() const override { return true; }
+  bool ShowsIcon() const override { return true; }
+  void SetIcon(const lr::Picture& p) override { icons.push_back({p.w, p.h}); }
+  std::vector<std::pair<int, int>> icons;
+};
+
+}  // namespace
+
+TEST(UiTitle, TheWindowGetsTheGeneratedIconAtEveryLaunch) {
+  const auto dir = shelltest::FreshDir("ui-icon");
+  lr::AppOptions o;
+  o.dataDir = dir.string();
+  o.assetsDir = LOCKROOM_TEST_ASSETS;
+  o.headless = true;
+  lr::App app(o, [] { return lr::MakeGame(); });
+  auto backend = std::make_unique<IconWindow>();
+  IconWindow* window = backend.get();
+  app.backend = std::move(backend);
+  app.Launch();
+  ASSERT_EQ(window->icons.size(), 1u);
+  EXPECT_EQ(window->icons[0], std::make_pair(192, 192)) << "the picture of 02_UI/AppIcon";
+  app.Restart();
+  EXPECT_EQ(window->icons.size(), 2u);
+  app.Shutdown();
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Puts the static site together: the page, the module, the data packs, the CJK font cut
-down to the glyphs the game draws, the app icons, the manifest and the service worker.
+down to the glyphs the game draws, the app icons (made by the interface generator), the
+manifest and the service worker.
 
     make_site.py ASSETS BUILD_WEB SITE
 
@@ -11,19 +12,18 @@ only the language being played.
 """
 import hashlib
 import json
-import math
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
 
 FONT_SRC = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc'
 FONT_DST = FONT_SRC  # the game looks for the font where Debian puts it
 LANG_RE = re.compile(r'^(02_UI|05_Story)/.+_(ja|en|ch|ko|other)\.[a-z0-9]+$')
 SKIP_DIRS = {'ui_src', 'hint_src'}  # generator sources, not read by the game
+# The interface generator's app icons: the site's own files, not the game's data.
+ICONS = {'02_UI/AppIcon.png': 'icon-192.png', '02_UI/AppIcon_512.png': 'icon-512.png'}
 
 
 def pack_of(rel):
@@ -36,7 +36,9 @@ def asset_files(assets):
         dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS)
         for f in sorted(files):
             full = os.path.join(root, f)
-            yield os.path.relpath(full, assets).replace(os.sep, '/'), full
+            rel = os.path.relpath(full, assets).replace(os.sep, '/')
+            if rel not in ICONS:
+                yield rel, full
 
 
 def drawn_text(assets):
@@ -70,57 +72,6 @@ def subset_font(text, out_path, work):
     coll = TTCollection()
     coll.fonts = faces
     coll.save(out_path)
-
-
-def png(w, h, rgba_rows):
-    raw = b''.join(b'\x00' + bytes(row) for row in rgba_rows)
-
-    def chunk(tag, data):
-        c = struct.pack('>I', len(data)) + tag + data
-        return c + struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
-
-
-def icon(size):
-    """The app icon: an amber padlock in a porthole on the station's night blue."""
-    def coverage(x, y):
-        # x, y in [-1, 1]; returns (r, g, b) of the topmost shape at the point.
-        bg = (13, 15, 23)
-        d = math.hypot(x, y)
-        col = (24, 32, 52) if d < 0.82 else bg
-        if 0.74 < d < 0.86:
-            col = (70, 92, 128)
-        # shackle: a ring's upper half above the body
-        sd = math.hypot(x, y + 0.08)
-        if y < -0.08 and 0.2 < sd < 0.32:
-            col = (200, 208, 222)
-        elif -0.08 <= y < 0.05 and 0.2 < abs(x) < 0.32:
-            col = (200, 208, 222)
-        # body with rounded corners
-        bx, by = abs(x) - 0.38, abs(y - 0.26) - 0.26
-        if math.hypot(max(bx + 0.06, 0), max(by + 0.06, 0)) + min(max(bx + 0.06, by + 0.06), 0) < 0.06:
-            col = (232, 169, 58)
-            # keyhole
-            if math.hypot(x, y - 0.2) < 0.07 or (abs(x) < 0.03 and 0.2 < y < 0.38):
-                col = (60, 40, 16)
-        return col
-
-    n = 3  # samples per axis
-    rows = []
-    for py in range(size):
-        row = []
-        for px in range(size):
-            acc = [0, 0, 0]
-            for sy in range(n):
-                for sx in range(n):
-                    c = coverage((px + (sx + 0.5) / n) / size * 2 - 1, (py + (sy + 0.5) / n) / size * 2 - 1)
-                    acc[0] += c[0]
-                    acc[1] += c[1]
-                    acc[2] += c[2]
-            row += [round(acc[0] / n / n), round(acc[1] / n / n), round(acc[2] / n / n), 255]
-        rows.append(row)
-    return png(size, size, rows)
 
 
 def main():
@@ -168,9 +119,10 @@ def main():
     for f in ('app.js', 'app.wasm'):
         shutil.copy(os.path.join(build_web, f), os.path.join(site, f))
         digest.update(open(os.path.join(site, f), 'rb').read())
-    for size in (192, 512):
-        with open(os.path.join(site, 'icons', 'icon-%d.png' % size), 'wb') as f:
-            f.write(icon(size))
+    for rel, name in ICONS.items():
+        if not os.path.exists(os.path.join(assets, rel)):
+            sys.exit('make_site: %s is missing from %s (the interface generator makes it)' % (rel, assets))
+        shutil.copy(os.path.join(assets, rel), os.path.join(site, 'icons', name))
     for f in ('index.html', 'lockroom.js', 'app.webmanifest'):
         digest.update(open(os.path.join(site, f), 'rb').read())
     version = digest.hexdigest()[:16]

@@ -21,6 +21,8 @@ static AppOptions g_options;
 const AppOptions& CurrentOptions() { return g_options; }
 
 namespace {
+constexpr const char* kWindowIcon = "02_UI/AppIcon";
+
 class LockroomGame : public Game {
  public:
   void Start(Engine& engine, const AppOptions& options, DriverHooks& hooks) override {
@@ -33,6 +35,11 @@ class LockroomGame : public Game {
     Device::Facts().screenH = area.h;
     SaveLoadSystem::ResetInstance();
     for (auto& f : HookInstallers()) f(engine, hooks);
+    // A missing icon is warned about by the loader; the window then keeps the system's.
+    if (engine.backend && engine.backend->ShowsIcon()) {
+      if (auto icon = engine.resources.LoadPicture(kWindowIcon)) engine.backend->SetIcon(*icon);
+      engine.resources.ForgetPicture(kWindowIcon);
+    }
   }
   void Shutdown() override {
     for (auto& f : ShutdownFns()) f();

@@ -9,6 +9,7 @@
 namespace lr {
 
 struct Clip;
+struct Picture;
 class Resources;
 
 struct InputEvent {
@@ -59,6 +60,9 @@ class Backend {
   // Saves the last drawn frame as a PNG. False when not possible.
   virtual bool Shot(const std::string& path, std::string* error) = 0;
   virtual AudioOut& Audio() = 0;
+  // The window's icon, for a backend whose window shows one (a page has the site's).
+  virtual bool ShowsIcon() const { return false; }
+  virtual void SetIcon(const Picture&) {}
   virtual void Close() {}
 };
 

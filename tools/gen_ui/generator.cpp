@@ -394,22 +394,10 @@ void Sparkle(Ctx& c, Picture& pic, float x, float y, float s, Rgba col) {
   pic.Fill(m, col);
 }
 
-// The title logo: a ringed planet with a keyhole, an optional brand line, the
-// localised name and a subtitle.
-void KindLogo(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
+// The game's emblem: a ringed planet with a keyhole lit from inside, centred at
+// (pcx, pcy) with planet radius r (the ring reaches about 2 r to each side).
+void Emblem(Ctx& c, Picture& pic, float pcx, float pcy, float r) {
   const int W = pic.w, H = pic.h;
-  std::string latin = TextOf(c, entry, "latin", v, false);
-  std::string main = TextOf(c, entry, "main", v);
-  std::string sub = TextOf(c, entry, "sub", v);
-  const float eH = H * 0.29f, gap = H * 0.025f;
-  float latinPx = latin.empty() ? 0 : H * 0.062f;
-  float mainPx = FitPx(c, true, main, v, H * Num(c, entry, "mainScale", 0.36f), W * 0.86f, H * 0.4f, false, 1.f);
-  float subPx = FitPx(c, true, sub, v, H * 0.085f, W * 0.9f, H * 0.12f, false, 1.f);
-  float total = eH + gap + (latin.empty() ? 0 : latinPx + gap) + mainPx + gap * 0.6f + subPx;
-  float y = (H - total) / 2;
-
-  // Emblem.
-  float pcx = W / 2.f, pcy = y + eH / 2, r = eH * 0.4f;
   Rgba navy = Pal(c, "navy900");
   auto ringMask = [&](bool front) {
     Mask m(W, H);
@@ -452,6 +440,26 @@ void KindLogo(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   pic.Fill(hole, VGradient(Pal(c, "amberLight"), Pal(c, "amber"), pcy - r * 0.4f, pcy + r * 0.6f));
   pic.Fill(front.Dilated(r * 0.05f), WithAlpha(navy, 0.9f));
   pic.Fill(front, Pal(c, "amberLight"));
+}
+
+// The title logo: a ringed planet with a keyhole, an optional brand line, the
+// localised name and a subtitle.
+void KindLogo(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
+  const int W = pic.w, H = pic.h;
+  std::string latin = TextOf(c, entry, "latin", v, false);
+  std::string main = TextOf(c, entry, "main", v);
+  std::string sub = TextOf(c, entry, "sub", v);
+  const float eH = H * 0.29f, gap = H * 0.025f;
+  float latinPx = latin.empty() ? 0 : H * 0.062f;
+  float mainPx = FitPx(c, true, main, v, H * Num(c, entry, "mainScale", 0.36f), W * 0.86f, H * 0.4f, false, 1.f);
+  float subPx = FitPx(c, true, sub, v, H * 0.085f, W * 0.9f, H * 0.12f, false, 1.f);
+  float total = eH + gap + (latin.empty() ? 0 : latinPx + gap) + mainPx + gap * 0.6f + subPx;
+  float y = (H - total) / 2;
+
+  // Emblem.
+  float pcx = W / 2.f, pcy = y + eH / 2, r = eH * 0.4f;
+  Rgba navy = Pal(c, "navy900");
+  Emblem(c, pic, pcx, pcy, r);
   y += eH + gap;
 
   TextLook strong{0, WithAlpha(navy, 0.95f), 0, 0, WithAlpha(Pal(c, "shadow"), 0.75f)};
@@ -478,6 +486,20 @@ void KindLogo(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
   strong.shadowDy = subPx * 0.06f;
   strong.shadowBlur = subPx * 0.1f;
   PaintText(pic, s, Solid(Pal(c, "amber")), strong);
+}
+
+// The app's icon (window, home screen): the emblem on a full square of night blue, kept
+// inside the middle 80 % that a home screen may cut to a circle or a rounded square.
+void KindAppIcon(Ctx& c, const json& entry, const Variant& v, Picture& pic) {
+  const int W = pic.w, H = pic.h;
+  Mask all(W, H);
+  all.Add([=](float px, float py) { return std::max(-px, std::max(px - W, std::max(-py, py - H))); },
+          {0, 0, static_cast<float>(W), static_cast<float>(H)});
+  pic.Fill(all, VGradient(Pal(c, "navy700"), Pal(c, "navy900"), 0, static_cast<float>(H)));
+  const float mn = static_cast<float>(std::min(W, H));
+  Mask glow = CircleMask(W, H, W / 2.f, H / 2.f, mn * 0.3f).Blurred(static_cast<int>(mn * 0.08f) + 1);
+  pic.Fill(glow, WithAlpha(Pal(c, "teal"), 0.22f));
+  Emblem(c, pic, W / 2.f, H / 2.f, mn * 0.19f);
 }
 
 // The clear logo of the escape ending.
@@ -756,7 +778,7 @@ using KindFn = void (*)(Ctx&, const json&, const Variant&, Picture&);
 const std::map<std::string, KindFn>& Kinds() {
   static const std::map<std::string, KindFn> k = {
       {"button", KindButton}, {"tile", KindTile},   {"label", KindLabel},     {"toggle", KindToggle},
-      {"logo", KindLogo},     {"clear", KindClear}, {"message", KindMessage}, {"icon", KindIcon},
+      {"logo", KindLogo},     {"clear", KindClear}, {"message", KindMessage}, {"icon", KindIcon}, {"appicon", KindAppIcon},
       {"story", KindStory}};
   return k;
 }

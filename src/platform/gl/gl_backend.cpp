@@ -12,6 +12,7 @@
 #include "platform/gl/gl_audio.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/image_file.h"
+#include "platform/resources.h"
 
 namespace lr {
 namespace {
@@ -120,6 +121,13 @@ class GlBackend : public Backend {
     if (!renderer_->ReadFrame(rgba, &w, &h)) return fail("cannot read the frame back");
     if (!WritePng(path, w, h, rgba)) return fail("cannot write " + path);
     return true;
+  }
+
+  bool ShowsIcon() const override { return true; }
+  void SetIcon(const Picture& pic) override {
+    if (!window_ || pic.w <= 0 || pic.h <= 0 || pic.rgba.size() < size_t(pic.w) * size_t(pic.h) * 4) return;
+    GLFWimage image{pic.w, pic.h, const_cast<unsigned char*>(pic.rgba.data())};
+    glfwSetWindowIcon(window_, 1, &image);
   }
 
   AudioOut& Audio() override {
