@@ -11,13 +11,20 @@
   const notice = document.getElementById('notice');
   const params = new URLSearchParams(location.search);
   const SAVE_DIR = '/save';
+  // Where the start has got to, with times: what a stuck start is waiting for.
+  const stages = window.lockroomStage = [];
+  function stage(name) { stages.push(name + '@' + Math.round(performance.now())); }
+  // The module's last messages, for a report of what went wrong.
+  const lines = window.lockroomLog = [];
+  function keep(t) { lines.push(String(t)); if (lines.length > 40) lines.shift(); }
 
   // ---- screen, platform, language
   function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 3); }
   function fitCanvas() {
     const r = pixelRatio();
-    const w = Math.max(1, Math.round(canvas.clientWidth * r));
-    const h = Math.max(1, Math.round(canvas.clientHeight * r));
+    // A page not laid out yet (a hidden tab, a window being made) has no size: the window's.
+    const w = Math.max(16, Math.round((canvas.clientWidth || window.innerWidth || 390) * r));
+    const h = Math.max(16, Math.round((canvas.clientHeight || window.innerHeight || 844) * r));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
@@ -65,9 +72,38 @@
   // ---- notices and progress
   function showNotice(text) { notice.textContent = text; notice.hidden = false; }
   function hideNotice() { notice.hidden = true; }
+  // A line over the game that does not stop play, gone after a while.
+  let toastTimer = 0;
+  function toast(text) {
+    const t = document.getElementById('toast');
+    t.textContent = text;
+    t.hidden = false;
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(() => { t.hidden = true; }, 8000);
+  }
+  function megabytes(n) { return (n / 1e6).toFixed(1); }
   function setProgress(done, total) {
     progress.style.width = (total ? Math.min(100, 100 * done / total) : 0) + '%';
+    status.textContent = 'Loading… ' + megabytes(done) + ' of ' + megabytes(total) + ' MB';
   }
+  // What the game needs of the browser, checked before anything is downloaded.
+  function missingFeature() {
+    if (typeof WebAssembly !== 'object') return 'WebAssembly is not available';
+    const probe = document.createElement('canvas');
+    if (!probe.getContext('webgl2')) return 'WebGL 2 is not available (it may be turned off in the settings)';
+    return null;
+  }
+  const missing = missingFeature();
+  if (missing) {
+    loading.hidden = true;
+    showNotice('The game cannot start in this browser: ' + missing + '.');
+    return;
+  }
+
+  // ---- the page never scrolls, zooms or selects: pinch, double tap, ctrl+wheel, long press
+  for (const ev of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'])
+    document.addEventListener(ev, (e) => { if (e.target !== memo) e.preventDefault(); }, { passive: false });
+  document.addEventListener('wheel', (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
   // ---- data packs: fetched at once, in parallel with the module
   function fetchWithProgress(url, onBytes) {
@@ -118,45 +154,107 @@
   }
 
   // ---- the save folder in IndexedDB
-  let mounted = false, syncing = false, syncAgain = false;
+  // Flushing writes the folder's difference to the stored one, removals included: a folder
+  // that could not be read from storage is never flushed, so it cannot erase what is there.
+  let mounted = false, syncing = false, syncAgain = false, flushWarned = false;
   function flushSaves() {
     if (!mounted) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     Module.FS.syncfs(false, (err) => {
       syncing = false;
-      if (err) console.error('lockroom: saving to the browser storage failed:', err);
+      if (err) {
+        console.error('lockroom: saving to the browser storage failed:', err);
+        if (!flushWarned) toast('Progress could not be stored in this browser (is its storage full?). Play goes on; the game tries again at the next save.');
+        flushWarned = true;
+      }
       if (syncAgain) { syncAgain = false; flushSaves(); }
-      else window.lockroomSaved = (window.lockroomSaved || 0) + 1;
+      else if (!err) { flushWarned = false; window.lockroomSaved = (window.lockroomSaved || 0) + 1; }
     });
   }
   function mountSaves(FS) {
     FS.mkdirTree(SAVE_DIR);
     FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
     // Every save ends with a rename over the save file: flush the folder after each one.
+    // A damaged save is renamed aside by the game (".bad-" and its time) and a new one begun.
     const rename = FS.rename;
     FS.rename = function (from, to) {
       const r = rename.apply(this, arguments);
-      if (String(to).startsWith(SAVE_DIR + '/')) flushSaves();
+      if (String(to).startsWith(SAVE_DIR + '/')) {
+        if (/\.bad-/.test(String(to))) toast('The saved progress in this browser was damaged and could not be read. It is kept aside; a new game begins.');
+        flushSaves();
+      }
       return r;
     };
   }
+  const NO_STORAGE = 'This browser does not let the game keep progress (its storage is off or unreadable). ' +
+                     'You can play, but progress is not kept after the page closes.';
+  function readSaves(FS, done) {
+    FS.syncfs(true, (err) => {
+      if (err) {
+        console.error('lockroom: the browser storage could not be read:', err);
+        toast(NO_STORAGE);
+      } else {
+        mounted = true;
+        // Ask the browser not to clear the save when space runs low (granted or not, it is kept as long as the browser allows).
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      }
+      stage('saves read');
+      done();
+    });
+  }
 
   // ---- one tab at a time: the later one waits and says why
+  // The save folder's lock is held for the page's lifetime. A lock that is still held when
+  // this page starts belongs to a live tab or to a page that has just gone (an engine may
+  // release a reloaded page's locks late, or keep them for a page in its history cache).
+  // A live tab answers on the channel; an unanswered lock is taken over. A tab whose lock
+  // is taken stops writing saves and says so, so two tabs never write over each other.
+  const LOCK = 'lockroom-save-folder';
+  let lockLost = false;
   function takeTabLock(granted) {
     if (!navigator.locks || !navigator.locks.request) { granted(); return; }
     let have = false;
-    const t = setTimeout(() => {
-      if (!have) showNotice('Lockroom is already open in another tab or window. Close it there and the game continues here.');
-    }, 1500);
-    navigator.locks.request('lockroom-save-folder', () => {
+    const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('lockroom') : null;
+    let answered = false;
+    if (channel) {
+      channel.onmessage = (e) => {
+        if (e.data === 'who' && have && !lockLost) channel.postMessage('here');
+        else if (e.data === 'here') answered = true;
+      };
+    }
+    const hold = () => {
+      if (have) return Promise.resolve();
       have = true;
-      clearTimeout(t);
       hideNotice();
       granted();
       return new Promise(() => {});  // held for the page's lifetime
-    });
+    };
+    const lost = (err) => {
+      if (!have || lockLost) return;
+      lockLost = true;
+      mounted = false;  // no more writes from this tab
+      console.warn('lockroom: the save folder was taken by another tab:', err && err.name);
+      showNotice('Lockroom was opened in another tab or window. Reload this page to play here.');
+    };
+    navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+      if (lock) return hold();
+      stage('lock held');
+      if (channel) channel.postMessage('who');
+      setTimeout(() => {
+        if (channel && !answered) {
+          stage('lock taken over');
+          navigator.locks.request(LOCK, { steal: true }, hold).catch(lost);
+          return;
+        }
+        showNotice('Lockroom is already open in another tab or window. Close it there and the game continues here.');
+        navigator.locks.request(LOCK, hold).catch(lost);
+      }, 1000);
+      return undefined;
+    }).catch(lost);
   }
+  // A page brought back from the browser's history cache starts again, reading the save anew.
+  window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
 
   // ---- sound: browsers hold audio until a gesture; pause it while the page is hidden
   let gestured = false;
@@ -209,10 +307,24 @@
       memo.style.display = 'none';
     },
     firstFrame() {
+      stage('title');
       loading.hidden = true;
       window.lockroomTitleAt = performance.now();
     },
-    fatal(text) { showNotice('The game cannot start in this browser: ' + text); },
+    // A link of the game: a new tab without access to this page (noopener), http(s) only.
+    openLink(url) {
+      if (!/^https?:\/\/[^\/?#@:]/.test(url)) return false;
+      const a = document.createElement('a');
+      a.href = url;
+      a.target = '_blank';
+      a.rel = 'noopener noreferrer';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      window.lockroomOpened = (window.lockroomOpened || []).concat([url]);
+      return true;
+    },
+    fatal(text) { loading.hidden = true; showNotice('The game cannot start in this browser: ' + text); },
   };
 
   function leaving() {
@@ -235,22 +347,29 @@
     canvas,
     lockroom,
     arguments: gameArguments(),
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+    print: (t) => { keep(t); console.log(t); },
+    printErr: (t) => { keep(t); console.warn(t); },
     preRun: [function () {
       const FS = Module.FS;
       Module.addRunDependency('tab');
+      stage('lock?');
       takeTabLock(() => {
-        mountSaves(FS);
+        stage('lock');
         // The stored save is read before the title decides whether to offer Continue.
-        FS.syncfs(true, (err) => {
-          if (err) console.error('lockroom: the browser storage could not be read:', err);
-          mounted = true;
-          Module.removeRunDependency('tab');
-        });
+        const started = () => Module.removeRunDependency('tab');
+        try {
+          mountSaves(FS);
+        } catch (e) {
+          console.error('lockroom: no browser storage:', e);
+          toast(NO_STORAGE);
+          started();
+          return;
+        }
+        readSaves(FS, started);
       });
       Module.addRunDependency('data');
       dataReady.then((packs) => {
+        stage('data');
         installPacks(FS, packs);
         Module.removeRunDependency('data');
       }, (err) => {
@@ -258,7 +377,7 @@
       });
     }],
   };
-  Module.onRuntimeInitialized = function () { status.textContent = 'Starting…'; };
+  Module.onRuntimeInitialized = function () { stage('runtime'); status.textContent = 'Starting…'; };
 
   // Tests reach the game's script driver through one function; players never see it.
   if (params.has('test')) {

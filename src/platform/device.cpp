@@ -11,6 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace lr {
 
 DeviceFacts& Device::Facts() {
@@ -197,6 +201,10 @@ bool Device::OpenURL(const std::string& url) {
     std::fprintf(stderr, "warning: refused to open an address that is not a plain http(s) link\n");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser: a new tab that has no hold on the game's page (the page's script).
+  return EM_ASM_INT({ return Module.lockroom && Module.lockroom.openLink(UTF8ToString($0)) ? 1 : 0; }, url.c_str()) != 0;
+#else
   int pipefd[2];
   if (::pipe2(pipefd, O_CLOEXEC) != 0) return false;
   const pid_t child = ::fork();
@@ -235,6 +243,7 @@ bool Device::OpenURL(const std::string& url) {
   }
   ::close(pipefd[0]);
   return launched;
+#endif
 }
 
 }  // namespace lr

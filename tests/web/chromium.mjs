@@ -1,5 +1,6 @@
 // The web build's browser test in headless Chromium (the system's), driven by playwright-core.
 //   node tests/web/chromium.mjs http://127.0.0.1:PORT OUT_DIR
+import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { runFlow } from './flow.mjs';
@@ -27,6 +28,37 @@ try {
     type: (text) => page.keyboard.insertText(text),
     screenshot: (name) => page.screenshot({ path: path.join(out, 'chromium-' + name) }),
   }, base, (line) => console.log('chromium: ' + line));
+
+  // A second tab waits and says why; it starts once the first is closed. Neither writes
+  // over the other's save meanwhile.
+  const second = await context.newPage();
+  second.on('pageerror', (e) => console.log('chromium: second tab: page error: ' + e.message));
+  await second.goto(base + '/?test');
+  await second.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 30000 });
+  const said = await second.evaluate(() => document.getElementById('notice').textContent);
+  assert.match(said, /already open in another tab/, 'the second tab says why it waits');
+  assert.equal(await second.evaluate(() => window.lockroomTitleAt || 0), 0, 'the second tab has not started');
+  await page.close();
+  await second.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  assert.equal(await second.evaluate(() => document.getElementById('notice').hidden), true, 'the notice is gone');
+  console.log('chromium: a second tab waited (' + said + ') and started when the first closed');
+
+  // A lock left behind by a page that no longer answers (as an engine may keep a reloaded
+  // page's): the game takes it over and starts; the holder learns that it lost it.
+  await second.close();
+  const stale = await context.newPage();
+  await stale.goto(base + '/app.webmanifest');
+  await stale.evaluate(() => {
+    window.__lost = null;
+    navigator.locks.request('lockroom-save-folder', () => new Promise(() => {})).catch((e) => { window.__lost = e.name; });
+  });
+  const third = await context.newPage();
+  await third.goto(base + '/?test');
+  await third.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  assert.equal(await stale.evaluate(() => window.__lost), 'AbortError', 'the old holder lost the lock');
+  const stages = await third.evaluate(() => window.lockroomStage.join(' '));
+  assert.match(stages, /lock taken over/);
+  console.log('chromium: a lock left behind was taken over: ' + stages);
   console.log('chromium: passed');
 } catch (e) {
   failed = true;

@@ -29,6 +29,19 @@ export async function runFlow(b, base, log) {
   } catch (e) {
     // What the game was doing, for the report.
     try {
+      log('page at failure: ' + JSON.stringify(await b.evaluate(`(() => ({
+        notice: document.getElementById('notice').hidden ? null : document.getElementById('notice').textContent,
+        status: document.getElementById('status').textContent,
+        loading: !document.getElementById('loading').hidden,
+        calledRun: !!(window.Module && Module.calledRun),
+        controller: !!(navigator.serviceWorker && navigator.serviceWorker.controller),
+        stage: window.lockroomStage || null,
+        visibility: document.visibilityState,
+        url: location.href,
+        log: window.lockroomLog || null,
+        args: window.Module && Module.arguments,
+        canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+      }))()`)));
       for (const c of ['get view', 'get lang', 'get blocker', 'get active StoryPanel', 'get steps'])
         log('at failure: ' + JSON.stringify(await b.evaluate('window.lockroomDriver(' + JSON.stringify(c) + ')')).slice(0, 600));
       await b.screenshot('failure.png');
@@ -169,4 +182,25 @@ async function play(b, base, log) {
   }, 5000);
   assert.equal(shown, MEMO, 'the page field shows the saved memo');
   log('memo kept: ' + shown);
+
+  // 6. A save damaged in the browser's storage: set aside (kept, not erased), the player
+  // told, and the title offers a new game.
+  await b.evaluate(`(() => {
+    window.__stored = 0;
+    Module.FS.writeFile('/save/gameSaveData.json', '{"isClearLRBtn": tr');
+    Module.FS.syncfs(false, (err) => { window.__stored = err ? -1 : 1; });
+    return 1;
+  })()`);
+  await until('the damaged save stored', async () => ({ done: (await b.evaluate('window.__stored')) === 1 }), 5000);
+  await b.reload();
+  await waitTitle();
+  const after = await b.evaluate(`(() => ({ files: Module.FS.readdir('/save'),
+    toast: document.getElementById('toast').hidden ? '' : document.getElementById('toast').textContent }))()`);
+  log('after a damaged save: ' + JSON.stringify(after));
+  assert.ok(after.files.some((f) => f.startsWith('gameSaveData.json.bad-')), 'the damaged save is kept aside: ' + after.files);
+  assert.match(after.toast, /damaged/, 'the player is told');
+  assert.notEqual(await record('isClearLRBtn'), true, 'the game goes on from a fresh record');
+  await press('BtnTitle_Start');
+  await until('a new game', async () => ({ done: (await driver('get ui BtnStory_Close')).value?.visible === true }), 15000);
+  log('a new game after the damaged save');
 }

@@ -186,6 +186,7 @@ class WebBackend : public Backend {
     else if (k == "Enter") key = Keys::Enter;
     else if (k == "Backspace") key = Keys::Backspace;
     else if (k == "Tab") key = Keys::Tab;
+    else if (k == " ") key = Keys::Space;
     else return EM_FALSE;
     if (ev->repeat && key != Keys::Backspace) return EM_TRUE;
     InputEvent e;

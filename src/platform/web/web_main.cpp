@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
   std::string err;
   if (!lr::ParseOptions(argc, argv, opt, err)) {
     std::fprintf(stderr, "lockroom: %s\n", err.c_str());
+    EM_ASM({ Module.lockroom && Module.lockroom.fatal(UTF8ToString($0)); }, err.c_str());
     return 2;
   }
   // Lives for the page's lifetime: main returns, the frame callback goes on.
