@@ -127,6 +127,12 @@ TEST(GenUiAssets, EdgesAreClear) {
     auto pic = res.LoadPicture(p);
     ASSERT_TRUE(pic) << p;
     const int w = pic->w - 1, h = pic->h - 1;
+    if (p.rfind("02_UI/AppIcon", 0) == 0) {
+      // The app icon is the other way round: opaque to its edges, for a home screen to cut
+      // to its own shape.
+      for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, 0}}) EXPECT_EQ(AlphaAt(*pic, x, y), 1.f) << p;
+      continue;
+    }
     for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) EXPECT_EQ(AlphaAt(*pic, x, y), 0.f) << p << " corner " << x << "," << y;
     float edge = 0;
     for (int x = 0; x <= w; ++x) edge = std::max({edge, AlphaAt(*pic, x, 0), AlphaAt(*pic, x, h)});
