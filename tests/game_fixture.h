@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -88,6 +89,45 @@ class GameTest : public ::testing::Test {
       if (e["name"] == "Step") out.push_back(e["params"]["Step"].get<int>());
     return out;
   }
+  // Into play as the title offers it: a new game and its opening story page closed.
+  void NewGame() {
+    Cmd("press BtnTitle_Start");
+    Wait(8);
+    Cmd("press BtnStory_Close");
+    Wait(0.5);
+    Value("get sounds");
+    Value("get events");
+  }
+  // A record prepared with `set`, then the app closed and continued from the title.
+  void ContinueWith(const std::vector<std::pair<std::string, std::string>>& fields) {
+    NewGame();
+    for (auto& [k, v] : fields) Cmd("set " + k + " " + v);
+    Cmd("restart");
+    Cmd("press BtnTitle_Continue");
+    Wait(5);
+    Value("get sounds");
+    Value("get events");
+  }
+  // Back to the title through the menu (the new-game reset runs).
+  void ToTitle() {
+    Cmd("press BtnHeader_Menu");
+    Wait(0.5);
+    Cmd("press BtnMenu_Title");
+    Wait(0.5);
+  }
+  // Runs the game until the step trace shows `step` ("Class.Step"), at most `limit` seconds;
+  // the seconds it took, or -1 when it never ran. The trace is read from now on.
+  double WaitForStep(const std::string& step, double limit = 30) {
+    Value("get steps");
+    for (double t = 0; t <= limit; t += 1.0 / 60) {
+      for (auto& s : Value("get steps"))
+        if (s.is_string() && s.get<std::string>().rfind(step + "@", 0) == 0) return t;
+      Cmd("frames 1");
+    }
+    ADD_FAILURE() << "step " << step << " did not run within " << limit << " s";
+    return -1;
+  }
+
   // The save file as written (a UTF-8 line, possibly behind a byte-order mark).
   Json SavedRecord() {
     std::ifstream in(dir_ / "gameSaveData.json", std::ios::binary);

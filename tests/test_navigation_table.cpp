@@ -187,14 +187,7 @@ TEST(NavigationTable, BackLeadsEveryCloseUpHomeToAHub) {
   }
 }
 
-TEST(NavigationTable, PlacementsStayInsideTheStation) {
-  for (const auto& [name, row] : T()) {
-    if (name == "Title" || name == "End" || name == "End_Omake") continue;
-    const lr::vec3 p = row.Position;
-    EXPECT_TRUE(p.x >= 139 && p.x <= 191.316f && p.y >= -2.009229f && p.y <= 9.09f && p.z >= -62.375f &&
-                p.z <= -14.122f)
-        << name << " at " << p.x << ", " << p.y << ", " << p.z;
-  }
-}
+// Each viewpoint inside an area or a declared zone of the station's source:
+// Room.EveryViewpointStandsInOpenSpace (tests/test_room.cpp).
 
 }  // namespace

@@ -737,54 +737,7 @@ TEST_F(Room1, CloseUpsAreEnteredFromTheirHubs) {
   for (auto [dial, view] : dials) EXPECT_EQ(Value(std::string("get where ") + dial), Json::array({view})) << dial;
 }
 
-// Every room-1 tap target is on the screen, clear of the interface and the first thing a
-// finger hits at each viewpoint of its list, on a tall phone, a very tall phone and a
-// tablet, in the untouched room and in the solved one (its rewards still there).
-TEST_F(Room1, EveryTapTargetIsReachableWhereverItIsListed) {
-  const std::pair<int, int> screens[] = {{750, 1334}, {1125, 2436}, {1536, 2048}};
-  for (auto [w, h] : screens) {
-    for (bool solved : {false, true}) {
-      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (solved ? " solved" : " untouched"));
-      fs::remove(dir_ / "gameSaveData.json");
-      Launch(w, h);
-      NewGame();
-      if (solved) {
-        for (const char* f : {"isClearLRBtn", "isClearPutBook", "isClearBook", "isClearColorBtn", "isClearNoBtn",
-                              "isClearMeterBtn", "isGetBook"})
-          Cmd(std::string("set ") + f + " true");
-        RestartAndContinue();
-      }
-      lr::Engine& e = *app_->engine;
-      int checked = 0;
-      for (TapTarget* t : TapTarget::All()) {
-        lr::GameObject* g = t->AsBehaviour()->gameObject;
-        if (!g || g->Path().rfind("Room1/", 0) != 0 || !g->activeInHierarchy() || !g->collider) continue;
-        // In the solved room the locks' own dials are inert (the keypad has slid away with
-        // the door, and its close-up is no longer offered); the ways in and the rewards count.
-        if (solved && (dynamic_cast<DialTapCore*>(t) || std::string(t->AsBehaviour()->TypeName()) == "PutBook_Tap"))
-          continue;
-        for (const std::string& view : t->ListedViews()) {
-          if (!Cmd("goto " + view).value("ok", false)) continue;
-          Cmd("frames 1");
-          const std::string what = g->Path() + " at " + view;
-          ASSERT_TRUE(g->collider->enabled) << what;
-          lr::Camera* cam = e.MainCamera();
-          lr::vec3 c = lr::vec3(g->WorldMatrix() * lr::vec4(g->collider->center, 1));
-          lr::vec3 px = cam->WorldToScreen(e.screen(), c);
-          EXPECT_TRUE(px.z > 0 && px.x >= 0 && px.y >= 0 && px.x < e.screen().x && px.y < e.screen().y)
-              << what << " is off the screen";
-          lr::UiLayout::Compute(e.scene, e.screen());
-          lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, e.screen(), px.x, px.y);
-          EXPECT_EQ(ui, nullptr) << what << " lies under " << (ui ? ui->name : "");
-          lr::PickHit hit = e.PickRoom(cam->ScreenRay(e.screen(), px.x, px.y));
-          EXPECT_EQ(hit.object, g) << what << ": " << (hit.object ? hit.object->Path() : "nothing") << " is hit first";
-          ++checked;
-        }
-      }
-      EXPECT_GT(checked, solved ? 10 : 20);
-    }
-  }
-}
+// Every tap target reachable where it is listed: tests/test_areas.cpp, with the other areas.
 
 TEST_F(Room1, HintsOfTheRoomInEveryLanguage) {
   NewGame();

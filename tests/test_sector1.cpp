@@ -78,10 +78,6 @@ class Sector1 : public gametest::GameTest {
     return out;
   }
 
-  // Every sector-1 tap target that is present, at each of its viewpoints (and away from them);
-  // `covered` names targets that another object must still cover (the shelf over the window).
-  void CheckTapTargets(const std::map<std::string, std::string>& covered = {});
-
   // Into play as the title offers it: a new game and its opening story page closed.
   void NewGame() {
     Cmd("press BtnTitle_Start");
@@ -632,80 +628,7 @@ TEST(Sector1Rows, ItemUseAndEventRowsAreSound) {
 // is it enabled.
 // The phone of the default screen, the narrowest phone and a tablet, each before and after
 // the locks are solved.
-TEST_F(Sector1, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
-  struct Screen {
-    int w, h;
-  };
-  for (Screen sc : {Screen{750, 1334}, Screen{1125, 2436}, Screen{1536, 2048}})
-    for (bool solved : {false, true}) {
-      SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + (solved ? " solved" : " unsolved"));
-      TearDown();
-      screenW_ = sc.w;
-      screenH_ = sc.h;
-      SetUp();
-      if (solved)
-        ContinueWith({{"isClearShelfBtn", "true"}, {"isClearWindowStarBtn", "true"}, {"isClearDoor1", "true"},
-                      {"isClearBtn01", "true"}, {"isClearPie", "true"}, {"isClearBox", "true"}});
-      else
-        NewGame();
-      if (solved) CheckTapTargets();
-      else CheckTapTargets({{"Sector1/StarWindow", "Sector1/Shelf"}});
-    }
-}
-
-void Sector1::CheckTapTargets(const std::map<std::string, std::string>& covered) {
-  lr::Engine& e = *app_->engine;
-  std::vector<TapTarget*> mine;
-  for (TapTarget* t : TapTarget::All()) {
-    lr::GameObject* g = t->AsBehaviour()->gameObject;
-    if (g->activeInHierarchy() && g->Path().rfind("Sector1/", 0) == 0) mine.push_back(t);
-  }
-  ASSERT_GT(mine.size(), 30u);
-  std::set<std::string> views;
-  for (auto& [k, row] : CameraManager::Instance->CameraPositionInfoes) views.insert(k);
-  for (TapTarget* t : mine) {
-    lr::GameObject* g = t->AsBehaviour()->gameObject;
-    std::set<std::string> listed(t->ListedViews().begin(), t->ListedViews().end());
-    ASSERT_FALSE(listed.count("Any")) << g->Path();
-    for (const std::string& v : listed) {
-      ASSERT_TRUE(views.count(v)) << g->Path() << " lists the unknown viewpoint " << v;
-      Cmd("goto " + v);
-      app_->Step(1);
-      ASSERT_TRUE(g->collider && g->collider->enabled) << g->Path() << " at " << v;
-      lr::Camera* cam = e.MainCamera();
-      // Where a finger aims: a box's centre, a mesh's middle.
-      lr::vec3 local = g->collider->center;
-      if (g->collider->kind == lr::ColliderKind::Mesh && g->collider->mesh) {
-        lr::vec3 lo(1e9f), hi(-1e9f);
-        for (auto& q : g->collider->mesh->positions) lo = glm::min(lo, q), hi = glm::max(hi, q);
-        local = (lo + hi) * 0.5f;
-      }
-      lr::vec3 c = lr::vec3(g->WorldMatrix() * lr::vec4(local, 1));
-      lr::vec3 s = cam->WorldToScreen(e.screen(), c);
-      EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < e.screen().x && s.y < e.screen().y)
-          << g->Path() << " is off the screen at " << v;
-      lr::UiLayout::Compute(e.scene, e.screen());
-      EXPECT_EQ(lr::UiLayout::HitTest(e.scene, e.screen(), s.x, s.y), nullptr)
-          << g->Path() << " is under the interface at " << v;
-      lr::PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
-      if (auto it = covered.find(g->Path()); it != covered.end()) {
-        EXPECT_TRUE(h.object && h.object->Path() == it->second) << g->Path() << " at " << v << " is not covered";
-        continue;
-      }
-      EXPECT_EQ(h.object, g) << g->Path() << " at " << v << ": " << (h.object ? h.object->Path() : "nothing")
-                             << " is picked first";
-    }
-  }
-  // Away from the listed viewpoints every one is off (the sector-1 hubs and a room-1 hub).
-  for (const char* v : {"Room1Start", "Sector1Back", "Sector1Window", "Sector1Door", "Sector1Table", "Rouka12"}) {
-    Cmd(std::string("goto ") + v);
-    app_->Step(1);
-    for (TapTarget* t : mine) {
-      lr::GameObject* g = t->AsBehaviour()->gameObject;
-      EXPECT_EQ(g->collider->enabled, t->AllowedAt(v)) << g->Path() << " at " << v;
-    }
-  }
-}
+// Every tap target reachable where it is listed and nowhere else: tests/test_areas.cpp.
 
 // ------------------------------------------------------------------ continue and reset rows
 

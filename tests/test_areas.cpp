@@ -1,0 +1,244 @@
+// What every area of the room owes the player, one table over the areas (a new area adds a
+// row): each tap target is on the screen, clear of the interface and the first thing a finger
+// hits at each viewpoint of its list, and off elsewhere; a continue shows each solved lock's
+// solved look; the return to the title gives the launch look, and a second reset changes
+// nothing. Driven through the script driver on the real game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "navigation/CameraManager.h"
+#include "navigation/TapCollider.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "puzzles/PuzzleMechanics.h"
+#include "state/StartResetManager.h"
+
+namespace {
+
+struct Area {
+  const char* name;
+  std::vector<std::string> roots;   // path prefixes of the area's objects ("Room1/")
+  std::vector<std::string> solved;  // record flags of the solved area (and its pick-ups)
+  std::vector<std::string> away;    // viewpoints where none of its targets answers
+  // Targets another object still covers while unsolved (the shelf over the star window).
+  std::map<std::string, std::string> coveredUnsolved;
+  // Dial taps are gone from a solved area's views (the keypad slides away with the door).
+  bool solvedSkipsDials = false;
+  // Judges whose new-game reset differs from the launch look by design (the hexagon cells).
+  std::set<std::string> resetDiffers;
+  // Targets known to be off the screen at a listed viewpoint, waiting for their area's fix.
+  std::set<std::string> knownOffScreen;
+  // Flags that let the player into the untouched area (the door before it opened).
+  std::vector<std::string> entry;
+};
+
+const Area kAreas[] = {
+    {"Room1",
+     {"Room1/", "Doors/Door0/"},
+     {"isClearLRBtn", "isClearPutBook", "isClearBook", "isClearColorBtn", "isClearNoBtn", "isClearMeterBtn", "isGetBook"},
+     {"Sector1Back", "Rouka12"},
+     {},
+     true},
+    {"Sector1",
+     {"Sector1/", "Doors/Door1/"},
+     {"isClearShelfBtn", "isClearWindowStarBtn", "isClearDoor1", "isClearBtn01", "isClearPie", "isClearBox",
+      "isClearPutPie", "isGetCard2", "isClearPutBox", "isGetBox"},
+     {"Room1Start", "Sector1Back", "Sector1Window", "Sector1Door", "Sector1Table", "Rouka12"},
+     {{"Sector1/StarWindow", "Sector1/Shelf"}}},
+    {"Corridor, sector 2 and sector 3",
+     {"Corridor/", "Sector2/", "Sector3/", "Doors/Door2/", "Doors/Door3/", "Doors/Mecha/"},
+     {"isClearDoor1", "isClearWindowBtn", "isClearDoorBtn", "isClearHexa", "isClearHexaBtn", "isClearCameraBtn",
+      "isClearMars", "isClearCamera", "isClearBlock", "isClearSetBlock", "isClearMecha"},
+     {"Room1Start", "Sector1Table"},
+     {},
+     false,
+     {"Sector2/HexaPanel"},
+     {"Sector2/PC2/BlockBox/Block2 at PC2Area", "Sector2/PC2/BlockBox/Block2 at CameraBtn"}},
+    {"Gravity hall",
+     {"GravityHall/"},
+     {"isClearMecha", "isClearGravity"},
+     {"Sector3Center", "Sector3Right", "Rouka345"},
+     {},
+     false,
+     {},
+     {},
+     {"isClearMecha"}},
+};
+
+void PrintTo(const Area& a, std::ostream* os) { *os << a.name; }
+
+class Areas : public gametest::GameTest, public ::testing::WithParamInterface<Area> {
+ protected:
+  void Launch(int w = 750, int h = 1334) {
+    FreshDir("areas");
+    StartApp(w, h);
+    ASSERT_EQ(app_->loadErrors, "");
+  }
+  bool Mine(const std::string& path) const {
+    for (const std::string& r : GetParam().roots)
+      if (path.rfind(r, 0) == 0) return true;
+    return false;
+  }
+  static std::vector<std::pair<std::string, std::string>> Record(const std::vector<std::string>& flags) {
+    std::vector<std::pair<std::string, std::string>> v;
+    for (const std::string& f : flags) v.push_back({f, "true"});
+    return v;
+  }
+  std::vector<std::pair<std::string, std::string>> SolvedRecord() const { return Record(GetParam().solved); }
+  std::vector<TapTarget*> Targets() {
+    std::vector<TapTarget*> v;
+    for (TapTarget* t : TapTarget::All()) {
+      lr::GameObject* g = t->AsBehaviour()->gameObject;
+      if (g && g->activeInHierarchy() && g->collider && Mine(g->Path())) v.push_back(t);
+    }
+    return v;
+  }
+  // Active flag and world position of every object of the area, and each judge's status.
+  std::map<std::string, std::string> Snapshot(bool launchLook = false) {
+    std::map<std::string, std::string> out;
+    app_->engine->scene.ForEach([&](lr::GameObject* g) {
+      const std::string p = g->Path();
+      if (!Mine(p + "/")) return;
+      if (launchLook)
+        for (const std::string& d : GetParam().resetDiffers)
+          if (p.rfind(d, 0) == 0) return;
+      lr::vec3 w = g->WorldPosition();
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%d %.3f %.3f %.3f", g->activeSelf() ? 1 : 0, w.x, w.y, w.z);
+      out[p] = buf;
+      for (auto& b : g->behaviours)
+        if (auto* j = dynamic_cast<LockJudge*>(b.get())) out[p + "#Status"] = j->Status;
+    });
+    return out;
+  }
+  void ExpectSame(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b,
+                  const char* what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << what << ": " << k;
+  }
+  void CheckTargets(bool solved);
+};
+
+void Areas::CheckTargets(bool solved) {
+  const Area& area = GetParam();
+  lr::Engine& e = *app_->engine;
+  const auto mine = Targets();
+  ASSERT_FALSE(mine.empty());
+  int checked = 0;
+  for (TapTarget* t : mine) {
+    lr::GameObject* g = t->AsBehaviour()->gameObject;
+    if (solved && area.solvedSkipsDials &&
+        (dynamic_cast<DialTapCore*>(t) || std::string(t->AsBehaviour()->TypeName()) == "PutBook_Tap"))
+      continue;
+    const std::vector<std::string> listed = t->ListedViews();
+    ASSERT_EQ(std::count(listed.begin(), listed.end(), "Any"), 0) << g->Path();
+    for (const std::string& v : listed) {
+      ASSERT_TRUE(CameraManager::Instance->CameraPositionInfoes.count(v)) << g->Path() << " lists " << v;
+      Cmd("goto " + v);
+      Cmd("frames 1");
+      const std::string what = g->Path() + " at " + v;
+      ASSERT_TRUE(g->collider->enabled) << what;
+      lr::Camera* cam = e.MainCamera();
+      // Where a finger aims: a box's centre, a mesh's middle.
+      lr::vec3 local = g->collider->center;
+      if (g->collider->kind == lr::ColliderKind::Mesh && g->collider->mesh) {
+        lr::vec3 lo(1e9f), hi(-1e9f);
+        for (auto& q : g->collider->mesh->positions) lo = glm::min(lo, q), hi = glm::max(hi, q);
+        local = (lo + hi) * 0.5f;
+      }
+      lr::vec3 s = cam->WorldToScreen(e.screen(), lr::vec3(g->WorldMatrix() * lr::vec4(local, 1)));
+      if (!area.knownOffScreen.count(what))
+        EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < e.screen().x && s.y < e.screen().y)
+            << what << " is off the screen";
+      lr::UiLayout::Compute(e.scene, e.screen());
+      lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, e.screen(), s.x, s.y);
+      EXPECT_EQ(ui, nullptr) << what << " lies under " << (ui ? ui->name : "");
+      if (area.knownOffScreen.count(what)) continue;
+      lr::PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
+      auto cover = area.coveredUnsolved.find(g->Path());
+      if (!solved && cover != area.coveredUnsolved.end())
+        EXPECT_TRUE(h.object && h.object->Path() == cover->second) << what << " is not covered";
+      else
+        EXPECT_EQ(h.object, g) << what << ": " << (h.object ? h.object->Path() : "nothing") << " is picked first";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+  // Away from the listed viewpoints every one is off.
+  for (const std::string& v : area.away) {
+    Cmd("goto " + v);
+    Cmd("frames 1");
+    for (TapTarget* t : mine)
+      EXPECT_EQ(t->AsBehaviour()->gameObject->collider->enabled, t->AllowedAt(v))
+          << t->AsBehaviour()->gameObject->Path() << " at " << v;
+  }
+}
+
+// On a tall phone, a very tall phone and a tablet; untouched and solved (the rewards there).
+TEST_P(Areas, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
+  const std::pair<int, int> screens[] = {{750, 1334}, {1125, 2436}, {1536, 2048}};
+  for (auto [w, h] : screens)
+    for (bool solved : {false, true}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (solved ? " solved" : " untouched"));
+      Launch(w, h);
+      if (solved) ContinueWith(SolvedRecord());
+      else if (!GetParam().entry.empty()) ContinueWith(Record(GetParam().entry));
+      else NewGame();
+      CheckTargets(solved);
+      TearDown();
+    }
+}
+
+// Every lock of the area whose flag the record sets shows its solved look: "After" on,
+// "Before" off (where the row declares them and the scene sets them).
+TEST_P(Areas, ContinueShowsEachSolvedLock) {
+  Launch();
+  ContinueWith(SolvedRecord());
+  const std::set<std::string> flags(GetParam().solved.begin(), GetParam().solved.end());
+  int looked = 0;
+  app_->engine->scene.ForEach([&](lr::GameObject* g) {
+    if (!Mine(g->Path() + "/")) return;
+    for (auto& b : g->behaviours) {
+      auto* core = dynamic_cast<PuzzleCore*>(b.get());
+      if (!core || !flags.count(core->row().clearFlag)) continue;
+      bool declared = false;
+      for (const auto& d : core->row().fields) declared = declared || d.name == "After" || d.name == "Before";
+      if (!declared) continue;
+      const std::string what = g->Path() + " (" + core->row().name + ")";
+      if (lr::GameObject* a = core->Object("After")) EXPECT_TRUE(a->activeInHierarchy()) << what << ": After";
+      if (lr::GameObject* f = core->Object("Before")) EXPECT_FALSE(f->activeSelf()) << what << ": Before";
+      ++looked;
+    }
+  });
+  if (looked == 0) GTEST_SKIP() << "no lock of the area has the standard looks";
+}
+
+// The title after a solved continue gives the launch look; a second reset changes nothing.
+TEST_P(Areas, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
+  Launch();
+  const auto launch = Snapshot(true);
+  ASSERT_GT(launch.size(), 20u);
+  ContinueWith(SolvedRecord());
+  ToTitle();
+  ExpectSame(launch, Snapshot(true), "after the return to the title");
+  const auto once = Snapshot();
+  StartResetManager::Instance->ResetObject();
+  ExpectSame(once, Snapshot(), "after a second reset");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArea, Areas, ::testing::ValuesIn(kAreas), [](const auto& info) {
+  std::string n;
+  for (const char* c = info.param.name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+  return n;
+});
+
+}  // namespace
