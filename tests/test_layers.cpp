@@ -1,0 +1,64 @@
+// The folders of src/ form layers: each includes only the folders its row allows, so the
+// drawing in docs/architecture.md stays true as code is added.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Layers, EachFolderIncludesOnlyTheFoldersBelowIt) {
+  // game/hooks.h is how any subsystem registers; it counts as part of the engine's layer.
+  const std::set<std::string> base = {"platform", "game/hooks.h"};
+  auto with = [&](std::set<std::string> more) {
+    more.insert(base.begin(), base.end());
+    return more;
+  };
+  // The shell's managers of sound, fades, language and debug options serve every subsystem;
+  // the screens (UIManager, MemoManager) sit on top.
+  const std::set<std::string> managers = {"shell/AudioManager.h", "shell/FadeManager.h", "shell/LocalizeManager.h",
+                                          "shell/DebugManager.h"};
+  auto withManagers = [&](std::set<std::string> more) {
+    more.insert(managers.begin(), managers.end());
+    return with(more);
+  };
+  const std::map<std::string, std::set<std::string>> allowed = {
+      {"platform", {"platform"}},
+      {"state", with({"state"})},
+      {"services", with({"services", "state"})},
+      // Navigation names no puzzle and no hint; it hands a picked-up item to the bar.
+      {"navigation", withManagers({"navigation", "state", "services", "inventory"})},
+      {"inventory", withManagers({"inventory", "navigation", "state", "services"})},
+      {"puzzles", withManagers({"puzzles", "navigation", "inventory", "state", "services"})},
+      {"hints", withManagers({"hints", "puzzles", "navigation", "state", "services"})},
+      {"shell", with({"shell", "hints", "puzzles", "navigation", "inventory", "state", "services"})},
+  };
+  const std::regex include(R"re(#include "([a-z_]+)/([^"]+)")re");
+  int files = 0;
+  for (const auto& [folder, ok] : allowed) {
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(LOCKROOM_SRC) / "src" / folder)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string rel = fs::relative(entry.path(), fs::path(LOCKROOM_SRC) / "src").string();
+      // The browser's entry point is a main, like src/main.cpp: it starts the game.
+      if (rel == "platform/web/web_main.cpp") continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      ++files;
+      while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        const std::string dir = m[1], file = dir + "/" + std::string(m[2]);
+        EXPECT_TRUE(ok.count(dir) || ok.count(file)) << rel << " includes " << file;
+      }
+    }
+  }
+  EXPECT_GT(files, 100);
+}
+
+}  // namespace
