@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "inventory/ItemManager.h"
 #include "platform/app.h"
 #include "platform/backend.h"
 
@@ -76,6 +77,33 @@ class GameTest : public ::testing::Test {
   bool Rec(const std::string& field) { return Value("get record " + field).get<bool>(); }
   std::string View() { return Value("get view").get<std::string>(); }
   bool Blocked() { return Value("get blocker")["panel"].get<bool>(); }
+  lr::vec3 Pos(const std::string& path) {
+    Json p = Value("get transform " + path)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  // The carried items, empty slots left out.
+  std::vector<std::string> Items() {
+    std::vector<std::string> out;
+    for (auto& s : Value("get items"))
+      if (!s.get<std::string>().empty()) out.push_back(s.get<std::string>());
+    return out;
+  }
+  // An item picked up (as a pick-up would give it) and selected from the bar.
+  void Give(const std::string& item) {
+    ASSERT_TRUE(ItemManager::Instance);
+    ItemManager::Instance->GetItem(item);
+    Select(item);
+  }
+  void Select(const std::string& item) {
+    Json slots = Value("get items");
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i] == item) {
+        if (Value("get selected") != item) Cmd("slot " + std::to_string(i));
+        Cmd("frames 1");  // a finger's next tap comes in a later frame
+        return;
+      }
+    ADD_FAILURE() << item << " is not carried";
+  }
   // The sounds started since the last call, by name.
   std::vector<std::string> Sounds() {
     std::vector<std::string> out;

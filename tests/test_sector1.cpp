@@ -67,16 +67,6 @@ class Sector1 : public gametest::GameTest {
   }
   bool SelfActive(const std::string& path) { return Value("get active " + path)["self"].get<bool>(); }
   bool BlockIcon() { return Value("get blocker")["icon"].get<bool>(); }
-  lr::vec3 Pos(const std::string& path) {
-    Json p = Value("get transform " + path)["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
-  std::vector<std::string> Items() {
-    std::vector<std::string> out;
-    for (auto& s : Value("get items"))
-      if (!s.get<std::string>().empty()) out.push_back(s.get<std::string>());
-    return out;
-  }
 
   // Into play as the title offers it: a new game and its opening story page closed.
   void NewGame() {
@@ -118,22 +108,6 @@ class Sector1 : public gametest::GameTest {
     Wait(0.5);
     Cmd("press BtnMenu_Title");
     Wait(0.5);
-  }
-  // An item picked up (as a pick-up would give it) and selected from the bar.
-  void Give(const std::string& item) {
-    ASSERT_TRUE(ItemManager::Instance);
-    ItemManager::Instance->GetItem(item);
-    Select(item);
-  }
-  void Select(const std::string& item) {
-    Json slots = Value("get items");
-    for (size_t i = 0; i < slots.size(); ++i)
-      if (slots[i] == item) {
-        if (Value("get selected") != item) Cmd("slot " + std::to_string(i));
-        Cmd("frames 1");  // a finger's next tap comes in a later frame
-        return;
-      }
-    ADD_FAILURE() << item << " is not carried";
   }
   // Taps a dial n times (its own viewpoint must be current).
   void TapN(const std::string& sel, int n) {

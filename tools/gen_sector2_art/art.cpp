@@ -69,7 +69,7 @@ void HexaScreen(Canvas& cv, lr::Font* f, bool on) {
     for (int i = 0; i < 4; ++i) cv.Fill(Rect(92 + i * 92.0f, 74, 140 + i * 92.0f, 86, 5), Hex("24324a"));
     return;
   }
-  const char* code = "7364";
+  const char* code = kHexaCode;
   for (int i = 0; i < 4; ++i) {
     V c{116 + i * 92.0f, 80};
     cv.Stroke(Hexagon(c, 52, 30), 4, Alpha(kCyan, 0.6f));
@@ -144,7 +144,7 @@ void MarsHint(Canvas& cv, lr::Font* f) {
   cv.Fill(Rect(6, 6, 378, 86, 14), kBlue);
   cv.Stroke(p, 7, kInk);
   Label(cv, f, "FLIGHT PLAN", {192, 48}, 40, kWhite, 2, 0);
-  const int route[4] = {Earth, Saturn, Moon, Mars};
+  const int* route = kFlightPlan;
   for (int i = 0; i < 4; ++i) {
     V c{192, 136 + i * 104.0f};
     if (i < 3) {
@@ -193,7 +193,7 @@ void StationMap(Canvas& cv, lr::Font* f) {
   room(250, 300, 380, 470, "3", kRed);
   // Sector 2's window, in its north wall, with its three shutter lamps as set to open it.
   cv.Fill(Rect(112, 72, 158, 88, 3), kCyan);
-  const int lamps[3] = {2, 0, 2};
+  const int* lamps = kWindowLamps;
   for (int i = 0; i < 3; ++i) {
     V c{84 + i * 40.0f, 108};
     cv.Stroke(RRect(c, 15, 13, 4), 3, kWhite);
@@ -204,12 +204,13 @@ void StationMap(Canvas& cv, lr::Font* f) {
   cv.Stroke(Circle({44, 260}, 9), 3, kWhite);
   // The key of door 3: the three blocks stacked 1, 2, 3 from the bottom, and its socket.
   float x = 196, w = 34;
-  for (int n = 1; n <= 3; ++n) {
-    Shape b = Rect(x, 470 - n * w, x + w, 470 - (n - 1) * w, 4);
+  for (int layer = 1; layer <= 3; ++layer) {
+    const int n = kKeyStack[layer - 1];
+    Shape b = Rect(x, 470 - layer * w, x + w, 470 - (layer - 1) * w, 4);
     Col c = n == 1 ? Hex("35c0e4") : n == 2 ? kAmber : kRed;
     cv.Fill(b, c);
     cv.Stroke(b, 3, kInk);
-    Label(cv, f, std::to_string(n), {x + w / 2, 470 - (n - 0.5f) * w}, 22, kWhite, 1, 2);
+    Label(cv, f, std::to_string(n), {x + w / 2, 470 - (layer - 0.5f) * w}, 22, kWhite, 1, 2);
   }
   cv.Fill(Poly({{238, 420}, {262, 420}, {250, 432}}), kWhite);
   cv.Fill(Rect(244, 396, 256, 420), kWhite);
@@ -226,7 +227,7 @@ void RoofCode(Canvas& cv, lr::Font* f) {
   cv.Fill(body, kWhite);
   cv.Fill(Poly({{124, 112}, {150, 98}, {150, 158}, {124, 144}}), kWhite);
   cv.Fill(Circle({84, 128}, 16), Hex("30384a"));
-  Label(cv, f, "1021", {320, 130}, 150, kWhite, 6, 0);
+  Label(cv, f, kRoofCode, {320, 130}, 150, kWhite, 6, 0);
 }
 
 void Viewfinder(Canvas& cv, lr::Font* f) {
@@ -330,8 +331,7 @@ void MechaNote(Canvas& cv, lr::Font* f) {
   cv.Fill(p, VGrad(p, Hex("f7e58a"), 0.1f, -0.08f));
   cv.Stroke(p, 4, Hex("b59a3a"));
   Label(cv, f, "DOOR OPEN:", {256, 62}, 40, kInk, 1.5f, 0);
-  const int solved[4] = {2, 1, 1, 0};
-  MechaArms(cv, {150, 200}, 210, solved, Hex("c8453d"));
+  MechaArms(cv, {150, 200}, 210, kArmNote, Hex("c8453d"));
 }
 
 // ---------------------------------------------------------------- answers
@@ -341,7 +341,7 @@ void AnswerWindow(Canvas& cv, lr::Font* f) {
   Part(cv, pane, Hex("0b1426"), 8);
   Shape panel = Rect(56, 250, 456, 410, 20);
   Part(cv, panel, kPanel, 7);
-  const int d[3] = {2, 0, 2};
+  const int* d = kWindowLamps;
   for (int i = 0; i < 3; ++i) {
     V c{136 + i * 120.0f, 330};
     Shape k = Circle(c, 50);
@@ -364,15 +364,17 @@ void AnswerHexa(Canvas& cv, lr::Font* f) {
   for (int i = 0; i < 6; ++i) HexCell(cv, 0, r, c + Rot(V{0, -r * 1.78f}, 60.0f * i));
   Shape s = Rect(96, 404, 416, 480, 12);
   Part(cv, s, kScreen, 6);
-  Label(cv, f, "7 3 6 4", {256, 442}, 52, kAmber, 2.5f, 0);
+  std::string code;
+  for (const char* c = kHexaCode; *c; ++c) code += std::string(code.empty() ? "" : " ") + *c;
+  Label(cv, f, code, {256, 442}, 52, kAmber, 2.5f, 0);
 }
 
 void AnswerMecha(Canvas& cv, lr::Font* f) {
   cv.Fill(Rect(0, 0, 512, 512, 24), Hex("ece4dc"));
   Part(cv, Rect(40, 60, 472, 472, 20), Hex("6b5f6e"), 7);
-  const int solved[4] = {2, 1, 1, 0};
-  MechaArms(cv, {150, 170}, 212, solved, Hex("efe6ea"));
-  Label(cv, f, "0 0 2 : 2 2 0", {256, 34}, 30, kInk, 1.2f, 0);
+  MechaArms(cv, {150, 170}, 212, kArmNote, Hex("efe6ea"));
+  // The keys pressed from rest.
+  Label(cv, f, "1  1  3", {256, 34}, 34, kInk, 1.5f, 0);
 }
 
 std::vector<Art> Build() {

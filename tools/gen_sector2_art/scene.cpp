@@ -443,12 +443,13 @@ O PC2() {
   g.add(Keypad("HexaKeys", "HexaBtn", -18.15, "sector2_art/label_hexa", true, {{"After", P + "Monitor/On"}}));
   g.add(Keypad("CameraKeys", "CameraBtn", -19.25, "sector2_art/label_camera", false,
                {{"Before", P + "BlockBox/Shut"}, {"After", P + "BlockBox/Open"}, {"Block2", P + "BlockBox/Block2"}}));
-  // The little box by the camera keypad that holds block 2.
+  // The little box behind the camera keypad that holds block 2: in both close-ups of the desk
+  // on the narrowest phone. Its lid hinges at the back.
   O box("BlockBox");
-  box.pos({154.6, 0.752, -19.52});
-  box.add(O("Body").pos({0, 0.04, 0}).box({0.2, 0.08, 0.1}, "#6f8096"));
-  box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.21, 0.01, 0.11}, "#8796ab")));
-  box.add(O("Open").off().add(O("Lid").pos({0, 0.14, 0.06}).rot({-80, 0, 0}).box({0.21, 0.01, 0.11}, "#8796ab")));
+  box.pos({154.88, 0.752, -19.15});
+  box.add(O("Body").pos({0, 0.04, 0}).box({0.1, 0.08, 0.2}, "#6f8096"));
+  box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.11, 0.01, 0.21}, "#8796ab")));
+  box.add(O("Open").off().add(O("Lid").pos({0.06, 0.14, 0}).rot({0, 0, 80}).box({0.11, 0.01, 0.21}, "#8796ab")));
   box.add(BlockCube("Block2", 2, 0.15).off().pos({0, 0.155, 0}).collider()
               .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "CameraBtn;PC2Area"}, {"item_Name", "Block2"}}));
   g.add(box);
