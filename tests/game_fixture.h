@@ -143,13 +143,19 @@ class GameTest : public ::testing::Test {
     Cmd("press BtnMenu_Title");
     Wait(0.5);
   }
-  // Runs the game until the step trace shows `step` ("Class.Step"), at most `limit` seconds;
-  // the seconds it took, or -1 when it never ran. The trace is read from now on.
+  // Runs the game until the step trace shows `step` ("Class.Step") ran, at most `limit`
+  // seconds; the seconds it took, or -1 when it never ran. Steps traced since the last
+  // `get steps` count; those after the one found are kept for the next wait.
   double WaitForStep(const std::string& step, double limit = 30) {
-    Value("get steps");
-    for (double t = 0; t <= limit; t += 1.0 / 60) {
+    for (double t = 0;; t += 1.0 / 60) {
       for (auto& s : Value("get steps"))
-        if (s.is_string() && s.get<std::string>().rfind(step + "@", 0) == 0) return t;
+        if (s.is_string()) steps_.push_back(s.get<std::string>());
+      for (size_t i = 0; i < steps_.size(); ++i)
+        if (steps_[i].rfind(step + "@", 0) == 0) {
+          steps_.erase(steps_.begin(), steps_.begin() + long(i) + 1);
+          return t;
+        }
+      if (t > limit) break;
       Cmd("frames 1");
     }
     ADD_FAILURE() << "step " << step << " did not run within " << limit << " s";
@@ -166,6 +172,7 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::unique_ptr<lr::App> app_;
+  std::vector<std::string> steps_;  // traced steps read by WaitForStep and not yet waited for
 };
 
 }  // namespace gametest

@@ -444,25 +444,23 @@ TEST_F(Room1, KeypadRearmedByBothCabinetsOpensTheDoorAndResetsTheMeters) {
   EXPECT_FALSE(Active("Room1/NoBtnLock/Keypad/Key1/Act"));
   EXPECT_TRUE(Active("Room1/NoBtnLock/Keypad/Key1/Def"));
 
-  Wait(1.4);  // 1.5 s: to Room1Door
+  // Each follow-up step when the step trace shows it ran (no delay copied from the row).
+  WaitForStep("NoBtn_Judge.Aft1");
   EXPECT_EQ(View(), "Room1Door");
   EXPECT_TRUE(Active("Room1/NoBtnLock/Before"));
-  Wait(1.5);  // 3.0 s: the lamp turns green
+  WaitForStep("NoBtn_Judge.Aft2");  // the lamp turns green
   EXPECT_FALSE(Active("Room1/NoBtnLock/Before"));
   EXPECT_TRUE(Active("Room1/NoBtnLock/After"));
-  Wait(1.0);  // 4.0 s: the leaves start sliding
+  WaitForStep("NoBtn_Judge.Aft3");  // the leaves start sliding
   EXPECT_EQ(Status("MeterBtn_Judge"), "253") << "the meters are reset only at the end";
-  Wait(1.6);  // 5.6 s: the slide is over
+  EXPECT_TRUE(Blocked());
+  WaitForStep("NoBtn_Judge.Aft4");  // the slide is over: blocker down, meters from zero
   lr::vec3 l = WorldPos("Doors/Door0/MoveL"), r = WorldPos("Doors/Door0/MoveR");
   EXPECT_NEAR(l.x, kDoorOpenL.x, 1e-3);
   EXPECT_NEAR(r.x, kDoorOpenR.x, 1e-3);
   EXPECT_NEAR(WorldPos("Room1/NoBtnLock/Keypad").x, 140.17f - (kDoorClosedL.x - kDoorOpenL.x), 1e-3)
       << "the keypad slides with the left leaf";
-  EXPECT_TRUE(Blocked());
-  Wait(0.2);  // 5.7 s: blocker down, meters from zero
   EXPECT_FALSE(Blocked());
-  EXPECT_EQ(Steps("NoBtn_Judge."),
-            (std::vector<std::string>{"NoBtn_Judge.Aft1", "NoBtn_Judge.Aft2", "NoBtn_Judge.Aft3", "NoBtn_Judge.Aft4"}));
   EXPECT_EQ(Status("MeterBtn_Judge"), "000");
   for (int m = 0; m < 3; ++m) ExpectNeedle(m, 0);
   const auto snd = Sounds();

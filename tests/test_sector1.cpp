@@ -465,34 +465,35 @@ TEST_F(Sector1, CardOpensDoorOneIntoTheCorridor) {
   EXPECT_EQ(f["getItems"], "Card2;");
   EXPECT_EQ(StepEvents(), std::vector<int>{12});
   Value("get sounds");
-  Wait(1.05);
+  // Each follow-up step when the step trace shows it ran (no delay copied from the row).
+  WaitForStep("Card_Tap.Aft1");
   EXPECT_FALSE(Active("Sector1/CardReader/CardHeld"));
   EXPECT_TRUE(Active("Sector1/CardReader/CardSwipe"));
-  Wait(0.6);
+  WaitForStep("Card_Tap.Aft2");
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Slide1"});
-  Wait(0.45);
+  Wait(0.45);  // the swipe's own 0.4 s
   ExpectNear(Pos("Sector1/CardReader/CardSwipe"), kCardSwiped, "card swiped");
-  Wait(1.4);  // 3.5 s
+  WaitForStep("Card_Tap.Aft3");
   EXPECT_EQ(View(), "Sector1Door");
   EXPECT_FALSE(Active("Sector1/CardReader/CardSwipe"));
   ExpectNear(Pos("Sector1/CardReader/CardSwipe"), kCardStart, "card put back");
   EXPECT_TRUE(Active("Sector1/CardReader/Locked"));
-  Wait(1.5);  // 5.0 s
+  WaitForStep("Card_Tap.Aft4");
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Pi6"});
   EXPECT_FALSE(Active("Sector1/CardReader/Locked"));
   EXPECT_TRUE(Active("Sector1/CardReader/Unlocked"));
-  Wait(1.0);  // 6.0 s
+  WaitForStep("Card_Tap.Aft5");
   EXPECT_EQ(Sounds(), std::vector<std::string>{"SlideDoor4"});
-  Wait(1.5);  // 7.5 s
+  Wait(1.55);  // the leaves' own 1.5 s slide
   ExpectNear(Pos("Doors/Door1/MoveL"), kDoor1OpenL, "left leaf open");
   ExpectNear(Pos("Doors/Door1/MoveR"), kDoor1OpenR, "right leaf open");
   EXPECT_FALSE(Value("get ui StoryPanel")["visible"].get<bool>());
-  Wait(1.3);  // 8.8 s
+  WaitForStep("Card_Tap.Aft6");
   EXPECT_EQ(View(), "Rouka12");
   ExpectNear(Pos("Doors/Door1/MoveL"), kDoor1ClosedL, "left leaf closed behind");
   ExpectNear(Pos("Doors/Door1/MoveR"), kDoor1ClosedR, "right leaf closed behind");
   EXPECT_TRUE(Blocked());
-  Wait(1.5);  // 10.3 s: the first mid-game story page fades in
+  WaitForStep("Card_Tap.Aft7");  // the first mid-game story page fades in
   Wait(2.5);
   Json story = Value("get ui StoryPanel");
   EXPECT_TRUE(story["visible"].get<bool>());
