@@ -96,18 +96,21 @@ void PipFace(Canvas& cv, int k, bool lit = false) {
 
 // A window key: a lamp box like those the station plan draws under sector 2's window, with k
 // of its three lamps lit.
-void LampBox(Canvas& cv, int k) {
-  Shape box = Rect(6, 6, 122, 122, 16);
-  Part(cv, box, kPanel, 6);
-  cv.Stroke(Rect(16, 16, 112, 112, 10), 5, kWhite);
+// Drawn in a 128 square at `o`, scaled by `z`.
+void LampBoxAt(Canvas& cv, V o, float z, int k) {
+  auto at = [&](float x, float y) { return o + V{x * z, y * z}; };
+  Shape box = Rect(at(6, 6).x, at(6, 6).y, at(122, 122).x, at(122, 122).y, 16 * z);
+  Part(cv, box, kPanel, 6 * z);
+  cv.Stroke(Rect(at(16, 16).x, at(16, 16).y, at(112, 112).x, at(112, 112).y, 10 * z), 5 * z, kWhite);
   static const V kAt[4][3] = {{}, {{64, 64}}, {{44, 64}, {84, 64}}, {{64, 42}, {44, 82}, {84, 82}}};
   for (int i = 0; i < k && k <= 3; ++i) {
-    Shape lamp = Circle(kAt[k][i], 15);
-    cv.Shadow(lamp, {0, 0}, 8, Alpha(kAmber, 0.8f));
+    Shape lamp = Circle(at(kAt[k][i].x, kAt[k][i].y), 15 * z);
+    cv.Shadow(lamp, {0, 0}, 8 * z, Alpha(kAmber, 0.8f));
     cv.Fill(lamp, kAmber);
-    cv.Stroke(lamp, 3, kInk);
+    cv.Stroke(lamp, 3 * z, kInk);
   }
 }
+void LampBox(Canvas& cv, int k) { LampBoxAt(cv, {0, 0}, 1, k); }
 
 // ---------------------------------------------------------------- the star dial
 void PlanetIcon(Canvas& cv, int p, V c, float s) {
@@ -341,18 +344,12 @@ void AnswerWindow(Canvas& cv, lr::Font* f) {
   Part(cv, pane, Hex("0b1426"), 8);
   Shape panel = Rect(56, 250, 456, 410, 20);
   Part(cv, panel, kPanel, 7);
-  const int* d = kWindowLamps;
+  std::string digits;
   for (int i = 0; i < 3; ++i) {
-    V c{136 + i * 120.0f, 330};
-    Shape k = Circle(c, 50);
-    Part(cv, k, kPanelLight, 6);
-    static const V two[2] = {{-18, -18}, {18, 18}};
-    for (int j = 0; j < d[i]; ++j) {
-      cv.Fill(Circle(c + two[j], 10), kWhite);
-      cv.Stroke(Circle(c + two[j], 10), 3, kInk);
-    }
+    LampBoxAt(cv, {76 + i * 124.0f, 270}, 0.9f, kWindowLamps[i]);
+    digits += std::string(i ? "  " : "") + char('0' + kWindowLamps[i]);
   }
-  Label(cv, f, "2  0  2", {256, 460}, 44, kInk, 2, 0);
+  Label(cv, f, digits, {256, 460}, 44, kInk, 2, 0);
 }
 
 void AnswerHexa(Canvas& cv, lr::Font* f) {

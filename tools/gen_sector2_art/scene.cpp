@@ -51,7 +51,7 @@ const vec3 kUp{0, 1, 0}, kNorth{0, 0, 1}, kSouth{0, 0, -1}, kEast{1, 0, 0}, kWes
 // Palette: each area's base from the station's palettes, dark device panels, one signal colour.
 const std::string kPanel = "#2c3446", kPanelDark = "#1b2130", kSteel = "#8c95a1", kSteelLight = "#c9d3e3",
                   kLampOff = "#3b4458", kRed = "#e2574c", kGreen = "#4cc27a", kAmber = "#f0a536",
-                  kCyan = "#4fd6ff", kS2 = "#adbed2", kS3 = "#c9b8c8", kCorr = "#a8b0bb";
+                  kCyan = "#4fd6ff", kS2 = "#adbed2", kS3 = "#c9b8c8", kCorr = "#a8b0bb", kLadder = "#e6b43c";
 const std::string kBlockCol[4] = {"#a9b7c7", "#35c0e4", "#f0a536", "#e2574c"};
 
 // A picture on a key's face (planes read from the front of the key).
@@ -202,7 +202,7 @@ O WindowButtons() {
       .note("three keys showing 0 to 3 dots; the station plan in the corridor shows the window's lamps 2, 0, 2")
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
   g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
-  g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, kLampOff));
+  g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, kAmber).emissive("#8a5a14").unlit());
   g.add(O("Power").off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit());
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
@@ -579,7 +579,9 @@ O Deck() {
   g.note("the ladder down to the lower deck, and the big monitor above it");
   O l("Ladder");
   l.pos({161.75, -1.35, -54.2}).rot({0, 90, 0});
-  for (double x : {-0.25, 0.25}) l.add(O(x < 0 ? "RailA" : "RailB").pos({x, 0.35, 0}).box({0.04, 4.7, 0.04}, kSteel));
+  // Safety-yellow rails that stand up over the rim, so the way down reads from the hub.
+  for (double x : {-0.25, 0.25}) l.add(O(x < 0 ? "RailA" : "RailB").pos({x, 0.35, 0}).box({0.05, 4.7, 0.05}, kLadder));
+  l.add(O("Grip").pos({0, 2.68, 0}).box({0.55, 0.05, 0.05}, kLadder));
   for (int i = 0; i < 12; ++i) l.add(O("Rung" + std::to_string(i)).pos({0, -1.7 + 0.35 * i, 0}).box({0.5, 0.03, 0.03}, kSteelLight));
   g.add(l);
   g.add(O("LadderZoom").pos({161.7, 0.4, -54.2}).collider({0, 0, 0}, {0.5, 1.6, 0.8}).beh(Zoom("Sector3Right", "Battery2")));
