@@ -8,6 +8,7 @@
 #   window    window frame time of the demo scene
 #   frame     every viewpoint of the real room drawn at 750x1334 against a clear-only frame
 #   demo-start, demo-memory   the same two of the demo scene
+#   web       the browser build in headless Chromium (scripts/web.sh bench; not in all)
 #
 #   scripts/bench.sh [all|SUBCOMMAND...]
 #
@@ -131,7 +132,7 @@ bench_demo_memory() {
   grep -q 'first frame drawn' "$TMP/mem.err" || echo "  (warning: no frame was drawn)"
 }
 
-usage() { echo "usage: scripts/bench.sh [all|idle|start|memory|save|headless|window|frame|demo-start|demo-memory]..." >&2; exit 2; }
+usage() { echo "usage: scripts/bench.sh [all|idle|start|memory|save|headless|window|frame|demo-start|demo-memory|web]..." >&2; exit 2; }
 
 run_one() {
   case "$1" in
@@ -144,6 +145,7 @@ run_one() {
     frame) bench_frame ;;
     demo-start) bench_start demo_index.json ;;
     demo-memory) bench_demo_memory ;;
+    web) scripts/web.sh bench ;;
     all) for w in idle start memory save headless window frame demo-start demo-memory; do run_one "$w"; done ;;
     *) usage ;;
   esac

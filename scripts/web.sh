@@ -3,6 +3,10 @@
 #
 #   scripts/web.sh            build the site
 #   scripts/web.sh serve      build it, then serve it on http://127.0.0.1:PORT/ (PORT=8080)
+#   scripts/web.sh bench      build it, then measure it in headless Chromium (sizes, bytes
+#                             before the title, time to the title, memory, idle frames)
+#   scripts/web.sh shots      build it, then screenshots at phone, tablet, landscape and
+#                             desktop shapes in build-web/shots/ (SHAPE=phone for some)
 #
 # The site is plain files: copy build-web/site/ to any static web host.
 set -euo pipefail
@@ -24,6 +28,25 @@ emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j"${JOBS:-8}" 2>&1 | grep -E 'error|warning: ' >&2 || true
 [ -f "$BUILD/app.wasm" ] || { echo "web: the module did not build" >&2; exit 1; }
 /usr/bin/python3 web/make_site.py "$ASSETS" "$BUILD" "$BUILD/site"
+
+# Runs a node script of tests/web against the site served on a free port.
+with_site() {
+  [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error >/dev/null
+  local port
+  port="$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
+  /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$BUILD/site" >/dev/null 2>&1 &
+  SERVER=$!
+  trap 'kill $SERVER 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    /usr/bin/python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+    sleep 0.1
+  done
+  node "$1" "http://127.0.0.1:$port" "$2"
+}
+case "${1:-}" in
+  bench) with_site tests/web/bench.mjs "$BUILD/site"; exit 0 ;;
+  shots) mkdir -p "$BUILD/shots"; with_site tests/web/shots.mjs "$BUILD/shots"; exit 0 ;;
+esac
 
 if [ "${1:-}" = "serve" ]; then
   PORT="${PORT:-8080}"

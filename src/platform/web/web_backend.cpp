@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // A finger that moves further than this (CSS pixels) between down and up is not a tap.
 constexpr double kTapSlop = 12.0;
+bool g_wake = true, g_exposed = true;
 
 class WebBackend : public Backend {
  public:
@@ -65,6 +66,12 @@ class WebBackend : public Backend {
   double Now() override { return (emscripten_get_now() - t0_) / 1000.0; }
 
   void Poll(std::vector<InputEvent>& out) override {
+    if (g_exposed) {
+      InputEvent e;
+      e.kind = InputEvent::Expose;
+      out.push_back(e);
+      g_exposed = false;
+    }
     for (auto& e : queue_) out.push_back(std::move(e));
     queue_.clear();
   }
@@ -111,6 +118,11 @@ class WebBackend : public Backend {
   }
 
  private:
+  void Queue(const InputEvent& e) {
+    queue_.push_back(e);
+    g_wake = true;
+  }
+
   // A point in the canvas (CSS pixels from its top-left) to a logical pixel.
   bool ToLogical(double cssX, double cssY, float* lx, float* ly) const {
     double cssW = 0, cssH = 0;
@@ -126,7 +138,7 @@ class WebBackend : public Backend {
     InputEvent e;
     e.kind = InputEvent::Tap;
     if (!ToLogical(cssX, cssY, &e.x, &e.y)) return;
-    queue_.push_back(e);
+    Queue(e);
   }
 
   // One finger: the first that goes down is followed until it lifts; a second finger
@@ -192,7 +204,7 @@ class WebBackend : public Backend {
     InputEvent e;
     e.kind = InputEvent::Key;
     e.key = key;
-    self->queue_.push_back(e);
+    self->Queue(e);
     return EM_TRUE;
   }
 
@@ -210,6 +222,17 @@ class WebBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
+
+bool TakeWake() {
+  const bool w = g_wake;
+  g_wake = false;
+  return w;
+}
+
+void Exposed() {
+  g_exposed = true;
+  g_wake = true;
+}
 
 }  // namespace lr::web
 

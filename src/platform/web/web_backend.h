@@ -7,5 +7,10 @@
 namespace lr::web {
 
 std::unique_ptr<Backend> MakeWebBackend();
+// Input arrived or the canvas was resized since the last call: the frame callback must run
+// a pass even though nothing is due.
+bool TakeWake();
+// The canvas changed size or was cleared: the next pass draws, changed or not.
+void Exposed();
 
 }  // namespace lr::web

@@ -13,15 +13,18 @@
 #include "platform/app.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/ui.h"
+#include "platform/web/web_backend.h"
 
 namespace {
 
 lr::App* g_app = nullptr;
 double g_last = 0;
+// Until then nothing is due and nothing can change the picture: the frame callback only
+// looks for input (an idle game costs the page nothing).
+double g_wakeAt = 0;
+double g_maxDt = 0.25;
 bool g_drawnOnce = false;
-bool g_redraw = true;
-std::vector<lr::InputEvent> g_events;
-lr::FrameDraw g_frame;
+uint64_t g_passes = 0;
 
 // The memo: the first interactable text field shown in the interface.
 lr::InputField* VisibleField() {
@@ -84,20 +87,19 @@ EM_JS(void, InstallAudioHooks, (), {
 
 void Tick() {
   lr::App& app = *g_app;
-  g_events.clear();
-  app.backend->Poll(g_events);
   const double now = app.backend->Now();
+  if (!lr::web::TakeWake() && now < g_wakeAt) return;
   double dt = now - g_last;
   g_last = now;
   // A slow frame (a software-rendered page) must not slow the game down much, and a tab
-  // coming back from hiding must not skip whole sequences.
-  if (dt > 0.25) dt = 0.25;
-  if (dt < 0) dt = 0;
-  app.engine->Frame(dt, g_events);
-  app.engine->BuildFrame(g_frame);
-  app.backend->Draw(g_frame, app.engine->resources);
-  g_redraw = false;
-  if (!g_drawnOnce) {
+  // coming back from hiding must not skip whole sequences; after a quiet wait the clock
+  // may jump as far as nothing was due.
+  dt = std::clamp(dt, 0.0, g_maxDt);
+  const lr::App::Pass p = app.LoopPass(dt);
+  ++g_passes;
+  g_wakeAt = now + p.sleep;
+  g_maxDt = std::max(0.25, p.sleep);
+  if (!g_drawnOnce && p.drawn) {
     g_drawnOnce = true;
     EM_ASM({ Module.lockroom && Module.lockroom.firstFrame(); });
   }
@@ -113,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char* lockroom_driver(const char* line) {
   static std::string answer;
   if (!g_app) return "{\"ok\":false,\"error\":\"the game has not started\"}";
   answer = lr::RunCommand(*g_app, line).dump(-1, ' ', false, lr::Json::error_handler_t::replace);
-  g_redraw = true;
+  lr::web::Exposed();
   return answer.c_str();
 }
 
@@ -129,11 +131,20 @@ EMSCRIPTEN_KEEPALIVE void lockroom_memo_input(const char* text) {
   f->SetTextWithoutNotify("");
   f->TypeText(text);
   f->EndEdit();
-  g_redraw = true;
+  lr::web::Exposed();
 }
 
 // A new canvas size: draw again at once.
-EMSCRIPTEN_KEEPALIVE void lockroom_resized() { g_redraw = true; }
+EMSCRIPTEN_KEEPALIVE void lockroom_resized() { lr::web::Exposed(); }
+
+// For the page's measurements: the loop's passes and the frames drawn and skipped.
+EMSCRIPTEN_KEEPALIVE const char* lockroom_frames() {
+  static std::string answer;
+  if (!g_app) return "{}";
+  answer = "{\"passes\":" + std::to_string(g_passes) + ",\"drawn\":" + std::to_string(g_app->pacer.drawn) +
+           ",\"skipped\":" + std::to_string(g_app->pacer.skipped) + "}";
+  return answer.c_str();
+}
 
 }  // extern "C"
 
