@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "game/hooks.h"
+#include "ending/ClearManager.h"
 #include "hints/HintManager.h"
 #include "puzzles/PuzzleMechanics.h"
 #include "services/IDFA.h"
@@ -111,7 +112,8 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   f.Field("ItemImage", ItemImage);
   lr::FieldRef(f, "HintClass", HintClass);
   lr::FieldRef(f, "StartResetClass", StartResetClass);
-  // ClearClass and Suit are bound here once the clear screen and the suit event exist.
+  lr::FieldRef(f, "ClearClass", ClearClass);
+  // Suit is bound here once the suit event exists.
   lr::FieldRef(f, "IDFAClass", IDFAClass);
   f.Field("ForTitle", ForTitle);
   f.Field("NotTitle", NotTitle);
@@ -147,9 +149,13 @@ void UIManager::Awake() {
     face.image = im;
     face.button = g->Get<lr::Button>();
     face.fallback = im->color;
-    // The story fades drive these opacities; every other element is opaque with its picture.
+    // The story and clear-screen fades drive these opacities; every other element is opaque
+    // with its picture.
     face.keepAlpha = g == BtnStory_Close || g == TxtStory_Start || g == TxtStory_Mid1 || g == TxtStory_Mid2 ||
-                     g == TxtStory_Mid3 || g == TxtStory_Mid4 || g == TxtStory_Arrow || g == TxtStory_Omake;
+                     g == TxtStory_Mid3 || g == TxtStory_Mid4 || g == TxtStory_Arrow || g == TxtStory_Omake ||
+                     // the clear screen's buttons fade in
+                     g == BtnClear_OtherApp || g == BtnClear_Omake || g == BtnClear_Title || g == BtnClear_OtherApp2 ||
+                     g == ImgClear_Txt || g == BtnClear_X || g == BtnClear_LINE;
     lr::GameObject* label = g->Child("Label");
     face.label = label ? label->Get<lr::Text>() : nullptr;
     faces_.push_back(face);

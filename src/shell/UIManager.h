@@ -18,7 +18,7 @@
 class IDFA;
 class HintManager;
 class StartResetManager;
-class ClearManager;  // the clear screen; its reference is bound once that manager exists
+class ClearManager;
 class Suit_Tap;      // the suit event; likewise
 
 // How play was entered (the numbers are the ones the shell has always compared).

@@ -1,5 +1,6 @@
 // Title and start: a new game with its confirmation, the start fade, continue, the two
 // ways into the bonus stage, and the returns to the title.
+#include "ending/ClearManager.h"
 #include "navigation/CameraManager.h"
 #include "services/FbLogManager.h"
 #include "shell/DebugManager.h"
@@ -143,7 +144,10 @@ void UIManager::ObjectLoad() {
 
 void UIManager::ClearToOmake() {
   Show(ClearPanel, false);
-  // The clear screen's end and not-end groups are switched here once the clear screen exists.
+  if (ClearClass) {
+    Show(ClearClass->ForEnd, false);
+    Show(ClearClass->NotEnd, true);
+  }
   if (StartResetClass) {
     StartResetClass->ResetObject();
     StartResetClass->GameContinue();
@@ -170,8 +174,10 @@ void UIManager::OnTapClearTitle() {
   Show(ClearPanel, false);
   Show(TitlePanel, true);
   if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Title");
-  // The clear screen's bonus-stage end group is hidden and its not-end group shown here
-  // once the clear screen exists.
+  if (ClearClass) {
+    Show(ClearClass->ForOmakeEnd, false);
+    Show(ClearClass->NotEnd, true);
+  }
   if (StartResetClass) StartResetClass->ResetObject();
   ShowAll(ForTitle, true);
   ShowAll(NotTitle, false);
