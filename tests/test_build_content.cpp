@@ -65,6 +65,7 @@ const Generator kGenerators[] = {
     {"gen_sector1_art", "OUT", 10},
     {"gen_sector2_art", "OUT", 10},
     {"gen_sector4_art", "OUT", 8},
+    {"gen_sector5_art", "OUT", 10},
 };
 
 }  // namespace

@@ -178,9 +178,10 @@ TEST_F(Room, EveryViewpointStandsInOpenSpace) {
 }
 
 // Every viewpoint has part of the station near the middle of its frame (within 6 degrees of
-// the view axis, 40 units away at most), apart from the views that look out into space.
+// the view axis, 40 units away at most), apart from the views that look out into space (the
+// ending shots look at their dioramas, which the endings bring).
 TEST_F(Room, EveryViewpointLooksAtTheStation) {
-  const std::set<std::string> intoSpace = {"Title"};
+  const std::set<std::string> intoSpace = {"Title", "End", "End_Omake"};
   auto solids = Solids();
   auto cast = [&](vec3 o, vec3 d) {
     float best = 1e9f;

@@ -98,16 +98,52 @@ class Walk {
   fs::path dir_;
 };
 
+// How a play ends: the app closed and reopened with `resume`, and `probe` asked before and
+// after (the view before only). The default continues the game and compares its rooms.
+struct Ending {
+  std::vector<std::string> resume = {"press BtnTitle_Continue", "wait 5"};
+  std::vector<std::string> probe = {
+      "get view",
+      "get active Sector1/CardReader/Unlocked",
+      "get active Sector1/StarBox/After",
+      "get active Sector1/Btn01Lock/DrawerOpen",
+      "get active Sector1/PieLock/Tray/Open",
+      "get active Sector1/ShelfBtnLock/LampOn",
+      "get transform Sector1/Shelf",
+      "get active Sector1/BoxLock/DrawerOpen",
+      "get active Sector2/WindowBtnLock/Power",
+      "get active Sector2/MarsDial/Block1",
+      "get active Sector2/HexaPanel/StripOn",
+      "get active Sector2/HexaPanel/ScreenCode",
+      "get active Sector2/PC2/Monitor/On",
+      "get active Sector2/PC2/BlockBox/Open",
+      "get active Corridor/BlockTray/Stack",
+      "get active Corridor/Door3Socket/Open",
+      "get active Sector3/MechaLock/LampOpen",
+      "get transform Doors/Mecha/MoveL",
+      "get active GravityHall/Board/After1",
+      "get active GravityHall/Capsule/LampOpen",
+      "get items",
+  };
+};
+
 // Plays `parts` after `setup` (commands not checked against the walkthrough's rules: a
-// prepared record), checks every expectation, then closes the app, continues and compares.
+// prepared record), checks every expectation, then closes the app, reopens it as `ending`
+// says and compares. A part starting with "!" is not a walk file but lines of the harness
+// between two plays (a relaunch in the middle), separated by "|".
 void Play(const std::string& tag, const std::vector<std::string>& setup, const std::vector<const char*>& parts,
-          size_t minCommands, const std::string& endView) {
+          size_t minCommands, const std::string& endView, const Ending& ending = {}) {
   fs::path dir = fs::temp_directory_path() / ("lockroom-walkthrough-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
 
   std::vector<Line> play;
   for (const char* f : parts) {
+    if (f[0] == '!') {
+      std::stringstream ss(f + 1);
+      for (std::string l; std::getline(ss, l, '|');) play.push_back({"(harness)", 0, "!" + l});
+      continue;
+    }
     auto part = ReadPlay(f);
     ASSERT_FALSE(part.empty()) << "tests/walk/" << f << " is missing";
     play.insert(play.end(), part.begin(), part.end());
@@ -123,8 +159,14 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   std::vector<Check> checks;
   std::vector<size_t> commandAnswer;  // answer index of each command line
   std::vector<Line> commands;
+  std::vector<size_t> harness;  // answer index of each harness line
   for (const Line& l : play) {
     std::string t = Trim(l.text);
+    if (t.rfind("!", 0) == 0) {
+      harness.push_back(script.size());
+      script.push_back(t.substr(1));
+      continue;
+    }
     if (IsCommand(t)) {
       ASSERT_TRUE(Allowed(t)) << l.file << ":" << l.number << ": a walkthrough plays by press, tap, slot and wait only: " << t;
       commands.push_back(l);
@@ -148,34 +190,11 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   // The end: the record on disk, then an app close, Continue, and the room as it was.
   script.push_back("get record");
   const size_t recordBefore = script.size() - 1;
-  const std::vector<std::string> probe = {
-      "get view",
-      "get active Sector1/CardReader/Unlocked",
-      "get active Sector1/StarBox/After",
-      "get active Sector1/Btn01Lock/DrawerOpen",
-      "get active Sector1/PieLock/Tray/Open",
-      "get active Sector1/ShelfBtnLock/LampOn",
-      "get transform Sector1/Shelf",
-      "get active Sector1/BoxLock/DrawerOpen",
-      "get active Sector2/WindowBtnLock/Power",
-      "get active Sector2/MarsDial/Block1",
-      "get active Sector2/HexaPanel/StripOn",
-      "get active Sector2/HexaPanel/ScreenCode",
-      "get active Sector2/PC2/Monitor/On",
-      "get active Sector2/PC2/BlockBox/Open",
-      "get active Corridor/BlockTray/Stack",
-      "get active Corridor/Door3Socket/Open",
-      "get active Sector3/MechaLock/LampOpen",
-      "get transform Doors/Mecha/MoveL",
-      "get active GravityHall/Board/After1",
-      "get active GravityHall/Capsule/LampOpen",
-      "get items",
-  };
+  const std::vector<std::string>& probe = ending.probe;
   const size_t probeBefore = script.size();
   for (auto& q : probe) script.push_back(q);
   script.push_back("restart");
-  script.push_back("press BtnTitle_Continue");
-  script.push_back("wait 5");
+  for (auto& r : ending.resume) script.push_back(r);
   const size_t probeAfter = script.size();
   for (auto& q : probe) script.push_back(q);
   script.push_back("get record");
@@ -186,6 +205,7 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   ASSERT_EQ(answers.size(), script.size()) << "the run stopped early; see " << (dir / "stderr.txt");
   for (size_t i = 0; i < setupEnd; ++i)
     ASSERT_TRUE(answers[i].value("ok", false)) << "setup: " << script[i] << " -> " << answers[i].dump();
+  for (size_t i : harness) EXPECT_TRUE(answers[i].value("ok", false)) << "harness: " << script[i] << " -> " << answers[i].dump();
   for (size_t i = 0; i < commands.size(); ++i) {
     const Json& a = answers[commandAnswer[i]];
     EXPECT_TRUE(a.value("ok", false)) << commands[i].file << ":" << commands[i].number << ": " << commands[i].text
@@ -286,6 +306,39 @@ TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
                         "tap TapCameraMove:Door3", "tap Door_Tap:3", "wait 2", "press BtnFooter_Left", "wait 1.5"})
     setup.push_back(c);
   Play("sector4", setup, {"sector4.txt"}, 20, "Sector3SemiLeft");
+}
+
+// The end of the game from a record holding what the station gives up to sector 4 (all
+// three batteries in hand, the tablet back as "Tablet1"): the battery holder, a relaunch and
+// Continue, the last lock and the escape, the clear screen's bonus-stage button, the doll
+// hunt with a relaunch in the middle, and the bonus ending's clear screen back to the title.
+// The ways into sector 4 and the gravity hall are not built yet: their three dolls are found
+// at their views reached by the harness.
+TEST(Walkthrough, Sector5TheEscapeAndTheDollHuntFromASector4Record) {
+  std::vector<std::string> setup = {"press BtnTitle_Start", "wait 8", "press BtnStory_Close", "wait 0.5"};
+  for (const char* f :
+       {"isClearLRBtn", "isGetCard3", "isGetBook", "isClearPutBook", "isClearBook", "isClearColorBtn", "isClearNoBtn",
+        "isClearMeterBtn", "isGetPie", "isClearBtn01", "isGetCard2", "isClearPutPie", "isClearPie", "isGetCard1",
+        "isClearShelfBtn", "isClearWindowStar", "isClearWindowStarBtn", "isClearCard", "isClearDoor1", "isGetBox",
+        "isClearPutBox", "isClearBox", "isGetBlock3", "isClearWindowBtn", "isClearMars", "isGetBlock1", "isClearDoorBtn",
+        "isClearHexa", "isClearHexaBtn", "isClearCamera", "isClearCameraBtn", "isGetBlock2", "isClearBlock",
+        "isClearSetBlock", "isClearMecha", "isClearGravity", "isClearSuit", "isClearWrench", "isGetWrench",
+        "isClearAntena", "isClearWorldBtn", "isGetTablet", "isClearDoll", "isClearDollBtn", "isGetSDCard",
+        "isClearAntenaBtn", "isClearSDCard", "isClearTablet1", "isClearDoor4Btn", "isClearHandle", "isClearHoroBtn",
+        "isClearRingStar", "isGetBattery3"})
+    setup.push_back(std::string("set ") + f + " true");
+  setup.push_back("set BatteryStatus \"00000\"");
+  setup.push_back("set getItems \"Tablet1;Battery1;Battery2;Battery3;\"");
+  for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5"}) setup.push_back(c);
+  Ending atTitle;
+  atTitle.resume = {};
+  atTitle.probe = {"get view", "get record OmakeStatus", "get record OmakeCnt", "get record isClear",
+                   "get record isClearAll", "get record isOmake", "get ui BtnTitle_Omake", "get ui BtnTitle_Continue"};
+  Play("sector5", setup,
+       {"sector5.txt", "!restart|press BtnTitle_Continue|wait 5", "escape.txt", "omake.txt",
+        "!goto Sector4Left|tap Omake_Tap:17|goto Horo|tap Omake_Tap:16|goto Suit|tap Omake_Tap:14",
+        "!restart|press BtnTitle_Omake|wait 5", "omake2.txt"},
+       120, "Title", atTitle);
 }
 
 }  // namespace
