@@ -37,7 +37,9 @@ TEST(Layers, EachFolderIncludesOnlyTheFoldersBelowIt) {
       {"inventory", withManagers({"inventory", "navigation", "state", "services"})},
       {"puzzles", withManagers({"puzzles", "navigation", "inventory", "state", "services"})},
       {"hints", withManagers({"hints", "puzzles", "navigation", "state", "services"})},
-      {"shell", with({"shell", "hints", "puzzles", "navigation", "inventory", "state", "services"})},
+      // The endings hand over to the puzzles' escape hook and run under the shell's screens.
+      {"ending", withManagers({"ending", "puzzles", "navigation", "state", "services"})},
+      {"shell", with({"shell", "ending", "hints", "puzzles", "navigation", "inventory", "state", "services"})},
   };
   const std::regex include(R"re(#include "([a-z_]+)/([^"]+)")re");
   int files = 0;
