@@ -77,6 +77,21 @@ void HexaScreen(Canvas& cv, lr::Font* f, bool on) {
   }
 }
 
+// The hexagon panel's power strip: five lamps, each under the dot count of its step.
+void PowerStrip(Canvas& cv, bool lit) {
+  Shape s = Rect(4, 4, 508, 98, 14);
+  Part(cv, s, Hex("1b2130"), 5);
+  for (int i = 0; i < 5; ++i) {
+    const float cx = 56 + i * 100.0f;
+    Shape lamp = Rect(cx - 40, 62, cx + 40, 86, 8);
+    if (lit) cv.Shadow(lamp, {0, 0}, 10, Alpha(kAmber, 0.8f));
+    cv.Fill(lamp, lit ? kAmber : Hex("3b4458"));
+    // The dots of step i + 1 in a row above its lamp.
+    for (int d = 0; d <= i; ++d) cv.Fill(Circle({cx - 6.5f * i + 13.0f * d, 32}, 5), kWhite);
+    if (i < 4) cv.Fill(Poly({{cx + 44, 26}, {cx + 56, 34}, {cx + 44, 42}}), kGrey);
+  }
+}
+
 // ---------------------------------------------------------------- pip buttons
 // A round key showing k dots in the die's pattern (0 = blank).
 void PipFace(Canvas& cv, int k, bool lit = false) {
@@ -380,6 +395,8 @@ std::vector<Art> Build() {
     v.push_back({"sector2_art/hex_" + std::to_string(k), 256, 256, [k](Canvas& cv, lr::Font*) { HexCell(cv, k); }});
   v.push_back({"sector2_art/hexa_dark", 512, 160, [](Canvas& cv, lr::Font* f) { HexaScreen(cv, f, false); }});
   v.push_back({"sector2_art/hexa_code", 512, 160, [](Canvas& cv, lr::Font* f) { HexaScreen(cv, f, true); }});
+  v.push_back({"sector2_art/strip_off", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, false); }});
+  v.push_back({"sector2_art/strip_on", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, true); }});
   for (int k = 0; k <= 5; ++k)
     v.push_back({"sector2_art/pips_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { PipFace(cv, k); }});
   for (int k = 0; k <= 3; ++k)

@@ -329,9 +329,11 @@ O HexaPanel() {
       .note("seven cells light 0 to 7 lamps; all dark shows PC 2's code; the five keys beside it count up by their dots")
       .beh({{"type", "Hexa_Judge"}, {"Before", P + "ScreenDark"}, {"After", P + "ScreenCode"},
             {"HexaBtn", "Sector2/PC2/HexaKeys"}, {"HexaBtnAr3", "Sector2/PC2/HexaKeys/Key3"}});
-  g.add(O("Plate").pos({0, 0, -0.012}).box({0.56, 0.72, 0.02}, kPanel));
-  g.add(O("StripOff").pos({0, 0.33, 0.001}).box({0.5, 0.03, 0.006}, kLampOff));
-  g.add(O("StripOn").off().pos({0, 0.33, 0.002}).box({0.5, 0.032, 0.008}, kAmber).emissive(kAmber).unlit());
+  g.add(O("Plate").pos({0, 0.03, -0.012}).box({0.56, 0.8, 0.02}, kPanel));
+  // The power strip, labelled with its start-up order (one to five dots): dark, then lit by
+  // the door buttons.
+  g.add(O("StripOff").pos({0, 0.35, 0.001}).add(Face("Face", 0.5, 0.1, "sector2_art/strip_off")));
+  g.add(O("StripOn").off().pos({0, 0.35, 0.002}).add(Face("Face", 0.5, 0.1, "sector2_art/strip_on")));
   // The code screen sits just under the cells, clear of the Back arrow in the close-up.
   g.add(O("ScreenDark").pos({0, -0.215, 0.002}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_dark")));
   g.add(O("ScreenCode").off().pos({0, -0.215, 0.003}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_code")));
