@@ -2,11 +2,13 @@
 // at a fixed size keeping one previous file, and only the newest crash reports stay.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/analytics.h"
 #include "platform/crash.h"
@@ -48,6 +50,33 @@ TEST_F(BoundedLogs, AnalyticsLogRotatesKeepingOnePreviousFile) {
   EXPECT_EQ(files, 2);
   // The default bound is a megabyte.
   EXPECT_EQ(lr::Analytics::kMaxLogBytes, size_t(1) << 20);
+}
+
+// A FIFO or a device where the log belongs used to stop the game at its first event
+// (waiting for a reader) or fill the device: one warning, and the game goes on.
+TEST_F(BoundedLogs, ALogThatIsNoRegularFileIsWarnedOfOnceAndNeverWaitedOn) {
+  const std::string log = dir_ + "/analytics.jsonl";
+  struct Case {
+    const char* name;
+    std::function<int()> make;
+  } cases[] = {
+      {"a FIFO", [&] { return ::mkfifo(log.c_str(), 0644); }},
+      {"a link to /dev/null", [&] { return ::symlink("/dev/null", log.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(log);
+    ASSERT_EQ(c.make(), 0);
+    testing::internal::CaptureStderr();
+    {
+      lr::Analytics a(dir_, 100);
+      for (int i = 0; i < 5; ++i) a.Log("Step", {{"no", i}});  // past the bound: no rotation of a FIFO
+      EXPECT_EQ(a.Take().size(), 5u);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "warning: cannot write analytics to " + log + " (not a regular file); events are not recorded\n");
+    EXPECT_FALSE(fs::exists(log + ".1"));
+  }
 }
 
 TEST_F(BoundedLogs, OnlyTheNewestFiveCrashReportsStay) {

@@ -1,8 +1,12 @@
 #include "platform/analytics.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/device.h"
 #include "platform/json_record.h"
@@ -32,17 +36,29 @@ void Analytics::Log(const std::string& name, std::vector<std::pair<std::string, 
     line += "}}\n";
     // Bounded: a full log becomes the previous one (replacing that) and a new one begins.
     struct stat st;
-    if (::stat(path_.c_str(), &st) == 0 && uint64_t(st.st_size) + line.size() > maxLogBytes_)
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && uint64_t(st.st_size) + line.size() > maxLogBytes_)
       std::rename(path_.c_str(), (path_ + ".1").c_str());
     // One write per event in append mode, so lines from a crash-interrupted run stay whole.
-    bool ok = false;
-    if (FILE* f = std::fopen(path_.c_str(), "ae")) {
-      ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-      ok = std::fclose(f) == 0 && ok;
+    // Only into a regular file: a FIFO in its place must not stop the game (O_NONBLOCK
+    // keeps the open from waiting for a reader).
+    std::string why;
+    const int fd = exists && !S_ISREG(st.st_mode)
+                       ? -1
+                       : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (exists && !S_ISREG(st.st_mode)) {
+      why = "not a regular file";
+    } else if (fd < 0) {
+      why = std::strerror(errno);
+    } else {
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = "not a regular file";
+      else if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) why = std::strerror(errno);
+      if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
     }
-    if (!ok && !warned_) {
+    if (!why.empty() && !warned_) {
       warned_ = true;
-      std::fprintf(stderr, "warning: cannot write analytics to %s; events are not recorded\n", path_.c_str());
+      std::fprintf(stderr, "warning: cannot write analytics to %s (%s); events are not recorded\n", path_.c_str(),
+                   why.c_str());
     }
   }
   pending_.push_back(std::move(ev));
