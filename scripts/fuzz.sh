@@ -47,7 +47,7 @@ run_one() {
     -print_final_stats=1 -close_fd_mask=3 -artifact_prefix="$dir/artifacts/" >"$dir/log.txt" 2>&1 || status=$?
   end=$(date +%s)
   local execs crashes
-  execs=$(sed -n 's/^stat::number_executed_units: *//p' "$dir/log.txt" | tail -1)
+  execs=$(sed -n 's/^stat::number_\(of_\)\?executed_units: *//p' "$dir/log.txt" | tail -1)
   crashes=$(find "$dir/artifacts" -type f | wc -l)
   printf '%s runs=%s crashes=%s seconds=%s exit=%s\n' "$t" "${execs:-0}" "$crashes" "$((end - start))" "$status" \
     | tee -a "$out/summary.txt"
