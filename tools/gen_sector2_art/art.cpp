@@ -65,14 +65,18 @@ void HexCell(Canvas& cv, int state, float r = 118, V c = {128, 128}) {
 void HexaScreen(Canvas& cv, lr::Font* f, bool on) {
   Shape s = Rect(6, 6, 506, 154, 18);
   Part(cv, s, kScreen, 8);
+  // A dark cell before the code: the screen answers once the cells are dark.
+  Shape cell = Hexagon({58, 80}, 34, 30);
+  cv.Fill(cell, kPanel);
+  cv.Stroke(cell, 4, on ? kCyan : kCyanDim);
   if (!on) {
-    for (int i = 0; i < 4; ++i) cv.Fill(Rect(92 + i * 92.0f, 74, 140 + i * 92.0f, 86, 5), Hex("24324a"));
+    for (int i = 0; i < 4; ++i) cv.Fill(Rect(130 + i * 92.0f, 74, 178 + i * 92.0f, 86, 5), Hex("24324a"));
     return;
   }
   const char* code = kHexaCode;
   for (int i = 0; i < 4; ++i) {
-    V c{116 + i * 92.0f, 80};
-    cv.Stroke(Hexagon(c, 52, 30), 4, Alpha(kCyan, 0.6f));
+    V c{154 + i * 92.0f, 80};
+    cv.Stroke(Hexagon(c, 44, 30), 4, Alpha(kCyan, 0.6f));
     Label(cv, f, std::string(1, code[i]), c, 70, kAmber, 3, 0);
   }
 }
