@@ -202,7 +202,7 @@ O WindowButtons() {
       .note("three keys showing 0 to 3 dots; the station plan in the corridor shows the window's lamps 2, 0, 2")
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
   g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
-  g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, kAmber).emissive("#8a5a14").unlit());
+  g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, "#8a5a1c").unlit());
   g.add(O("Power").off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit());
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
