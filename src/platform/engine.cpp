@@ -829,6 +829,17 @@ void Engine::BuildFrame(FrameDraw& out) {
     if (const bake::Bake* b = bake::Loaded()) out.ambient = bake::AmbientAt(*b, out.cameraPos, cam->ambient);
   }
   for (auto* r : scene.Roots()) CollectDraws(r, mat4(1.0f), out, out.cameraPos);
+  // Inside a baked area the sun is shut out by the walls: what moves takes the lamps alone,
+  // as the baked surfaces round it do.
+  if (const bake::Bake* b = bake::Loaded(); b && cam) {
+    const vec3 p = out.cameraPos;
+    bool inside = false;
+    for (auto& a : b->areas)
+      inside = inside || (p.x >= a.lo.x && p.x <= a.hi.x && p.y >= a.lo.y && p.y <= a.hi.y && p.z >= a.lo.z && p.z <= a.hi.z);
+    if (inside)
+      out.lights.erase(std::remove_if(out.lights.begin(), out.lights.end(), [](const DrawLight& l) { return l.kind == 0; }),
+                       out.lights.end());
+  }
   vec3 cp = out.cameraPos;
   if (cam) CullOutsideView(out);
   // Nearest first, so the depth test rejects hidden surfaces before they are shaded.

@@ -71,7 +71,8 @@ O SwitchBox() {
   g.pos({144.95, 0.75, -45.35}).rot({0, 180, 0})
       .note("five 0/1 switches; each lamp lights at 1; the sign above the room-1 door shows which lamps to light")
       .beh({{"type", "Btn01_Judge"}, {"Before", P + "DrawerShut"}, {"After", P + "DrawerOpen"}, {"Card2", P + "Card2"}});
-  g.add(O("Body").pos({0, 0.045, 0}).box({0.5, 0.09, 0.3}, "#3a4254"));
+  // A safety-orange case: the one thing on the table to look at from across the room.
+  g.add(O("Body").pos({0, 0.045, 0}).box({0.5, 0.09, 0.3}, "#d0713c"));
   g.add(O("Top").pos({0, 0.0905, 0}).picture(0.49, 0.29, "sector1_art/btn01_top"));
   for (int i = 0; i < 5; ++i) {
     double x = -0.196 + 0.098 * i;
@@ -355,11 +356,11 @@ O StarBox() {
   g.add(O("Hole").pos({147.352, 0.33, -37.065}).box({0.2, 0.2, 0.012}, "#0d1018"));
   g.add(O("Before")
             .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.14, 0.08, 0.002}, "#4a5266"))
-            .add(O("Lamp").pos({147.35, 0.785, -37.03}).sphere(0.035, kRed).unlit()));
+            .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kRed).unlit()));
   g.add(O("After").off()
             .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.15, 0.09, 0.002}, "#35c0e4").unlit())
             .add(O("Conduit").pos({147.352, 0.615, -37.074}).box({0.024, 0.37, 0.006}, "#9fe6ff").unlit())
-            .add(O("Lamp").pos({147.35, 0.785, -37.03}).sphere(0.035, kGreen).unlit())
+            .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kGreen).unlit())
             .add(O("ReaderReady").pos({147.066, 1.07, -37.052}).rot(Facing(180)).box({0.14, 0.002, 0.03}, "#4cc27a")
                      .unlit())
             .add(O("Zoom").pos({147.28, 0.6, -37.12}).collider({0, 0, 0}, {0.62, 1.2, 0.1})
@@ -367,9 +368,13 @@ O StarBox() {
   // The little door: its origin is where the sequence moves it from; it covers the hole.
   O lid("Lid");
   lid.pos({147.352, -0.057, -37.09606});
-  lid.add(O("Body").pos({0, 0.387, 0}).box({0.23, 0.23, 0.02}, kSteel));
-  lid.add(O("Face").pos({0, 0.387, -0.0105}).rot(Facing(180)).picture(0.23, 0.23, "sector1_art/star_lid"));
+  // Flat on the case's face, so that it slides on it and never floats in front.
+  lid.add(O("Body").pos({0, 0.387, 0.015}).box({0.23, 0.23, 0.02}, kSteel));
+  lid.add(O("Face").pos({0, 0.387, 0.0045}).rot(Facing(180)).picture(0.23, 0.23, "sector1_art/star_lid"));
   g.add(lid);
+  // The track it runs in, up and aside.
+  g.add(O("TrackTop").pos({147.41, 0.668, -37.073}).box({0.34, 0.014, 0.006}, kSteelLight));
+  g.add(O("TrackBottom").pos({147.41, 0.203, -37.073}).box({0.34, 0.014, 0.006}, kSteelLight));
   g.add(O("LidRest").pos({147.352, -0.057, -37.09606}).note("marker: the little door shut"));
   g.add(O("LidOpen").pos({147.469, 0.153, -37.09606}).note("marker: the little door slid up and aside"));
   return g;
@@ -389,10 +394,11 @@ O CardReader() {
   g.add(O("CardSwipe").off().pos({147.0659, 0.9742, -37.0964}).rot(Facing(180)).picture(0.12, 0.12, "01_Item/Card"));
   g.add(O("SwipeStart").pos({147.0659, 0.9742, -37.0964}).note("marker: the card where the swipe starts"));
   g.add(O("SwipeEnd").pos({146.932, 0.905, -37.0964}).note("marker: the card at the end of the swipe"));
-  g.add(O("Locked").add(O("Lamp").pos({146.99, 1.095, -37.052}).sphere(0.03, kRed).unlit()));
+  // Its lamp a dome sunk into the top, not a ball resting on it.
+  g.add(O("Locked").add(O("Lamp").pos({146.99, 1.07, -37.02}).sphere(0.03, kRed).unlit()));
   O un("Unlocked");
   un.off();
-  un.add(O("Lamp").pos({146.99, 1.095, -37.053}).sphere(0.032, kGreen).unlit());
+  un.add(O("Lamp").pos({146.99, 1.07, -37.02}).sphere(0.032, kGreen).unlit());
   un.add(O("Door1Sector1").pos({145.5576, 1.2, -35.98}).collider({0, 0, 0}, {1.84, 2.4, 0.1})
              .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Sector1Door"}, {"Idx", 0},
                    {"MoveL", "Doors/Door1/MoveL"}, {"MoveR", "Doors/Door1/MoveR"}}));
