@@ -27,7 +27,13 @@ fi
 emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j"${JOBS:-8}" 2>&1 | grep -E 'error|warning: ' >&2 || true
 [ -f "$BUILD/app.wasm" ] || { echo "web: the module did not build" >&2; exit 1; }
-/usr/bin/python3 web/make_site.py "$ASSETS" "$BUILD" "$BUILD/site"
+# The sound effects as Ogg for the page (the window keeps WAV).
+SOUNDS=""
+if [ -x build/tools/gen_sounds ]; then
+  build/tools/gen_sounds "$BUILD/sounds" --effects-as-ogg >/dev/null
+  SOUNDS="$BUILD/sounds"
+fi
+/usr/bin/python3 web/make_site.py "$ASSETS" "$BUILD" "$BUILD/site" $SOUNDS
 
 # Runs a node script of tests/web against the site served on a free port.
 with_site() {

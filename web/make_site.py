@@ -3,7 +3,10 @@
 down to the glyphs the game draws, the app icons (made by the interface generator), the
 manifest and the service worker.
 
-    make_site.py ASSETS BUILD_WEB SITE
+    make_site.py ASSETS BUILD_WEB SITE [SOUNDS]
+
+SOUNDS: the sound generator's output with the effects as Ogg (gen_sounds --effects-as-ogg);
+its 03_SE/ takes the place of the WAV effects in ASSETS (a seventh of their size).
 
 Data packs: "core" holds everything but the localised pictures; each language's pictures
 and story pages are a pack of their own ("lang-ja", "lang-en", "lang-ch", "lang-ko", and
@@ -76,6 +79,7 @@ def subset_font(text, out_path, work):
 
 def main():
     assets, build_web, site = sys.argv[1:4]
+    sounds = sys.argv[4] if len(sys.argv) > 4 else None
     here = os.path.dirname(os.path.abspath(__file__))
     data_dir = os.path.join(site, 'data')
     if os.path.isdir(site):
@@ -86,7 +90,15 @@ def main():
     # Data packs.
     packs = {}
     for rel, full in asset_files(assets):
+        if sounds and rel.startswith('03_SE/'):
+            continue
         packs.setdefault(pack_of(rel), []).append(('/assets/' + rel, full))
+    if sounds:
+        effects = [(rel, full) for rel, full in asset_files(sounds) if rel.startswith('03_SE/')]
+        wanted = sorted(os.path.splitext(r)[0] for r, _ in asset_files(assets) if r.startswith('03_SE/'))
+        if sorted(os.path.splitext(r)[0] for r, _ in effects) != wanted:
+            sys.exit('make_site: the effects in %s are not those of %s' % (sounds, assets))
+        packs['core'] += [('/assets/' + rel, full) for rel, full in effects]
     font = os.path.join(build_web, 'font', 'NotoSansCJK-Regular.ttc')
     text = drawn_text(assets)
     stamp = hashlib.sha256(text.encode('utf-8') + open(FONT_SRC, 'rb').read(4096)).hexdigest()

@@ -66,7 +66,9 @@ for (const dpr of [1, 3]) {
   await page.waitForTimeout(5000);
   const f1 = await frames();
   const heap = await page.evaluate(() => Module.HEAPU8.length);
-  rows.push({ dpr, title: start.t, before, heapTitle: start.heap, heap,
+  // The page's script heap (Chromium's figure) holds the in-memory files besides.
+  const js = await page.evaluate(() => (performance.memory ? performance.memory.usedJSHeapSize : 0));
+  rows.push({ dpr, title: start.t, before, heapTitle: start.heap, heap, js,
               idle: { passes: (f1.passes - f0.passes) / 5, drawn: (f1.drawn - f0.drawn) / 5 } });
   await context.close();
 }
@@ -81,6 +83,6 @@ for (const r of rows) {
   console.log('| web: transferred before the title, ' + d + ' | ' + MB(sum(r.before, 'raw')) + ' (' + MB(sum(r.before, 'gzip')) +
               ' gzip; ' + r.before.length + ' files) |');
   console.log('| web: time to the title, ' + d + ' | ' + (r.title / 1000).toFixed(2) + ' s |');
-  console.log('| web: module memory, ' + d + ' | ' + MB(r.heapTitle) + ' at the title, ' + MB(r.heap) + ' in room 1 (the peak: it only grows) |');
+  console.log('| web: module memory, ' + d + ' | ' + MB(r.heapTitle) + ' at the title, ' + MB(r.heap) + ' in room 1 (the peak: it only grows); page script heap ' + MB(r.js) + ' |');
   console.log('| web: idle in room 1, ' + d + ' | ' + r.idle.drawn.toFixed(1) + ' frames drawn/s, ' + r.idle.passes.toFixed(1) + ' loop passes/s |');
 }

@@ -168,8 +168,11 @@ bool writeOgg(const std::string& path, const Sig& s, std::string& err) {
 
 int main(int argc, char** argv) {
     using namespace gs;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_ASSETS_DIR\n", argc > 0 ? argv[0] : "gen_sounds");
+    // --effects-as-ogg: the effects as Ogg Vorbis too (the web build's, where every byte
+    // is downloaded; the window keeps WAV, which starts without decoding).
+    const bool effectsOgg = argc == 3 && std::string(argv[2]) == "--effects-as-ogg";
+    if (argc != 2 && !effectsOgg) {
+        std::fprintf(stderr, "usage: %s OUT_ASSETS_DIR [--effects-as-ogg]\n", argc > 0 ? argv[0] : "gen_sounds");
         return 2;
     }
     namespace fs = std::filesystem;
@@ -185,7 +188,8 @@ int main(int argc, char** argv) {
 
     struct Job { fs::path path; Sig sig; };
     std::vector<Job> jobs;
-    for (const auto& e : effectList()) jobs.push_back({root / "03_SE" / (e.name + ".wav"), e.make()});
+    for (const auto& e : effectList())
+        jobs.push_back({root / "03_SE" / (e.name + (effectsOgg ? ".ogg" : ".wav")), e.make()});
     jobs.push_back({root / "06_Music" / "BGM.ogg", makeBgm()});
 
     int failures = 0;
