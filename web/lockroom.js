@@ -130,12 +130,23 @@
       return pump();
     });
   }
+  // The language's packs are fetched before this version's service worker may control the
+  // page: they go into its cache here, so that the next start works offline.
+  function keepForOffline(index, names) {
+    if (!('caches' in window) || !navigator.serviceWorker || params.has('nosw')) return;
+    navigator.serviceWorker.ready.then(() => caches.open('lockroom-' + index.version)).then((cache) =>
+      Promise.all(names.map((n) => {
+        const url = 'data/' + index.packs[n].file + '?v=' + index.version;
+        return cache.match(url).then((hit) => hit || cache.add(url));
+      }))).then(() => { window.lockroomOffline = true; stage('offline'); }, (e) => console.warn('lockroom: not kept for offline play:', e));
+  }
   const lang = systemLanguage();
   const dataReady = fetch('data/index.json').then((r) => {
     if (!r.ok) throw new Error('data/index.json: HTTP ' + r.status);
     return r.json();
   }).then((index) => {
     const names = ['core'].concat(languagePacks(lang)).filter((n) => index.packs[n]);
+    keepForOffline(index, names);
     const total = names.reduce((s, n) => s + index.packs[n].size, 0);
     let got = 0;
     return Promise.all(names.map((n) => fetchWithProgress('data/' + index.packs[n].file + '?v=' + index.version, (k) => {

@@ -17,7 +17,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const req = event.request;
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(req).then((hit) => {
+  // The page is the page whatever its query (?lang=, a home-screen start, a test's).
+  const options = { ignoreSearch: req.mode === 'navigate' };
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(req, options).then((hit) => {
     if (hit) return hit;
     return fetch(req).then((res) => {
       // Language packs and anything else of this version are kept once fetched.

@@ -59,6 +59,18 @@ try {
   const stages = await third.evaluate(() => window.lockroomStage.join(' '));
   assert.match(stages, /lock taken over/);
   console.log('chromium: a lock left behind was taken over: ' + stages);
+
+  // Offline after the first visit: the service worker has the site, the page has put its
+  // language's packs in the same cache; with the network gone the game starts and continues.
+  await third.waitForFunction(() => window.lockroomOffline === true, null, { timeout: 60000 });
+  await context.setOffline(true);
+  await third.reload();
+  await third.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  const offline = await third.evaluate(() => ({ online: navigator.onLine, controlled: !!navigator.serviceWorker.controller,
+                                                saved: window.lockroomDriver('get shell').value.isExistFile }));
+  assert.deepEqual(offline, { online: false, controlled: true, saved: true }, 'offline start: ' + JSON.stringify(offline));
+  await context.setOffline(false);
+  console.log('chromium: offline, the game started from the service worker\'s cache with its save');
   console.log('chromium: passed');
 } catch (e) {
   failed = true;
