@@ -126,6 +126,15 @@ class Finale : public gametest::GameTest {
     Cmd("tap LastBtn_Tap:1");
     for (int i = 0; i < 4; ++i) Cmd("tap LastBtn_Tap:2");
   }
+  // The flags of every hint stage before the battery holder.
+  static std::vector<std::string> StagesBefore39() {
+    return {"isClearLRBtn", "isClearPutBook", "isClearBook", "isClearColorBtn", "isClearNoBtn", "isClearBtn01",
+            "isClearMeterBtn", "isClearPie", "isClearShelfBtn", "isClearWindowStarBtn", "isClearDoor1", "isClearBox",
+            "isClearWindowBtn", "isClearMars", "isClearDoorBtn", "isClearHexa", "isClearHexaBtn", "isClearCameraBtn",
+            "isClearBlock", "isClearSetBlock", "isClearMecha", "isClearGravity", "isClearSuit", "isClearAntena",
+            "isClearWorldBtn", "isClearDollBtn", "isClearAntenaBtn", "isClearSDCard", "isClearTablet1",
+            "isClearDoor4Btn", "isClearHandle", "isClearHoroBtn", "isClearRingStar"};
+  }
   float Opacity(lr::GameObject* g) {
     auto* im = g ? g->Get<lr::Image>() : nullptr;
     return im ? im->color.a * 255.0f : -1.0f;
@@ -514,6 +523,52 @@ TEST_F(Bonus, TheTwentiethDollResetsTheHuntAndPlaysTheBonusEnding) {
   Wait(8);
   EXPECT_TRUE(Value("get ui BtnStory_Close")["visible"].get<bool>());
   EXPECT_EQ(DollsShown(), 20);
+}
+
+TEST_F(Bonus, HintsPointAtTheFirstDollNotFoundAndAreKeptAcrossHunts) {
+  EnterFromTitle({{"OmakeStatus", "\"s11100000000000000000\""}, {"OmakeCnt", "3"}});
+  Drain();
+  Cmd("press BtnHeader_Menu");
+  Cmd("press BtnMenu_Hint");
+  Json h = Value("get hint");
+  EXPECT_EQ(h["progress"], 4);
+  EXPECT_EQ(h["omake"], true);
+  Cmd("press BtnAds1");
+  h = Value("get hint");
+  EXPECT_EQ(h["stored"], "1000");
+  EXPECT_NE(h["texts"][0].get<std::string>().find("4"), std::string::npos) << h["texts"][0];
+  Json ev = Value("get events");
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back()["name"], "Hint_Omake");
+  EXPECT_EQ(ev.back()["params"]["Step"], 4);
+  EXPECT_EQ(ev.back()["params"]["HintLvl"], 1);
+  for (const char* b : {"BtnAds2", "BtnAds3"}) Cmd(std::string("press ") + b);
+  // No answer picture in the bonus stage; every level is a doll's own text.
+  h = Value("get hint");
+  EXPECT_EQ(h["stored"], "1110");
+  EXPECT_FALSE(Active("HintCanvas/HintPanel/Hint3/TxtObject3/ImgHint3"));
+  for (auto& t : h["texts"]) EXPECT_EQ(t.get<std::string>().find("not written"), std::string::npos) << t;
+  EXPECT_EQ(SavedRecord()["HintFlgArray2"][4], "1110");
+}
+
+// The last stages of the main chain: the holder, the tablet's second place, and the last
+// lock once everything else is solved.
+TEST_F(Finale, MainHintsCoverTheHolderTheTabletAndTheLastLock) {
+  const std::vector<std::pair<Fields, int>> cases = {
+      {{}, 39}, {{{"isClearBattery", "true"}}, 40}, {{{"isClearBattery", "true"}, {"isClearTablet2", "true"}}, 41}};
+  for (const auto& [extra, stage] : cases) {
+    SCOPED_TRACE(stage);
+    FreshDir("finale-hint");
+    StartApp(750, 1334);
+    NewGame();
+    for (const auto& r : StagesBefore39()) Cmd("set " + r + " true");
+    for (auto& [k, v] : extra) Cmd("set " + k + " " + v);
+    Cmd("press BtnHeader_Menu");
+    Cmd("press BtnMenu_Hint");
+    Json h = Value("get hint");
+    EXPECT_EQ(h["progress"], stage);
+    for (auto& t : h["texts"]) EXPECT_EQ(t.get<std::string>().find("not written"), std::string::npos) << t;
+  }
 }
 
 }  // namespace
