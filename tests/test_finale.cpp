@@ -411,7 +411,7 @@ class Bonus : public Finale {
     for (int k = 1; k <= 20; ++k) n += Active("Dolls/Doll" + std::to_string(k)) ? 1 : 0;
     return n;
   }
-  std::string Counter() { return Value("get ui OmakeCanvas/OmakeUI/Txt_Count")["text"].get<std::string>(); }
+  std::string Counter() { return Value("get ui Canvas/GamePanel/GameHeader/OmakeUI/Txt_Count")["text"].get<std::string>(); }
   // Doll k found by a tap at the first viewpoint its tap reacts at.
   void Find(int k) {
     Json f = Value("get status Omake_Tap:" + std::to_string(k));
@@ -470,7 +470,7 @@ TEST_F(Bonus, DollsAreRecordedOneByOneAndAHuntResumes) {
   Cmd("press BtnHeader_Menu");
   Cmd("press BtnMenu_Title");
   EXPECT_EQ(DollsShown(), 0);
-  EXPECT_FALSE(Active("OmakeCanvas/OmakeUI"));
+  EXPECT_FALSE(Value("get active Canvas/GamePanel/GameHeader/OmakeUI")["self"].get<bool>());
   EXPECT_TRUE(Active("Ending/NotEnd"));
   Cmd("press BtnTitle_Omake");
   Wait(5);

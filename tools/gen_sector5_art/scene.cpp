@@ -497,13 +497,20 @@ O Endings() {
   forOmake.off().note("the dolls' party on the roof of room 1");
   const vec3 centre{142.8f, 3.8f, -47.6f};
   const vec3 across{0.961f, 0, 0.276f};  // the shot's right-to-left line
-  forOmake.add(O("Stage").pos({centre.x, 3.95, centre.z}).rot({0, -16, 0}).box({5.2, 0.3, 2.0}, "#3a302a"));
-  forOmake.add(O("StageRim").pos({centre.x, 4.11, centre.z}).rot({0, -16, 0}).box({5.3, 0.03, 2.1}, "#de7a38").emissive("#6a3a18"));
+  // A stage floating over the roof on two legs, so that the dolls stand between the logo and
+  // the clear screen's buttons.
+  const double top = 5.3;
+  forOmake.add(O("Stage").pos({centre.x, top - 0.15, centre.z}).rot({0, -16, 0}).box({5.2, 0.3, 2.0}, "#3a302a"));
+  forOmake.add(O("StageRim").pos({centre.x, top + 0.01, centre.z}).rot({0, -16, 0}).box({5.3, 0.03, 2.1}, "#de7a38").emissive("#6a3a18"));
+  for (int side : {-1, 1}) {
+    vec3 at = centre + across * (2.0f * float(side));
+    forOmake.add(O(side < 0 ? "LegL" : "LegR").pos({at.x, (3.8 + top - 0.3) / 2, at.z}).box({0.25, top - 0.3 - 3.8, 0.25}, "#8a7f76"));
+  }
   for (int k = 0; k < 20; ++k) {
     const int row = k / 10, col = k % 10;
     const float t = -2.1f + 0.466f * col + (row ? 0.23f : 0.0f);
-    vec3 at = centre + across * t + vec3(0, 0.12f + 0.25f * row, -0.45f + 0.55f * row);
-    at.y = 4.1f + 0.25f * row;
+    vec3 at = centre + across * t + vec3(0, 0, -0.45f + 0.55f * row);
+    at.y = float(top) + 0.25f * float(row);
     O d("Doll" + std::to_string(k + 1));
     d.pos(Of(at)).rot({0, -16, 0});
     d.j["scale"] = 1.6;
@@ -511,17 +518,17 @@ O Endings() {
     forOmake.add(d);
   }
   O banner("Banner");
-  banner.pos({centre.x + 0.3, 6.05, centre.z - 1.0}).rot(FacingOut(glm::normalize(vec3(-0.276f, 0, 0.961f))));
+  banner.pos({centre.x + 0.3, top + 1.6, centre.z - 1.0}).rot(FacingOut(glm::normalize(vec3(-0.276f, 0, 0.961f))));
   banner.add(O("Back").pos({0, 0, -0.02}).box({4.1, 1.05, 0.03}, "#2b2150"));
   banner.add(Face("Face", 4.0, 1.0, "sector5_art/thanks", 0.001));
-  banner.add(O("PoleL").pos({-2.0, -0.9, -0.03}).box({0.05, 1.9, 0.05}, "#8a7f76"));
-  banner.add(O("PoleR").pos({2.0, -0.9, -0.03}).box({0.05, 1.9, 0.05}, "#8a7f76"));
+  banner.add(O("PoleL").pos({-2.0, -0.8, -0.03}).box({0.05, 1.6, 0.05}, "#8a7f76"));
+  banner.add(O("PoleR").pos({2.0, -0.8, -0.03}).box({0.05, 1.6, 0.05}, "#8a7f76"));
   forOmake.add(banner);
   for (int i = 0; i < 12; ++i) {
     // Confetti: small lit chips in the air over the stage.
     float a = float(i) * 2.39996f;
-    vec3 at = centre + across * (std::sin(a) * 2.3f) + vec3(0, 4.7f - 3.8f + 0.25f * float(i % 4), std::cos(a) * 0.6f);
-    at.y = 4.6f + 0.28f * float(i % 5);
+    vec3 at = centre + across * (std::sin(a) * 2.3f) + vec3(0, 0, std::cos(a) * 0.6f);
+    at.y = float(top) + 0.8f + 0.28f * float(i % 5);
     const char* c = i % 3 == 0 ? "#ffd27a" : i % 3 == 1 ? "#4fd6ff" : "#f29bb7";
     forOmake.add(O("Confetti" + std::to_string(i)).pos(Of(at)).rot({float(i * 37), float(i * 53), 0}).box({0.08, 0.08, 0.01}, c).emissive(c).unlit());
   }
