@@ -312,8 +312,8 @@ TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
 // three batteries in hand, the tablet back as "Tablet1"): the battery holder, a relaunch and
 // Continue, the last lock and the escape, the clear screen's bonus-stage button, the doll
 // hunt with a relaunch in the middle, and the bonus ending's clear screen back to the title.
-// The ways into sector 4 and the gravity hall are not built yet: their three dolls are found
-// at their views reached by the harness.
+// The way into sector 4 is not built yet: its two dolls are found at their views reached by
+// the harness.
 TEST(Walkthrough, Sector5TheEscapeAndTheDollHuntFromASector4Record) {
   std::vector<std::string> setup = {"press BtnTitle_Start", "wait 8", "press BtnStory_Close", "wait 0.5"};
   for (const char* f :
@@ -336,7 +336,7 @@ TEST(Walkthrough, Sector5TheEscapeAndTheDollHuntFromASector4Record) {
                    "get record isClearAll", "get record isOmake", "get ui BtnTitle_Omake", "get ui BtnTitle_Continue"};
   Play("sector5", setup,
        {"sector5.txt", "!restart|press BtnTitle_Continue|wait 5", "escape.txt", "omake.txt",
-        "!goto Sector4Left|tap Omake_Tap:17|goto Horo|tap Omake_Tap:16|goto Suit|tap Omake_Tap:14",
+        "!goto Sector4Left|tap Omake_Tap:17|goto Horo|tap Omake_Tap:16",
         "!restart|press BtnTitle_Omake|wait 5", "omake2.txt"},
        120, "Title", atTitle);
 }
