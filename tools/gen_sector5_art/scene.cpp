@@ -42,7 +42,7 @@ const V3 kOnFace = Orient({0, 0, 1}, {0, 1, 0});
 const vec3 kUp{0, 1, 0}, kWest{-1, 0, 0}, kEast{1, 0, 0};
 
 const std::string kPanel = "#3a302a", kPanelDark = "#231d19", kSteel = "#9a948e", kWarm = "#d4bca7",
-                  kShelf = "#c9ae96", kAmber = "#de7a38", kRed = "#e2574c", kGreen = "#4cc27a", kPort = "#ffd27a",
+                  kShelf = "#c9ae96", kAmber = "#de7a38", kRed = "#e2574c", kGreen = "#4cc27a", kPort = "#ffb83d",
                   kPortOff = "#3b3430", kHull = "#f1f2f4";
 
 O Face(const std::string& name, double w, double h, const std::string& tex, double lift = 0.0) {
@@ -170,7 +170,7 @@ O Powered() {
     for (int k = 0; k < kShipPorts[i]; ++k)
       p.add(O("Ship" + std::to_string(i + 1) + "Port" + std::to_string(k))
                 .pos({177.2 - 0.128, 1.73, kBayZ[i] - 0.18 + 0.09 * k})
-                .sphere(0.05, kPort)
+                .sphere(0.058, kPort)
                 .emissive(kPort)
                 .unlit());
     p.add(O("Bay" + std::to_string(i + 1)).pos({177.46, 1.84, kBayZ[i]}).box({0.005, 0.7, 1.45}, "#ffe6c8").emissive("#a06a40"));
