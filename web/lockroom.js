@@ -200,8 +200,22 @@
   }
   const NO_STORAGE = 'This browser does not let the game keep progress (its storage is off or unreadable). ' +
                      'You can play, but progress is not kept after the page closes.';
+  // Storage that never answers (a blocked database) must not keep the game from starting:
+  // after a while it starts without the save and writes nothing, so the stored one stays.
+  const STORAGE_PATIENCE_MS = 10000;
   function readSaves(FS, done) {
+    let over = false;
+    const patience = setTimeout(() => {
+      over = true;
+      stage('saves not read');
+      console.error('lockroom: the browser storage did not answer');
+      toast('The browser storage does not answer, so this session starts without your saved progress and keeps nothing. ' +
+            'Reload the page later to continue where you were.');
+      done();
+    }, STORAGE_PATIENCE_MS);
     FS.syncfs(true, (err) => {
+      clearTimeout(patience);
+      if (over) return;
       if (err) {
         console.error('lockroom: the browser storage could not be read:', err);
         toast(NO_STORAGE);
