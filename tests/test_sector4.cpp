@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "inventory/ItemManager.h"
 #include "navigation/CameraManager.h"
 #include "navigation/TapCollider.h"
 #include "platform/engine.h"
@@ -75,6 +76,17 @@ class Sector4 : public gametest::GameTest {
   }
   std::string Board() { return Status("GravityHall/Board"); }
   double Now() { return Cmd("wait 0")["t"].get<double>(); }
+  // An item in the bar, selected (as a pick-up would give it).
+  void ItemManagerGive(const std::string& item) {
+    ASSERT_TRUE(ItemManager::Instance);
+    ItemManager::Instance->GetItem(item);
+    if (Value("get selected") != item) {
+      Json slots = Value("get items");
+      for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == item) Cmd("slot " + std::to_string(i));
+    }
+    Cmd("frames 1");
+  }
   // Into the hall through the open mecha door, the board raised by the lever (6.1 s).
   void RaiseBoard() {
     Cmd("goto Sector3Left");
@@ -246,7 +258,7 @@ TEST_F(Sector4, LeverLowersTheBoardAndTestsTheLayout) {
   EXPECT_NEAR(clear, 1.5 + 1.5 + 4.3, 0.05);
   ExpectNear(Pos("GravityHall/Board/After1"), gravity::kSolvedDown, "solved board down");
   ExpectNear(Pos("GravityHall/Capsule/Cover"), gravity::kCoverLifted, "cover lifted");
-  EXPECT_TRUE(Active("GravityHall/Capsule/LampOpen"));
+  EXPECT_TRUE(Active("GravityHall/Capsule/Open"));
   EXPECT_FALSE(Active("GravityHall/Capsule/LampShut"));
   // Solved, the lever is inert.
   Tap("Lever_Tap");
@@ -274,7 +286,9 @@ TEST_F(Sector4, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
     std::map<lr::GameObject*, std::vector<std::string>> lists;
     for (TapTarget* t : TapTarget::All()) {
       lr::GameObject* g = t->AsBehaviour()->gameObject;
-      if (g->activeInHierarchy() && g->Path().rfind("GravityHall/", 0) == 0) {
+      const std::string p = g->Path();
+      if (g->activeInHierarchy() &&
+          (p.rfind("GravityHall/", 0) == 0 || p.rfind("Sector3Tools/", 0) == 0 || p.rfind("Outside/", 0) == 0)) {
         mine.push_back(g);
         lists[g] = t->ListedViews();
       }
@@ -306,7 +320,7 @@ TEST_F(Sector4, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
                                << " is picked first";
       }
     }
-    for (const char* v : {"Sector3Center", "Sector3Right", "Rouka345"}) {
+    for (const char* v : {"Sector3Center", "Sector3Right", "Rouka345", "CameraRight"}) {
       Cmd(std::string("goto ") + v);
       app_->Step(1);
       for (lr::GameObject* g : mine) EXPECT_FALSE(g->collider->enabled) << g->Path() << " at " << v;
@@ -325,6 +339,124 @@ TEST_F(Sector4, TheHallIsEnteredOnlyThroughTheOpenMechaDoor) {
   EXPECT_EQ(View(), "Sector3SemiLeft");
 }
 
+// ------------------------------------------------------------------ the suit and the outside
+
+// The first tap: the second story page, and outside behind a fade once it is closed; backing
+// out of "Out1" hangs the suit back. A later tap goes straight outside, with no page and no step.
+TEST_F(Sector4, SuitFirstShowsTheStoryThenGoesStraightOutside) {
+  NewGame();
+  Cmd("set isClearGravity true");
+  Cmd("restart");
+  Cmd("press BtnTitle_Continue");
+  Wait(5);
+  StepEvents();
+  Cmd("goto Suit");
+  Tap("Suit_Tap");
+  Wait(0.85);
+  EXPECT_TRUE(Active("GravityHall/Capsule/SuitOn"));
+  EXPECT_FALSE(Active("GravityHall/Capsule/Suit"));
+  EXPECT_TRUE(Rec("isClearSuit"));
+  EXPECT_EQ(StepEvents(), std::vector<int>{26});
+  Wait(4);
+  EXPECT_TRUE(Value("get ui TxtStory_Mid2")["visible"].get<bool>());
+  Cmd("press BtnStory_Close");
+  Wait(3);
+  EXPECT_EQ(View(), "Out1");
+  EXPECT_FALSE(Active("GravityHall/Capsule/SuitOn"));
+  Cmd("press BtnFooter_Back");
+  EXPECT_EQ(View(), "Suit");
+  EXPECT_TRUE(Active("GravityHall/Capsule/Suit"));
+  // Again: Def off and Panel on, outside 2.1 s later, the panel off 1.1 s after that.
+  Tap("Suit_Tap");
+  Wait(0.85);
+  EXPECT_TRUE(Active("GravityHall/Capsule/SuitOn"));
+  Wait(2.1 + 1.2);
+  EXPECT_EQ(View(), "Out1");
+  EXPECT_FALSE(Active("GravityHall/Capsule/SuitOn"));
+  EXPECT_FALSE(Value("get ui StoryPanel")["visible"].get<bool>());
+  EXPECT_TRUE(StepEvents().empty());
+}
+
+// A hand-hold: straight to the approach point in 2.5 s, a 1.2 s glide into the view, the view
+// set at 3.72 s; Out9 has no approach point of its own.
+TEST_F(Sector4, HandHoldsMoveStraightThenGlideIntoTheNextView) {
+  NewGame();
+  Cmd("goto Out3");
+  Tap("Out_Tap:4");
+  Wait(2.5);
+  ExpectNear(Pos("Main Camera"), {167.6f, 4.09f, -21.0f}, "at Out4_Act");
+  EXPECT_TRUE(Blocked());
+  Wait(1.25);
+  EXPECT_EQ(View(), "Out4");
+  ExpectNear(Pos("Main Camera"), {167.6f, 4.5f, -21.0f}, "at Out4");
+  EXPECT_FALSE(Blocked());
+  Tap("Out_Tap:9");
+  Wait(2.5);
+  ExpectNear(Pos("Main Camera"), {162.4f, 3.2f, -19.9f}, "straight to Out9 itself");
+  Wait(1.25);
+  EXPECT_EQ(View(), "Out9");
+}
+
+// The tool case opens once, on the wrench.
+TEST_F(Sector4, ToolCaseOpensOnTheWrench) {
+  NewGame();
+  Cmd("goto Wrench");
+  Tap("Wrench_Tap");
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"PutItem2"});
+  EXPECT_TRUE(Rec("isClearWrench"));
+  EXPECT_EQ(StepEvents(), std::vector<int>{27});
+  EXPECT_FALSE(Blocked());
+  Tap("TapItemGet:Wrench");
+  EXPECT_FALSE(Active("Sector3Tools/ToolCase/Wrench"));
+  EXPECT_TRUE(Value("get record isGetWrench").get<bool>());
+}
+
+// The wrench on the antenna: nothing with another item or none; with it, both locks the
+// antenna powers are re-armed 13.6 s later if they already showed their answers.
+TEST_F(Sector4, AntennaTakesTheWrenchAndReArmsTheLocksItPowers) {
+  NewGame();
+  Cmd("goto Out6");
+  Tap("Antena_Tap");
+  EXPECT_FALSE(Rec("isClearAntena"));
+  EXPECT_TRUE(Sounds().empty());
+  Cmd("goto WorldBtn");
+  Tap("World_Tap:0");
+  Tap("World_Tap:1", 7);
+  Tap("World_Tap:2", 4);
+  Cmd("goto AntenaBtn");
+  for (auto [key, n] : std::vector<std::pair<int, int>>{{0, 3}, {2, 4}, {3, 2}})
+    for (int i = 0; i < n; ++i) {
+      Tap("AnteBtn_Tap:" + std::to_string(key));
+      Wait(0.2);
+    }
+  EXPECT_EQ(Status("Sector3Tools/WorldBtn"), "174");
+  EXPECT_EQ(Status("Sector3Tools/DeckConsole"), "3042");
+  EXPECT_FALSE(Rec("isClearWorldBtn"));
+  ItemManagerGive("Wrench");
+  Cmd("goto Out6");
+  Tap("Antena_Tap");
+  EXPECT_TRUE(Rec("isClearAntena"));
+  EXPECT_EQ(StepEvents(), std::vector<int>{28});
+  EXPECT_EQ(Value("get items")[0], "");
+  Wait(13.5);
+  EXPECT_EQ(Status("Sector3Tools/WorldBtn"), "174");
+  Wait(0.15);
+  EXPECT_EQ(Status("Sector3Tools/WorldBtn"), "170");
+  EXPECT_EQ(Status("Sector3Tools/DeckConsole"), "3040");
+  EXPECT_TRUE(Active("Sector3Tools/WorldBtn/Key2/D0"));
+  EXPECT_TRUE(Active("Sector3Tools/Monitor/After"));
+  EXPECT_TRUE(Active("Outside/Mast/LampGreen"));
+  // Each needs its last dial turned on to its digit again.
+  Wait(3);
+  Cmd("goto AntenaBtn");
+  Tap("AnteBtn_Tap:3", 2);
+  EXPECT_TRUE(Rec("isClearAntenaBtn"));
+  Wait(4.5);
+  EXPECT_EQ(View(), "Battery2");
+  EXPECT_TRUE(Active("Sector3Tools/DeckConsole/Slot2/Battery1"));
+  EXPECT_FALSE(Blocked());
+}
+
 // ------------------------------------------------------------------ hints
 
 // The hints of these stages, as the game file holds them: written in every language (no
@@ -336,7 +468,7 @@ TEST(Sector4Hints, EveryLevelWrittenInEveryLanguage) {
   nlohmann::json d = nlohmann::json::parse(f);
   std::ifstream srcf(std::string(LOCKROOM_SRC) + "/assets/hint_src/HintData1.json", std::ios::binary);
   nlohmann::json src = nlohmann::json::parse(srcf);
-  for (int no : {25}) {
+  for (int no : {25, 26, 28, 29, 32}) {
     for (const char* lang : {"ja", "en", "zh_CN", "ko"}) {
       const std::string ph = src["placeholder"][lang].get<std::string>();
       for (const char* level : {"hint1", "hint2", "hint3"}) {
@@ -368,16 +500,38 @@ TEST_F(Sector4, ContinueShowsEachSolvedLook) {
       {"board solved",
        {{"isClearGravity", "true"}},
        {{"GravityHall/Board/Before1", false}, {"GravityHall/Board/After1", true}, {"GravityHall/Board/Act1", false},
-        {"GravityHall/Capsule/LampShut", false}, {"GravityHall/Capsule/LampOpen", true}}},
+        {"GravityHall/Capsule/LampShut", false}, {"GravityHall/Capsule/Open", true}}},
+      {"suit worn once", {{"isClearGravity", "true"}, {"isClearSuit", "true"}},
+       {{"GravityHall/Capsule/Suit", true}, {"GravityHall/Capsule/SuitOn", false}}},
+      {"tool case", {{"isClearWrench", "true"}},
+       {{"Sector3Tools/ToolCase/Open", true}, {"Sector3Tools/ToolCase/Shut", false}, {"Sector3Tools/ToolCase/Wrench", true}}},
+      {"tool case, wrench taken", {{"isClearWrench", "true"}, {"isGetWrench", "true"}},
+       {{"Sector3Tools/ToolCase/Wrench", false}}},
+      {"antenna",
+       {{"isClearAntena", "true"}},
+       {{"Outside/Antenna/After", true}, {"Outside/Antenna/Before", false}, {"Sector3Tools/Monitor/After", true},
+        {"Sector3Tools/Monitor/Before", false}, {"Outside/Mast/LampGreen", true}, {"Outside/Mast/LampRed", false}}},
+      {"antenna keys",
+       {{"isClearAntena", "true"}, {"isClearAntenaBtn", "true"}},
+       {{"Sector3Tools/DeckConsole/Slot2/Open", true}, {"Sector3Tools/DeckConsole/Slot2/Cover", false},
+        {"Sector3Tools/DeckConsole/Slot2/Battery1", true}, {"Sector3Tools/DeckConsole/Key0/B3", true},
+        {"Sector3Tools/DeckConsole/Key1/B0", true}, {"Sector3Tools/DeckConsole/Key2/B4", true},
+        {"Sector3Tools/DeckConsole/Key3/B2", true}, {"Sector3Tools/DeckConsole/Key3/B0", false}}},
+      {"antenna keys, battery taken", {{"isClearAntenaBtn", "true"}, {"BatteryStatus", "\"00020\""}},
+       {{"Sector3Tools/DeckConsole/Slot2/Battery1", false}}},
+      {"world buttons",
+       {{"isClearWorldBtn", "true"}},
+       {{"Sector3Tools/WorldBtn/Open", true}, {"Sector3Tools/WorldBtn/Tablet", true}, {"Sector3Tools/WorldBtn/Key1/D7", true}}},
       {"bonus stage",
        {{"isOmake", "true"}},
-       {{"GravityHall/Board/After1", true}, {"GravityHall/Capsule/LampOpen", true}}},
+       {{"GravityHall/Board/After1", true}, {"GravityHall/Capsule/Open", true}, {"Outside/Antenna/After", true},
+        {"Sector3Tools/ToolCase/Wrench", false}, {"Sector3Tools/WorldBtn/Tablet", false}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ContinueWith(c.record);
     for (const auto& l : c.looks) EXPECT_EQ(Active(l.path), l.on) << l.path;
-    if (!c.record.empty()) {
+    if (c.record.size() == 1 && (c.record[0].first == "isClearGravity" || c.record[0].first == "isOmake")) {
       ExpectNear(Pos("GravityHall/Board/After1"), gravity::kSolvedDown, "solved board down");
       ExpectNear(Pos("GravityHall/Capsule/Cover"), gravity::kCoverOpen, "cover lifted");
     }
@@ -391,13 +545,14 @@ std::map<std::string, std::string> Snapshot(lr::App& app) {
   std::map<std::string, std::string> out;
   app.engine->scene.ForEach([&](lr::GameObject* g) {
     std::string p = g->Path();
-    if (p.rfind("GravityHall/", 0) != 0) return;
+    if (p.rfind("GravityHall/", 0) != 0 && p.rfind("Sector3Tools/", 0) != 0 && p.rfind("Outside/", 0) != 0) return;
     lr::vec3 w = g->WorldPosition();
     char buf[96];
     std::snprintf(buf, sizeof buf, "%d %.3f %.3f %.3f", g->activeSelf() ? 1 : 0, w.x, w.y, w.z);
     out[p] = buf;
     for (auto& b : g->behaviours) {
       if (auto* j = dynamic_cast<Gravity_Judge*>(b.get())) out[p + "#Status"] = j->Status;
+      if (auto* j = dynamic_cast<LockJudge*>(b.get())) out[p + "#Status"] = j->Status;
       if (auto* l = dynamic_cast<Lever_Tap*>(b.get())) out[p + "#Lever"] = std::to_string(l->Status);
     }
   });
@@ -425,7 +580,8 @@ TEST_F(Sector4, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
   ExpectSame(once, Snapshot(*app_));
   TearDown();
   SetUp();
-  ContinueWith({{"isClearGravity", "true"}});
+  ContinueWith({{"isClearGravity", "true"}, {"isClearSuit", "true"}, {"isClearWrench", "true"}, {"isGetWrench", "true"},
+                {"isClearAntena", "true"}, {"isClearAntenaBtn", "true"}, {"isClearWorldBtn", "true"}});
   ToTitle();
   ExpectSame(launch, Snapshot(*app_));
 }

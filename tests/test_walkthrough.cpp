@@ -122,7 +122,14 @@ struct Ending {
       "get active Sector3/MechaLock/LampOpen",
       "get transform Doors/Mecha/MoveL",
       "get active GravityHall/Board/After1",
-      "get active GravityHall/Capsule/LampOpen",
+      "get active GravityHall/Capsule/Open",
+      "get active GravityHall/Capsule/Suit",
+      "get active Sector3Tools/ToolCase/Open",
+      "get active Outside/Antenna/After",
+      "get active Sector3Tools/Monitor/After",
+      "get active Outside/Mast/LampGreen",
+      "get active Sector3Tools/DeckConsole/Slot2/Open",
+      "get active Sector3Tools/DeckConsole/Slot2/Battery1",
       "get items",
   };
 };
@@ -255,7 +262,7 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
 }
 
 TEST(Walkthrough, TitleToTheGravityHallByTapsThenContinueFindsTheSameRoom) {
-  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "Sector3SemiLeft");
+  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "Battery2");
 }
 
 // Sector 1's half on its own, from a record holding what room 1 gives (so that a change in
@@ -305,7 +312,7 @@ TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2", "press BtnFooter_Back",
                         "tap TapCameraMove:Door3", "tap Door_Tap:3", "wait 2", "press BtnFooter_Left", "wait 1.5"})
     setup.push_back(c);
-  Play("sector4", setup, {"sector4.txt"}, 20, "Sector3SemiLeft");
+  Play("sector4", setup, {"sector4.txt"}, 20, "Battery2");
 }
 
 // The end of the game from a record holding what the station gives up to sector 4 (all

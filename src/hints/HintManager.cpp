@@ -21,8 +21,7 @@ namespace {
 // without a stage of their own). A puzzle's row names its own stage; as each is built its
 // line goes from here to its row.
 const puzzle::HintStage kNotBuiltYet[] = {
-    {"isClearSuit", 26},      {"isClearAntena", 28},
-    {"isClearWorldBtn", 29},  {"isClearDollBtn", 31},   {"isClearAntenaBtn", 32}, {"isClearSDCard", 33},
+    {"isClearDollBtn", 31},   {"isClearSDCard", 33},
     {"isClearTablet1", 34},   {"isClearDoor4Btn", 35},  {"isClearHandle", 36},   {"isClearHoroBtn", 37},
     {"isClearRingStar", 38},  {"isClearBattery", 39},   {"isClearTablet2", 40},
 };

@@ -4,6 +4,7 @@
 // return to the title), UIManager_Menus.cpp (menu, hints, settings, links, memo panel) and
 // UIManager_Story.cpp (story pages).
 #include "shell/UIManager.h"
+#include "puzzles/Outside.h"
 
 #include <cstdio>
 
@@ -113,7 +114,7 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   lr::FieldRef(f, "HintClass", HintClass);
   lr::FieldRef(f, "StartResetClass", StartResetClass);
   lr::FieldRef(f, "ClearClass", ClearClass);
-  // Suit is bound here once the suit event exists.
+  lr::FieldRef(f, "Suit", Suit);
   lr::FieldRef(f, "IDFAClass", IDFAClass);
   f.Field("ForTitle", ForTitle);
   f.Field("NotTitle", NotTitle);

@@ -1,4 +1,5 @@
 // Story pages: a page fades in over a darkened panel; the close button goes back to play.
+#include "puzzles/Outside.h"
 #include "shell/FadeManager.h"
 #include "shell/UIManager.h"
 #include "shell/UIManager_Parts.h"
@@ -61,6 +62,6 @@ void UIManager::OnTapStoryClose() {
 }
 
 void UIManager::SuitAct() {
-  // Hides the suit's panel once the suit event exists.
+  if (Suit) Suit->HidePanel();
 }
 

@@ -70,11 +70,78 @@ void GravityHint(Canvas& cv, lr::Font* f) {
   cv.Stroke(Circle({lx + 20, ly - 32}, 12), 3, kInk);
 }
 
+// ---------------------------------------------------------------- antenna and monitor
+// A signal-strength key: n of four bars lit (0 to 4), the unlit ones pale.
+void Bars(Canvas& cv, int n) {
+  Part(cv, Rect(4, 4, 124, 124, 16), Hex("e4e9f0"), 5);
+  for (int i = 0; i < 4; ++i) {
+    const float x = 20 + i * 23, h = 22 + i * 20;
+    Shape bar = Rect(x, 110 - h, x + 18, 110, 3);
+    cv.Fill(bar, i < n ? Hex("17a35a") : Hex("b7c0cc"));
+    cv.Stroke(bar, 3, kInk);
+  }
+}
+
+// Sector 3's monitor without a signal: a dark screen with a crossed-out antenna. The
+// monitor's close-up frames a tall part of it, so its pictures are tall.
+void MonitorOff(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 320, 560, 0), Hex("15121f"));
+  for (int y = 8; y < 560; y += 8) cv.Fill(Rect(0, float(y), 320, float(y) + 2, 0), Hex("1c1829"));
+  const V c{160, 230};
+  cv.Stroke(Capsule(c + V{0, 50}, c + V{0, -30}, 4), 7, Hex("5c5470"));
+  cv.Stroke(Circle(c + V{0, -44}, 30), 7, Hex("5c5470"));
+  cv.Fill(Capsule(c + V{-60, -84}, c + V{60, 64}, 8), Hex("e2574c"));
+  Label(cv, f, "NO SIGNAL", {160, 380}, 40, Hex("8a829e"), 2);
+}
+
+// With the antenna repaired: the incoming transmission. A world map with the three pins it
+// names in order (the world buttons' code), and below it the signal bars of the four
+// antenna keys A to D.
+void MonitorOn(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 320, 560, 0), Hex("0e2230"));
+  const Col land = Hex("2f6d5a"), sea = Hex("143447");
+  cv.Fill(Rect(12, 12, 308, 250, 12), sea);
+  cv.Fill(Poly({{30, 60}, {100, 40}, {120, 90}, {95, 120}, {55, 112}, {38, 90}}), land);
+  cv.Fill(Poly({{80, 130}, {112, 140}, {106, 228}, {86, 216}}), land);
+  cv.Fill(Poly({{140, 48}, {230, 36}, {290, 70}, {282, 124}, {210, 114}, {160, 92}}), land);
+  cv.Fill(Poly({{150, 120}, {192, 126}, {186, 214}, {160, 192}}), land);
+  cv.Fill(Poly({{232, 170}, {292, 166}, {288, 222}, {238, 216}}), land);
+  struct Pin {
+    V at;
+    int n;
+  } pins[3] = {{{74, 80}, 1}, {{222, 70}, 7}, {{264, 194}, 4}};
+  for (int i = 1; i < 3; ++i) cv.Stroke(Capsule(pins[i - 1].at, pins[i].at, 0.5f), 4, Alpha(Hex("f0a536"), 0.7f));
+  for (const Pin& p : pins) {
+    cv.Fill(Circle(p.at, 24), Hex("f0a536"));
+    cv.Stroke(Circle(p.at, 24), 4, kInk);
+    Label(cv, f, std::to_string(p.n), p.at + V{0, 1}, 32, kInk, 2);
+  }
+  const int bars[4] = {3, 0, 4, 2};
+  cv.Fill(Rect(12, 270, 308, 548, 12), Hex("132c3c"));
+  for (int k = 0; k < 4; ++k) {
+    const float y = 282 + k * 66;
+    Label(cv, f, std::string(1, char('A' + k)), {52, y + 32}, 36, Hex("cfe3ee"), 2);
+    for (int i = 0; i < 4; ++i) {
+      const float x = 110 + i * 44, h = 16 + i * 14;
+      cv.Fill(Rect(x, y + 58 - h, x + 30, y + 58, 4), i < bars[k] ? Hex("59f29a") : Hex("2b3b4d"));
+    }
+  }
+}
+
 std::vector<Art> Build() {
   std::vector<Art> v;
   for (int n = 1; n <= 8; ++n)
     v.push_back({"sector4_art/gblock_" + std::to_string(n), 256, 256, [n](Canvas& cv, lr::Font* f) { BlockFace(cv, f, n); }});
   v.push_back({"sector4_art/gravity_hint", 512, 384, GravityHint});
+  for (int n = 0; n <= 4; ++n)
+    v.push_back({"sector4_art/bars_" + std::to_string(n), 128, 128, [n](Canvas& cv, lr::Font*) { Bars(cv, n); }});
+  for (char c = 'a'; c <= 'd'; ++c)
+    v.push_back({std::string("sector4_art/letter_") + c, 64, 64, [c](Canvas& cv, lr::Font* f) {
+                   cv.Fill(Circle({32, 32}, 30), Hex("e4e9f0"));
+                   Label(cv, f, std::string(1, char(c - 'a' + 'A')), {32, 34}, 40, kInk, 2);
+                 }});
+  v.push_back({"sector4_art/monitor_off", 320, 560, MonitorOff});
+  v.push_back({"sector4_art/monitor_on", 320, 560, MonitorOn});
   return v;
 }
 

@@ -157,7 +157,7 @@ O Lever() {
             {"Levers", Strs({P + "Down", P + "Up"})}, {"Camera", "Main Camera"},
             {"Before1", "GravityHall/Board/Before1"}, {"Act1", "GravityHall/Board/Act1"},
             {"After1", "GravityHall/Board/After1"}, {"Before2", "GravityHall/Capsule/LampShut"},
-            {"Move", "GravityHall/Capsule/Cover"}, {"After2", "GravityHall/Capsule/LampOpen"},
+            {"Move", "GravityHall/Capsule/Cover"}, {"After2", "GravityHall/Capsule/Open"},
             {"Gra", "GravityHall/Board"}, {"Status", 0}});
   return g;
 }
@@ -188,10 +188,18 @@ O Capsule() {
   g.note("the suit capsule: its cover lifts once the board is solved; the plate on its plinth shows the layout");
   g.add(O("Plinth").pos({189.8, 0.25, -61.1}).cyl(1.3, 0.5, kFurniture));
   g.add(O("LampShut").pos({189.8, 0.505, -61.1}).cyl(1.34, 0.02, kRed).emissive(kRed).unlit());
-  g.add(O("LampOpen").off().pos({189.8, 0.505, -61.1}).cyl(1.34, 0.02, kGreen).emissive(kGreen).unlit());
+  // Open: the green ring, and the suit can be put on.
+  O open("Open");
+  open.off();
+  open.add(O("LampOpen").pos({189.8, 0.505, -61.1}).cyl(1.34, 0.02, kGreen).emissive(kGreen).unlit());
+  open.add(O("SuitTap").pos({189.8, 1.5, -61.1}).collider({0, 0, 0}, {0.8, 1.9, 0.8})
+               .beh({{"type", "Suit_Tap"}, {"EnableCameraPositionName", "Suit"}, {"Def", P + "Suit"},
+                     {"Panel", P + "SuitOn"}, {"UI", "ShellCanvas"}}));
+  g.add(open);
   g.add(O("Roof").pos({189.8, 4.75, -61.1}).cyl(1.3, 0.2, kFurniture));
   g.add(O("Mast").pos({190.35, 2.6, -61.65}).box({0.12, 4.2, 0.12}, kSteel));
   g.add(SuitFigure("Suit", false));
+  g.add(SuitFigure("SuitOn", true).off());
   O cover("Cover");
   cover.pos({189.873, -0.157, -61.143});
   cover.add(O("Body").pos({0, 1.557, 0}).cyl(1.0, 1.8, kAccent));
@@ -215,13 +223,228 @@ O Capsule() {
   return g;
 }
 
+
+// ---------------------------------------------------------------- sector 3's extras
+// The tool case on PC 3's desk: shut, it opens on the wrench (its lid the tap target).
+O ToolCase() {
+  const std::string P = "Sector3Tools/ToolCase/";
+  O g("ToolCase");
+  g.pos({171.0, 0.75, -50.65}).note("the tool case on PC 3's desk: opens on the wrench");
+  g.add(O("Tray").pos({0, 0.04, 0}).box({0.3, 0.08, 0.42}, "#3b3f4c"));
+  O shut("Shut");
+  shut.add(O("Lid").pos({0, 0.1, 0}).box({0.31, 0.04, 0.43}, "#c25c7b"));
+  shut.add(O("Latch").pos({-0.157, 0.08, 0}).box({0.01, 0.04, 0.08}, kSteelLight));
+  shut.add(O("Label").pos({0, 0.121, 0}).rot(PlaneFacing(kUp, kEast)).box({0.2, 0.002, 0.08}, "#f3f1f8"));
+  shut.collider({0, 0.08, 0}, {0.34, 0.14, 0.46})
+      .beh({{"type", "Wrench_Tap"}, {"EnableCameraPositionName", "Wrench"}, {"Before", P + "Shut"},
+            {"After", P + "Open"}, {"Wrench", P + "Wrench"}});
+  g.add(shut);
+  O open("Open");
+  open.off();
+  open.add(O("Foam").pos({0, 0.081, 0}).box({0.28, 0.004, 0.4}, "#2a2d36"));
+  open.add(O("Lid").pos({0.16, 0.25, 0}).rot({0, 0, 80}).box({0.31, 0.04, 0.43}, "#c25c7b"));
+  g.add(open);
+  O w("Wrench");
+  w.off().pos({0, 0.1, 0}).collider({0, 0, 0}, {0.12, 0.06, 0.36}).beh(ItemGet("Wrench", "Wrench"));
+  w.add(O("Handle").box({0.04, 0.02, 0.26}, kSteelLight));
+  w.add(O("Jaw").pos({0, 0, 0.15}).box({0.1, 0.022, 0.06}, kSteelLight));
+  w.add(O("Grip").pos({0, 0.001, -0.07}).box({0.046, 0.022, 0.12}, "#c25c7b"));
+  g.add(w);
+  g.add(O("Zoom").pos({0, 0.1, 0}).collider({0, 0, 0}, {0.4, 0.25, 0.5}).beh(Zoom("PC3Area", "Wrench")));
+  return g;
+}
+
+// PC 3's world buttons on the desk top, and the drawer under them that holds the tablet.
+O WorldButtons() {
+  const std::string P = "Sector3Tools/WorldBtn/";
+  O g("WorldBtn");
+  g.note("three keys 0 to 9 on PC 3's desk; the monitor's transmission pins 1, 7, 4; the drawer opens on the tablet");
+  g.add(O("Plate").pos({170.85, 0.755, -49.45}).box({0.3, 0.01, 0.42}, kPanelDark));
+  for (int i = 0; i < 3; ++i) {
+    const std::string k = "Key" + std::to_string(i);
+    O key(k);
+    // Idx 0 on the viewer's left: the close-up looks east, so left is +z.
+    key.pos({170.85, 0.77, -49.33 - 0.12 * i}).rot(KeyFacing(kUp, kEast)).collider({0, 0, 0}, {0.1, 0.1, 0.04});
+    key.add(O("Cap").box({0.095, 0.095, 0.025}, "#3a4766"));
+    std::vector<std::string> btns;
+    for (int d = 0; d <= 9; ++d) {
+      O f("D" + std::to_string(d));
+      f.pos({0, 0, 0.0135}).rot(OnFace()).picture(0.085, 0.085, "sector1_art/digit_" + std::to_string(d));
+      if (d) f.off();
+      key.add(f);
+      btns.push_back(P + k + "/D" + std::to_string(d));
+    }
+    key.beh({{"type", "World_Tap"}, {"EnableCameraPositionName", "WorldBtn"}, {"Idx", i}, {"Btns", btns},
+             {"JudgeClass", P.substr(0, P.size() - 1)}});
+    g.add(key);
+  }
+  g.add(O("Zoom").pos({170.85, 0.78, -49.45}).collider({0, 0, 0}, {0.32, 0.06, 0.44}).beh(Zoom("PC3Area", "WorldBtn")));
+  // The drawer in the desk's west face, under the keys.
+  g.add(O("Shut").pos({170.58, 0.6, -49.45}).box({0.04, 0.16, 0.58}, "#b49fa8"));
+  O open("Open");
+  open.off();
+  open.add(O("Box").pos({170.4, 0.6, -49.45}).box({0.42, 0.14, 0.56}, "#b49fa8"));
+  open.add(O("Inside").pos({170.4, 0.672, -49.45}).box({0.38, 0.004, 0.52}, "#2a2330"));
+  g.add(open);
+  O tab("Tablet");
+  tab.off().pos({170.4, 0.69, -49.45}).collider({0, 0, 0}, {0.3, 0.05, 0.4}).beh(ItemGet("WorldBtn_After", "Tablet"));
+  tab.add(O("Body").box({0.22, 0.016, 0.32}, "#2b2f3a"));
+  tab.add(O("Screen").pos({0, 0.009, 0}).box({0.19, 0.002, 0.28}, "#1e3e66"));
+  g.add(tab);
+  g.beh({{"type", "World_Judge"}, {"Before", P + "Shut"}, {"After", P + "Open"}, {"Tablet", P + "Tablet"}});
+  return g;
+}
+
+// Sector 3's big monitor above the lower deck: dark until the antenna is repaired.
+O MonitorScreens() {
+  O g("Monitor");
+  g.note("the monitor above the lower deck: no signal until the antenna is repaired, then the transmission");
+  // Its close-up stands 1.4 in front: the picture is what the narrowest phone sees of it.
+  const V3 at{157.62, 2.34, -54.5};
+  g.add(O("Bezel").pos({157.612, 2.34, -54.5}).box({0.01, 1.2, 0.74}, "#1b1726"));
+  g.add(O("Before").pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_off"));
+  g.add(O("After").off().pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_on"));
+  return g;
+}
+
+// The lower deck's console: the four antenna keys and battery slot 2 beside them.
+O DeckConsole() {
+  const std::string P = "Sector3Tools/DeckConsole/";
+  O g("DeckConsole");
+  g.note("four antenna keys showing 0 to 4 signal bars (the monitor shows 3, 0, 4, 2); battery slot 2 beside them");
+  const double top = -2.6;
+  // On the console's top, across the close-up's view (it looks along yaw 248): a key's
+  // picture top points away from the viewer, the keys run left to right, a letter before each.
+  const vec3 away = glm::normalize(vec3(-0.93f, 0, -0.37f));
+  const vec3 right = glm::normalize(vec3(-away.z, 0, away.x) * -1.0f);
+  const vec3 centre{158.93f, float(top), -56.35f};
+  g.add(O("KeyPlate").pos(Of(centre + vec3(0, 0.005f, 0) - away * 0.03f)).rot({0, 248, 0}).box({0.66, 0.01, 0.3}, kPanelDark));
+  std::vector<std::string> keys;
+  for (int i = 0; i < 4; ++i) {
+    const std::string k = "Key" + std::to_string(i);
+    const vec3 at = centre + right * (0.122f * (float(i) - 1.5f));
+    O key(k);
+    key.pos(Of(at + vec3(0, 0.02f, 0))).rot({0, 248, 0}).collider({0, 0, 0}, {0.11, 0.03, 0.11});
+    key.add(O("Cap").box({0.108, 0.02, 0.108}, "#2b3346"));
+    std::vector<std::string> btns;
+    for (int d = 0; d <= 4; ++d) {
+      O f("B" + std::to_string(d));
+      f.pos({0, 0.0115, 0}).rot(PlaneFacing(kUp, {0, 0, 1})).picture(0.1, 0.1, "sector4_art/bars_" + std::to_string(d));
+      if (d) f.off();
+      key.add(f);
+      btns.push_back(P + k + "/B" + std::to_string(d));
+    }
+    key.add(O("Lit").off().pos({0, 0.013, 0}).box({0.11, 0.002, 0.11}, "#59f29a").emissive("#59f29a").unlit());
+    key.beh({{"type", "AnteBtn_Tap"}, {"EnableCameraPositionName", "AntenaBtn"}, {"Idx", i}, {"Btns", btns},
+             {"Act", P + k + "/Lit"}, {"JudgeClass", P.substr(0, P.size() - 1)}});
+    g.add(key);
+    keys.push_back(P + k);
+    g.add(O("Letter" + std::to_string(i)).pos(Of(at - away * 0.095f + vec3(0, 0.022f, 0))).rot(PlaneFacing(kUp, away))
+              .picture(0.06, 0.06, "sector4_art/letter_" + std::string(1, char('a' + i))));
+  }
+  g.add(O("Zoom").pos(Of(centre + vec3(0, 0.03f, 0))).rot({0, 248, 0}).collider({0, 0, 0}, {0.66, 0.06, 0.36}).beh(Zoom("Battery2", "AntenaBtn")));
+  // Battery slot 2: its cover opens once the keys are right, on battery 1.
+  O slot("Slot2");
+  slot.pos({158.8, top, -57.05});
+  slot.add(O("Well").pos({0, 0.003, 0}).box({0.3, 0.006, 0.3}, "#14121a"));
+  slot.add(O("Cover").pos({0, 0.02, 0}).box({0.32, 0.03, 0.32}, "#c25c7b"));
+  slot.add(O("Open").off().pos({0, 0.008, 0}).box({0.32, 0.004, 0.32}, "#59f29a").emissive("#1f5a3a"));
+  O bat("Battery1");
+  bat.off().pos({0, 0.09, 0}).rot({0, 0, 90});
+  bat.add(O("Cell").cyl(0.12, 0.24, "#e6c35c"));
+  bat.add(O("Cap").pos({0, 0.13, 0}).cyl(0.06, 0.03, kSteelLight));
+  slot.add(bat);
+  g.add(slot);
+  g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Slot2/Cover"}, {"After", P + "Slot2/Open"},
+         {"Battery1", P + "Slot2/Battery1"}});
+  return g;
+}
+
+// ---------------------------------------------------------------- outside
+// A hand-hold on the hull: an amber-lit ring to reach for, leading to outside view n.
+O HandHold(const std::string& name, int idx, V3 at, const std::string& from) {
+  O h(name);
+  h.pos(at).rot({0, 90, 0}).collider({0, 0, 0}, {0.6, 0.6, 0.6})
+      .beh({{"type", "Out_Tap"}, {"EnableCameraPositionName", from}, {"Camera", "Main Camera"}, {"Idx", idx}});
+  h.add(O("Bar").box({0.5, 0.05, 0.05}, "#f0a536").emissive("#6a4210"));
+  h.add(O("PostL").pos({-0.22, -0.12, 0}).box({0.05, 0.24, 0.05}, kSteelLight));
+  h.add(O("PostR").pos({0.22, -0.12, 0}).box({0.05, 0.24, 0.05}, kSteelLight));
+  h.add(O("Lamp").pos({0, 0.05, 0}).sphere(0.09, "#ffd27a").emissive("#ffd27a").unlit());
+  return h;
+}
+
+O OutsideRoute() {
+  O g("OutsideRoute");
+  g.note("the walk along the hull from the suit's hatch to the antenna: a hand-hold to tap for each step");
+  g.add(HandHold("ToOut2", 2, {174.85, 2.9, -24.055}, "Out1"));
+  g.add(HandHold("ToOut3", 3, {171.3, 3.35, -21.4}, "Out2"));
+  g.add(HandHold("ToOut4", 4, {167.6, 3.65, -21.0}, "Out3"));
+  g.add(HandHold("ToOut5", 5, {164.8, 3.85, -21.5}, "Out4"));
+  g.add(HandHold("ToOut9", 9, {162.4, 3.35, -19.9}, "Out4"));
+  g.add(HandHold("ToOut6", 6, {162.3, 4.3, -22.1}, "Out5"));
+  return g;
+}
+
+// The antenna on its boom over sector 4: its mount loose and the dish askew until the wrench
+// turns the bolt; the mast camera's lamp turns green with it.
+O Antenna() {
+  const std::string P = "Outside/Antenna/";
+  O g("Antenna");
+  g.note("the antenna: tap its mount with the wrench selected");
+  // On the station's mount at the end of its arm; the bolt faces the last outside view.
+  g.add(O("Bolt").pos({160.32, 5.5, -20.95}).rot({0, 0, 90}).cyl(0.14, 0.06, "#f0a536"));
+  auto dish = [](const std::string& name, double tilt, bool lamp) {
+    O d(name);
+    d.pos({160.0, 5.8, -20.95}).rot({tilt, 0, 0});
+    d.add(O("Arm").pos({0, 0.2, 0}).box({0.08, 0.4, 0.08}, "#8c95a1"));
+    d.add(O("Dish").pos({0, 0.45, 0}).cyl(1.3, 0.1, "#e6e9ee"));
+    d.add(O("Feed").pos({0, 0.75, 0}).box({0.05, 0.5, 0.05}, "#8c95a1"));
+    d.add(O("Beacon").pos({0, 1.02, 0}).sphere(0.1, lamp ? "#59f29a" : "#e2574c").emissive(lamp ? "#59f29a" : "#e2574c").unlit());
+    return d;
+  };
+  g.add(dish("Before", 48, false));
+  g.add(dish("Act3", 22, false).off());
+  g.add(dish("After", -8, true).off());
+  // The wrench on the bolt, turning in three steps.
+  for (int i = 0; i < 3; ++i) {
+    O w("Act" + std::to_string(i));
+    w.off().pos({160.36, 5.5, -20.95}).rot({i * 35.0 - 35.0, 0, 0});
+    w.add(O("Handle").pos({0, -0.15, 0}).box({0.04, 0.3, 0.03}, kSteelLight));
+    w.add(O("Grip").pos({0, -0.26, 0}).box({0.046, 0.1, 0.034}, "#c25c7b"));
+    g.add(w);
+  }
+  g.add(O("Tap").pos({160.0, 5.6, -20.95}).collider({0, 0, 0}, {1.0, 1.0, 1.0})
+            .beh({{"type", "Antena_Tap"}, {"EnableCameraPositionName", "Out6"}, {"Act0", P + "Act0"},
+                  {"Act1", P + "Act1"}, {"Act2", P + "Act2"}, {"Before", P + "Before"}, {"Act3", P + "Act3"},
+                  {"After", P + "After"}, {"Monitor_Before", "Sector3Tools/Monitor/Before"},
+                  {"Monitor_After", "Sector3Tools/Monitor/After"}, {"Camera_Before", "Outside/Mast/LampRed"},
+                  {"Camera_After", "Outside/Mast/LampGreen"}, {"World", "Sector3Tools/WorldBtn"},
+                  {"World2Ar2", "Sector3Tools/WorldBtn/Key2"}, {"AnteBtn", "Sector3Tools/DeckConsole"},
+                  {"AnteBtnAr3", "Sector3Tools/DeckConsole/Key3"}}));
+  return g;
+}
+
+// The lamp on the station's mast camera: red until the antenna works.
+O Mast() {
+  O g("Mast");
+  g.add(O("LampRed").pos({172.27, 9.42, -24.54}).sphere(0.14, "#e2574c").emissive("#e2574c").unlit());
+  g.add(O("LampGreen").off().pos({172.27, 9.42, -24.54}).sphere(0.14, "#59f29a").emissive("#59f29a").unlit());
+  return g;
+}
+
 }  // namespace
 
 J Sector4Scene() {
   O hall("GravityHall");
   hall.note("the gravity hall behind the mecha door: the board, the lever and the suit capsule");
   hall.add(SemiEntry()).add(GravityBoard()).add(Lever()).add(Capsule());
-  return J{{"objects", J::array({hall.j})}};
+  O tools("Sector3Tools");
+  tools.note("sector 3's objects these puzzles use: the tool case, the world buttons, the monitor, the lower deck's console");
+  tools.add(ToolCase()).add(WorldButtons()).add(MonitorScreens()).add(DeckConsole());
+  O out("Outside");
+  out.note("the outside route, the antenna and the mast camera");
+  out.add(OutsideRoute()).add(Antenna()).add(Mast());
+  return J{{"objects", J::array({hall.j, tools.j, out.j})}};
 }
 
 }  // namespace s4art
