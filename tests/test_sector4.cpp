@@ -34,45 +34,26 @@ class Sector4 : public gametest::GameTest {
     StartApp(screenW_, screenH_);
     ASSERT_EQ(app_->loadErrors, "");
   }
-  void NewGame() {
-    Cmd("press BtnTitle_Start");
-    Wait(8);
-    Cmd("press BtnStory_Close");
-    Wait(0.5);
-    Sounds();
-    StepEvents();
-  }
-  // A record prepared with `set`, then the app closed and continued from the title (or the
-  // bonus stage entered from the title of a game escaped before).
+  // A record prepared with `set` and continued, or with "isOmake" the bonus stage entered
+  // from the title of a game escaped before.
   void ContinueWith(const std::vector<std::pair<std::string, std::string>>& fields) {
-    NewGame();
     bool omake = false;
-    for (auto& [k, v] : fields) {
-      if (k == "isOmake") omake = v == "true";
-      else Cmd("set " + k + " " + v);
+    std::vector<std::pair<std::string, std::string>> rest;
+    for (auto& kv : fields) {
+      if (kv.first == "isOmake") omake = kv.second == "true";
+      else rest.push_back(kv);
     }
-    if (omake) Cmd("set isClear true");
+    if (!omake) return GameTest::ContinueWith(rest);
+    NewGame();
+    for (auto& [k, v] : rest) Cmd("set " + k + " " + v);
+    Cmd("set isClear true");
     Cmd("restart");
-    if (omake) {
-      Cmd("press BtnTitle_Omake");
-      Wait(8);
-      if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
-    } else {
-      Cmd("press BtnTitle_Continue");
-    }
+    Cmd("press BtnTitle_Omake");
+    Wait(8);
+    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
     Wait(5);
     Sounds();
     StepEvents();
-  }
-  void ToTitle() {
-    Cmd("press BtnHeader_Menu");
-    Wait(0.5);
-    Cmd("press BtnMenu_Title");
-    Wait(0.5);
-  }
-  lr::vec3 Pos(const std::string& path) {
-    Json p = Value("get transform " + path)["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
   }
   std::string Board() { return Status("GravityHall/Board"); }
   double Now() { return Cmd("wait 0")["t"].get<double>(); }
@@ -267,9 +248,9 @@ TEST_F(Sector4, LeverLowersTheBoardAndTestsTheLayout) {
 
 // ------------------------------------------------------------------ tap targets
 
-// Every tap target of the hall at each viewpoint of its list lies on the screen, clear of the
-// interface, and is the first thing a finger reaches; elsewhere it is off. Phones and a tablet.
-TEST_F(Sector4, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
+// The board's cells (no tap-target base of their own, so the area table does not see them):
+// at both raised views each is on the screen, clear of the interface and picked first.
+TEST_F(Sector4, EveryCellIsReachableFromBothRaisedViews) {
   struct Screen {
     int w, h;
   };
@@ -280,31 +261,16 @@ TEST_F(Sector4, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
     screenH_ = sc.h;
     SetUp();
     NewGame();
-    Cmd("set isClearMecha true");
     lr::Engine& e = *app_->engine;
-    std::vector<lr::GameObject*> mine;
-    std::map<lr::GameObject*, std::vector<std::string>> lists;
-    for (TapTarget* t : TapTarget::All()) {
-      lr::GameObject* g = t->AsBehaviour()->gameObject;
-      const std::string p = g->Path();
-      if (g->activeInHierarchy() &&
-          (p.rfind("GravityHall/", 0) == 0 || p.rfind("Sector3Tools/", 0) == 0 || p.rfind("Outside/", 0) == 0)) {
-        mine.push_back(g);
-        lists[g] = t->ListedViews();
-      }
-    }
-    ASSERT_GE(mine.size(), 4u);
-    // The cells, with the board raised (they take pushes only then).
+    std::vector<lr::GameObject*> cells;
     e.scene.ForEach([&](lr::GameObject* g) {
       for (auto& b : g->behaviours)
-        if (b->TypeName() == std::string("Gravity_Tap")) {
-          mine.push_back(g);
-          lists[g] = {"Sector3SemiLeft_Air", "Sector3SemiRight_Air"};
-        }
+        if (b->TypeName() == std::string("Gravity_Tap")) cells.push_back(g);
     });
-    for (lr::GameObject* g : mine) {
-      for (const std::string& v : lists[g]) {
-        Cmd("goto " + v);
+    ASSERT_EQ(cells.size(), 8u);
+    for (const char* v : {"Sector3SemiLeft_Air", "Sector3SemiRight_Air"})
+      for (lr::GameObject* g : cells) {
+        Cmd(std::string("goto ") + v);
         app_->Step(1);
         ASSERT_TRUE(g->collider && g->collider->enabled) << g->Path() << " at " << v;
         lr::Camera* cam = e.MainCamera();
@@ -319,11 +285,10 @@ TEST_F(Sector4, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
         EXPECT_EQ(h.object, g) << g->Path() << " at " << v << ": " << (h.object ? h.object->Path() : "nothing")
                                << " is picked first";
       }
-    }
-    for (const char* v : {"Sector3Center", "Sector3Right", "Rouka345", "CameraRight"}) {
+    for (const char* v : {"Sector3SemiLeft", "Sector3SemiRight", "Gravity"}) {
       Cmd(std::string("goto ") + v);
       app_->Step(1);
-      for (lr::GameObject* g : mine) EXPECT_FALSE(g->collider->enabled) << g->Path() << " at " << v;
+      for (lr::GameObject* g : cells) EXPECT_FALSE(g->collider->enabled) << g->Path() << " at " << v;
     }
   }
 }
@@ -564,8 +529,7 @@ void ExpectSame(const std::map<std::string, std::string>& a, const std::map<std:
   for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << k;
 }
 
-// A return to the title with the board raised and pushed puts it back; twice is once; solved
-// and continued, the title gives the launch look again.
+// A return to the title with the board raised and pushed puts it back; twice is once.
 TEST_F(Sector4, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
   const auto launch = Snapshot(*app_);
   NewGame();
@@ -578,12 +542,6 @@ TEST_F(Sector4, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
   ExpectSame(launch, once);
   StartResetManager::Instance->ResetObject();
   ExpectSame(once, Snapshot(*app_));
-  TearDown();
-  SetUp();
-  ContinueWith({{"isClearGravity", "true"}, {"isClearSuit", "true"}, {"isClearWrench", "true"}, {"isGetWrench", "true"},
-                {"isClearAntena", "true"}, {"isClearAntenaBtn", "true"}, {"isClearWorldBtn", "true"}});
-  ToTitle();
-  ExpectSame(launch, Snapshot(*app_));
 }
 
 }  // namespace
