@@ -418,7 +418,7 @@ TEST_F(Sector4, AntennaTakesTheWrenchAndReArmsTheLocksItPowers) {
   EXPECT_TRUE(Rec("isClearAntenaBtn"));
   Wait(4.5);
   EXPECT_EQ(View(), "Battery2");
-  EXPECT_TRUE(Active("Sector3Tools/DeckConsole/Slot2/Battery1"));
+  EXPECT_TRUE(Active("BatterySlots/Slot2/Battery1"));
   EXPECT_FALSE(Blocked());
 }
 
@@ -478,12 +478,12 @@ TEST_F(Sector4, ContinueShowsEachSolvedLook) {
         {"Sector3Tools/Monitor/Before", false}, {"Outside/Mast/LampGreen", true}, {"Outside/Mast/LampRed", false}}},
       {"antenna keys",
        {{"isClearAntena", "true"}, {"isClearAntenaBtn", "true"}},
-       {{"Sector3Tools/DeckConsole/Slot2/Open", true}, {"Sector3Tools/DeckConsole/Slot2/Cover", false},
-        {"Sector3Tools/DeckConsole/Slot2/Battery1", true}, {"Sector3Tools/DeckConsole/Key0/B3", true},
+       {{"Sector3Tools/DeckConsole/SealOpen", true}, {"Sector3Tools/DeckConsole/Seal", false},
+        {"BatterySlots/Slot2/Battery1", true}, {"Sector3Tools/DeckConsole/Key0/B3", true},
         {"Sector3Tools/DeckConsole/Key1/B0", true}, {"Sector3Tools/DeckConsole/Key2/B4", true},
         {"Sector3Tools/DeckConsole/Key3/B2", true}, {"Sector3Tools/DeckConsole/Key3/B0", false}}},
       {"antenna keys, battery taken", {{"isClearAntenaBtn", "true"}, {"BatteryStatus", "\"00020\""}},
-       {{"Sector3Tools/DeckConsole/Slot2/Battery1", false}}},
+       {{"BatterySlots/Slot2/Battery1", false}}},
       {"world buttons",
        {{"isClearWorldBtn", "true"}},
        {{"Sector3Tools/WorldBtn/Open", true}, {"Sector3Tools/WorldBtn/Tablet", true}, {"Sector3Tools/WorldBtn/Key1/D7", true}}},

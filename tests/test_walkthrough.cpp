@@ -128,8 +128,8 @@ struct Ending {
       "get active Outside/Antenna/After",
       "get active Sector3Tools/Monitor/After",
       "get active Outside/Mast/LampGreen",
-      "get active Sector3Tools/DeckConsole/Slot2/Open",
-      "get active Sector3Tools/DeckConsole/Slot2/Battery1",
+      "get active Sector3Tools/DeckConsole/SealOpen",
+      "get active BatterySlots/Slot2/Battery1",
       "get items",
   };
 };

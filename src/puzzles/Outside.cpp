@@ -6,7 +6,6 @@
 
 #include "navigation/CameraManager.h"
 #include "shell/FadeManager.h"
-#include "state/SaveLoadSystem.h"
 
 using namespace puzzle;
 
@@ -89,13 +88,8 @@ const LockRow kAnteBtn = [] {
   r.tapSound = "Pi";
   r.feedback = Feedback::Light;
   r.feedbackSeconds = 0.1f;
-  // Battery 1 stands in slot 2 as long as the holder's record says so (a player may have
-  // taken it out since).
+  // Battery 1 is the battery holder's: its rows decide whether it still stands in slot 2.
   r.resetLook = {Off("Battery1")};
-  r.solvedLook = {Call([](PuzzleCore& c) {
-    const std::string& slots = SaveLoadSystem::Instance().gameData.BatteryStatus;
-    if (lr::GameObject* b = c.Object("Battery1")) b->SetActive(slots.size() > 2 && slots[2] == '1');
-  })};
   r.steps = {{"Aft1", 1.5f, {Glide("Battery2")}},
              {"Aft2", 2.3f, {Sound("OpenSeald"), Off("Before"), On("After"), On("Battery1"), BlockerDown()}}};
   return r;

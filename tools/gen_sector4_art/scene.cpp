@@ -307,7 +307,7 @@ O MonitorScreens() {
   return g;
 }
 
-// The lower deck's console: the four antenna keys and battery slot 2 beside them.
+// The lower deck's console: the four antenna keys and the seal over battery slot 2 beside them.
 O DeckConsole() {
   const std::string P = "Sector3Tools/DeckConsole/";
   O g("DeckConsole");
@@ -343,20 +343,16 @@ O DeckConsole() {
               .picture(0.06, 0.06, "sector4_art/letter_" + std::string(1, char('a' + i))));
   }
   g.add(O("Zoom").pos(Of(centre + vec3(0, 0.03f, 0))).rot({0, 248, 0}).collider({0, 0, 0}, {0.66, 0.06, 0.36}).beh(Zoom("Battery2", "AntenaBtn")));
-  // Battery slot 2: its cover opens once the keys are right, on battery 1.
-  O slot("Slot2");
-  slot.pos({158.8, top, -57.05});
-  slot.add(O("Well").pos({0, 0.003, 0}).box({0.3, 0.006, 0.3}, "#14121a"));
-  slot.add(O("Cover").pos({0, 0.02, 0}).box({0.32, 0.03, 0.32}, "#c25c7b"));
-  slot.add(O("Open").off().pos({0, 0.008, 0}).box({0.32, 0.004, 0.32}, "#59f29a").emissive("#1f5a3a"));
-  O bat("Battery1");
-  bat.off().pos({0, 0.09, 0}).rot({0, 0, 90});
-  bat.add(O("Cell").cyl(0.12, 0.24, "#e6c35c"));
-  bat.add(O("Cap").pos({0, 0.13, 0}).cyl(0.06, 0.03, kSteelLight));
-  slot.add(bat);
-  g.add(slot);
-  g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Slot2/Cover"}, {"After", P + "Slot2/Open"},
-         {"Battery1", P + "Slot2/Battery1"}});
+  // The seal over battery slot 2 (the battery holder's slot beside the keys, facing the close-up
+  // Battery2): it drops once the keys are right, on battery 1; a green strip says so.
+  const vec3 slotAt{158.9f, float(top), -57.05f};
+  const vec3 out = glm::normalize(vec3(0.875f, 0, 0.485f));
+  const V3 facing = KeyFacing(out, kUp);
+  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.13f, 0) + out * 0.035f)).rot(facing).box({0.3, 0.38, 0.02}, "#c25c7b"));
+  g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.33f, 0) + out * 0.02f)).rot(facing)
+            .box({0.26, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
+  g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Seal"}, {"After", P + "SealOpen"},
+         {"Battery1", "BatterySlots/Slot2/Battery1"}});
   return g;
 }
 
