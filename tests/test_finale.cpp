@@ -135,6 +135,7 @@ class Finale : public gametest::GameTest {
             "isClearWorldBtn", "isClearDollBtn", "isClearAntenaBtn", "isClearSDCard", "isClearTablet1",
             "isClearDoor4Btn", "isClearHandle", "isClearHoroBtn", "isClearRingStar"};
   }
+  ClearManager* cm() const { return ClearManager::Instance; }
   float Opacity(lr::GameObject* g) {
     auto* im = g ? g->Get<lr::Image>() : nullptr;
     return im ? im->color.a * 255.0f : -1.0f;
@@ -569,6 +570,37 @@ TEST_F(Finale, MainHintsCoverTheHolderTheTabletAndTheLastLock) {
     EXPECT_EQ(h["progress"], stage);
     for (auto& t : h["texts"]) EXPECT_EQ(t.get<std::string>().find("not written"), std::string::npos) << t;
   }
+}
+
+// The clear screen's bonus-stage button: the escape's ending put away under the fade, the
+// room reset and rebuilt solved, the hunt started; Continue on the title is off from then on.
+TEST_F(Finale, BonusStageFromTheClearScreen) {
+  AtTheLastLock();
+  EnterLastCode();
+  Wait(5.3 + 12.6);
+  EXPECT_TRUE(Active("Ending/ForEnd"));
+  Drain();
+  Cmd("press BtnClear_Omake");
+  Json ev = Value("get events");
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back()["name"], "Start_Omake");
+  EXPECT_EQ(ev.back()["params"]["DollCnt"], 0);
+  EXPECT_TRUE(Rec("isOmake"));
+  Wait(2.45);
+  EXPECT_FALSE(Active("ShellCanvas/ClearPanel"));
+  EXPECT_FALSE(Active("Ending/ForEnd"));
+  EXPECT_FALSE(Active("Ending/NotEnd"));  // shown again, then hidden by the bonus stage
+  EXPECT_EQ(cm()->ClearImage->localScale, lr::vec3(0, 0, 1));
+  EXPECT_FALSE(Active("ShellCanvas/ClearPanel/BtnClear_Omake"));
+  EXPECT_TRUE(Active("Dolls/Doll1"));
+  Wait(6);
+  EXPECT_TRUE(Value("get ui BtnStory_Close")["visible"].get<bool>());
+  EXPECT_EQ(View(), "Room1Start");
+  Cmd("press BtnStory_Close");
+  Cmd("press BtnHeader_Menu");
+  Cmd("press BtnMenu_Title");
+  EXPECT_FALSE(Value("get ui BtnTitle_Continue")["interactable"].get<bool>());
+  EXPECT_TRUE(Value("get ui BtnTitle_Omake")["interactable"].get<bool>());
 }
 
 }  // namespace
