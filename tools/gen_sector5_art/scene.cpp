@@ -418,7 +418,7 @@ const DollPlace kPlaces[20] = {
     {{142.37, 2.26, -32.5}, 90, "Map"},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
     {{168.12, 2.78, -33.47}, 270, "Door5"},
-    {{154.7, 0.0, -19.3}, 270, "PC2Area;Sector2Center;Doll8"},
+    {{154.75, 0.0, -18.95}, 270, "PC2Area;Sector2Center;Doll8"},
     {{151.55, 0.75, -14.0}, 200, "MarsArea;Doll9"},
     {{161.7, 0.0, -52.4}, 45, "Sector3Right", 1.3},
     {{154.65, 1.4, -14.6}, 270, "BoxArea;Doll11"},
