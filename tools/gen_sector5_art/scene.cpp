@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/materials.hpp"
+#include "../common/orient.hpp"
 #include "../common/scene_object.hpp"
 #include "art.hpp"
 #include "platform/lrmath.h"
@@ -21,25 +23,11 @@ using namespace sceneobj;
 using J = nlohmann::ordered_json;
 using lr::vec3;
 
-V3 Of(vec3 v) { return {v.x, v.y, v.z}; }
-
-// The Euler angles of a rotation whose local +y points along `y` and local +z along `z`.
-V3 Orient(vec3 y, vec3 z) {
-  y = glm::normalize(y);
-  z = glm::normalize(z - y * glm::dot(z, y));
-  vec3 x = glm::cross(y, z);
-  lr::quat q = glm::quat_cast(glm::mat3(x, y, z));
-  return Of(lr::QuatToEuler(q));
-}
-// A key or plate whose local +z points out of its face toward the viewer, local +y along `up`.
-V3 FacingOut(vec3 out, vec3 up = {0, 1, 0}) {
-  vec3 z = glm::normalize(out);
-  vec3 y = glm::normalize(up - z * glm::dot(up, z));
-  return Orient(y, z);
-}
-// Inside such a key, a plane on its face (normal local +z, picture top local +y).
-const V3 kOnFace = Orient({0, 0, 1}, {0, 1, 0});
-const vec3 kUp{0, 1, 0}, kWest{-1, 0, 0}, kEast{1, 0, 0};
+using orient::Of;
+V3 FacingOut(vec3 out, vec3 up = {0, 1, 0}) { return orient::KeyFacing(out, up); }
+const V3 kOnFace = orient::OnFace();
+using orient::kEast;
+using orient::kWest;
 
 const std::string kPanel = "#3a302a", kPanelDark = "#231d19", kSteel = "#9a948e", kWarm = "#d4bca7",
                   kShelf = "#c9ae96", kAmber = "#de7a38", kRed = "#e2574c", kGreen = "#4cc27a", kPort = "#ffb83d",
@@ -69,7 +57,10 @@ O Slot(int idx, V3 at, vec3 out, const std::string& views, const std::string& pa
        const std::vector<std::string>& names = {}) {
   O s("Slot" + std::to_string(idx));
   s.pos(at).rot(FacingOut(out));
-  s.add(O("Plate").pos({0, 0.13, -0.02}).box({0.26, 0.34, 0.03}, kPanel));
+  O plate("Plate");
+  plate.pos({0, 0.13, -0.02}).box({0.26, 0.34, 0.03}, kPanel);
+  mats::Use(plate.j, "metal");
+  s.add(plate);
   s.add(O("Rim").pos({0, 0.13, -0.004}).box({0.18, 0.28, 0.004}, kAmber).emissive("#5a3418"));
   s.add(O("Well").pos({0, 0.13, -0.001}).box({0.14, 0.24, 0.004}, "#120e0c"));
   s.add(O("Foot").pos({0, 0.0, 0.04}).box({0.16, 0.02, 0.1}, kSteel));
@@ -131,10 +122,16 @@ O Ship(int i) {
 // The bay shelf on the east wall: deck, top, warm-lit back and two dividers.
 O Shelf() {
   O g("Shelf");
-  g.add(O("Deck").pos({177.25, 1.41, -33.2}).box({0.5, 0.06, 4.8}, kShelf));
-  g.add(O("Top").pos({177.25, 2.26, -33.2}).box({0.5, 0.05, 4.8}, kShelf));
+  // The sector's one warm material: the bays are oiled wood.
+  auto wood = [](O o) {
+    mats::Use(o.j, "wood");
+    return o;
+  };
+  g.add(wood(O("Deck").pos({177.25, 1.41, -33.2}).box({0.5, 0.06, 4.8}, kShelf)));
+  g.add(wood(O("Top").pos({177.25, 2.26, -33.2}).box({0.5, 0.05, 4.8}, kShelf)));
   g.add(O("Back").pos({177.48, 1.84, -33.2}).box({0.03, 0.8, 4.8}, "#a8866c"));
-  for (double z : {-30.8, -32.4, -34.0, -35.6}) g.add(O("Divider" + std::to_string(int(-z * 10))).pos({177.25, 1.84, z}).box({0.5, 0.8, 0.04}, kShelf));
+  for (double z : {-30.8, -32.4, -34.0, -35.6})
+    g.add(wood(O("Divider" + std::to_string(int(-z * 10))).pos({177.25, 1.84, z}).box({0.5, 0.8, 0.04}, kShelf)));
   g.add(O("Lip").pos({177.0, 1.36, -33.2}).box({0.02, 0.04, 4.8}, kAmber).emissive("#6a3a18"));
   return g;
 }
@@ -187,6 +184,7 @@ O LastLock() {
   g.beh({{"type", "LastBtn_Judge"}, {"Before", P + "LampRed"}, {"After", P + "LampGreen"}});
   O plate("Plate");
   plate.pos({177.48, 0.98, -32.92}).rot(FacingOut(kWest)).box({1.15, 0.5, 0.03}, kPanel);
+  mats::Use(plate.j, "metal");
   g.add(plate);
   g.add(O("LampRed").pos({177.46, 1.15, -33.12}).box({0.02, 0.035, 0.62}, "#c8321f").emissive("#c8321f").unlit());
   g.add(O("LampGreen").off().pos({177.455, 1.15, -33.12}).box({0.02, 0.04, 0.64}, "#2fae5c").emissive("#2fae5c").unlit());
