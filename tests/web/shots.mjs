@@ -38,7 +38,7 @@ for (const s of SHAPES.filter((x) => !only || x.name.startsWith(only))) {
     throw new Error(s.name + ': ' + name + ' never came');
   };
   await tapUi('BtnTitle_Start');
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(3500);  // past the fade into the story page
   await page.screenshot({ path: path.join(out, s.name + '-story.png') });
   await tapUi('BtnStory_Close');
   await page.waitForTimeout(2500);
