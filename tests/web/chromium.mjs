@@ -71,6 +71,12 @@ try {
   assert.deepEqual(offline, { online: false, controlled: true, saved: true }, 'offline start: ' + JSON.stringify(offline));
   await context.setOffline(false);
   console.log('chromium: offline, the game started from the service worker\'s cache with its save');
+
+  // The keyboard in the page: Space takes the title's default button.
+  await third.keyboard.press('Space');
+  await third.waitForFunction(() => window.lockroomDriver('get ui BtnTitle_Start').value.visible === false, null,
+                              { timeout: 15000 });
+  console.log('chromium: Space took the title\'s default button');
   console.log('chromium: passed');
 } catch (e) {
   failed = true;
