@@ -156,6 +156,7 @@ TEST(Options, BadValuesAreRefusedWithAClearMessage) {
       {"--system-lang ten", "--system-lang expects"},
       {"--language-no 99999999999", "--language-no expects"},
       {"--language-no -2", "--language-no expects"},
+      {"--language-no 5", "--language-no expects 0 (the system language) to 4"},
       {"--safe-area-height -10", "--safe-area-height expects"},
       {"--safe-area-height 99999999999", "--safe-area-height expects"},
       {"--screen 750x1334 --safe-area-height 1400", "taller than the screen"},
@@ -175,7 +176,7 @@ TEST(Options, BadValuesAreRefusedWithAClearMessage) {
   }
   // The edges of each range are taken.
   for (const char* ok : {"--screen 16x16", "--screen 16384x16 --safe-area-height 16", "--system-lang 0",
-                         "--system-lang 42", "--language-no 0", "--safe-area-height 0"}) {
+                         "--system-lang 42", "--language-no 0", "--language-no 4", "--safe-area-height 0"}) {
     SCOPED_TRACE(ok);
     Proc r = Shell(std::string("echo 'get fov' | '") + LOCKROOM_BIN + "' --headless --scene demo_index.json --script - --data-dir '" +
                   data.string() + "' " + ok + " 2>&1");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +44,7 @@ const OptionHelp kOptionHelp[] = {
     {"--platform desktop|ios|android", "which device to behave as"},
     {"--safe-area-height H", "safe-area height for notched screens, 0 to the screen height"},
     {"--system-lang N", "the system language the device reports, 0 to 42 (6, 10, 22, 23, 40, ...)"},
-    {"--language-no N", "override the scene's language setting (0 follows the system language)"},
+    {"--language-no N", "override the scene's language setting: 0 follows the system language, 1 Japanese, 2 English, 3 Chinese, 4 Korean"},
     {"--headless", "no window and no sound device; a fixed 1/60 s clock"},
     {"--script FILE", "run a driver script (- for standard input), one JSON answer per line"},
     {"--scene FILE", "another scene index under scene/ (demo_index.json is the engine demo)"},
@@ -126,8 +125,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         return false;
       }
     } else if (a == "--language-no") {
-      if (!next(v) || !ParseInt(v, o.languageNo, 0, std::numeric_limits<int>::max())) {
-        error = "--language-no expects a number from 0 (got \"" + v + "\")";
+      if (!next(v) || !ParseInt(v, o.languageNo, 0, 4)) {
+        error = "--language-no expects 0 (the system language) to 4 (got \"" + v + "\")";
         return false;
       }
     } else if (a == "-h" || a == "--help") {
