@@ -256,18 +256,13 @@ O Sector5() {
   return g;
 }
 
-// Door 5 at the corridor's east end, its close-up and the number above it.
+// Door 5 at the corridor's east end and its close-up.
 O Door5() {
   O g("Door5Passage");
   g.add(O("Zoom").pos({168.16, 1.25, -33.466}).collider({0, 0, 0}, {0.1, 2.5, 2.1}).beh(Zoom("Rouka345", "Door5")));
   g.add(O("Door").pos({168.2, 1.2, -33.466}).collider({0, 0, 0}, {0.1, 2.4, 2.0})
             .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Door5"}, {"Idx", 5},
                   {"MoveL", "Doors/Door5/MoveL"}, {"MoveR", "Doors/Door5/MoveR"}}));
-  O sign("Sign");
-  sign.pos({168.2, 2.62, -33.466}).rot(FacingOut(kWest));
-  sign.add(O("Plate").box({0.5, 0.32, 0.05}, kPanelDark));
-  sign.add(Face("Five", 0.26, 0.26, "sector5_art/key_5", 0.026));
-  g.add(sign);
   return g;
 }
 
@@ -415,7 +410,7 @@ const DollPlace kPlaces[20] = {
     {{147.45, 2.63, -43.6}, 270, "Sector1Table"},
     {{142.37, 2.26, -32.5}, 90, "Map"},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
-    {{168.12, 2.78, -33.47}, 270, "Door5"},
+    {{168.12, 2.45, -32.78}, 270, "Door5"},
     {{154.75, 0.0, -18.95}, 270, "PC2Area;Sector2Center;Doll8"},
     {{151.55, 0.75, -14.0}, 200, "MarsArea;Doll9"},
     {{161.7, 0.0, -52.4}, 45, "Sector3Right", 1.3},
@@ -456,9 +451,10 @@ O Dolls(std::vector<std::string>& paths) {
   plate.add(Face("Face", 1.0, 0.5, "sector5_art/omake_sign", 0.001));
   sign.add(plate);
   // The bracket doll 2 sits on, over the room-1 door.
-  // The brackets dolls 2, 15 and 19 sit on (over the room-1 door, on door 3's socket and beside
-  // sector 5's slot 4).
+  // The brackets dolls 2, 7, 15 and 19 sit on (over the room-1 door, on door 5's lintel, on
+  // door 3's socket and beside sector 5's slot 4).
   sign.add(O("Bracket2").pos({141.9, 2.4, -46.3}).box({0.36, 0.03, 0.22}, "#8a7f76"));
+  sign.add(O("Bracket7").pos({168.15, 2.435, -32.78}).box({0.18, 0.03, 0.3}, "#8a7f76"));
   sign.add(O("Bracket15").pos({162.55, 1.395, -35.64}).box({0.26, 0.03, 0.2}, "#8a7f76"));
   sign.add(O("Bracket19").pos({177.4, 0.935, -36.5}).box({0.2, 0.03, 0.24}, "#8a7f76"));
   g.add(sign);
