@@ -62,14 +62,17 @@ const Area kAreas[] = {
      false,
      {"Sector2/HexaPanel"}},
     {"Gravity hall, outside and sector 4",
-     {"GravityHall/", "Sector3Tools/", "Outside/"},
+     {"GravityHall/", "Sector3Tools/", "Outside/", "Sector1Tablet/", "Corridor4/"},
      {"isClearMecha", "isClearGravity", "isClearSuit", "isClearWrench", "isGetWrench", "isClearAntena",
-      "isClearAntenaBtn", "isClearWorldBtn", "isGetTablet"},
+      "isClearAntenaBtn", "isClearWorldBtn", "isGetTablet", "isClearDoll", "isClearDollBtn", "isGetSDCard",
+      "isClearSDCard", "isClearTablet1", "isClearDoor4Btn"},
      {"Sector3Center", "Sector3Right", "Rouka345", "CameraRight"},
      {},
      false,
      {},
-     {},
+     // The drifted doll's end, where the room's coordinates put it: at Out2's edge on wide
+     // screens only.
+     {"Outside/DriftDoll at Out2"},
      {"isClearMecha"}},
 };
 

@@ -433,7 +433,7 @@ TEST(Sector4Hints, EveryLevelWrittenInEveryLanguage) {
   nlohmann::json d = nlohmann::json::parse(f);
   std::ifstream srcf(std::string(LOCKROOM_SRC) + "/assets/hint_src/HintData1.json", std::ios::binary);
   nlohmann::json src = nlohmann::json::parse(srcf);
-  for (int no : {25, 26, 28, 29, 32}) {
+  for (int no : {25, 26, 28, 29, 31, 32, 33, 34, 35}) {
     for (const char* lang : {"ja", "en", "zh_CN", "ko"}) {
       const std::string ph = src["placeholder"][lang].get<std::string>();
       for (const char* level : {"hint1", "hint2", "hint3"}) {

@@ -21,8 +21,7 @@ namespace {
 // without a stage of their own). A puzzle's row names its own stage; as each is built its
 // line goes from here to its row.
 const puzzle::HintStage kNotBuiltYet[] = {
-    {"isClearDollBtn", 31},   {"isClearSDCard", 33},
-    {"isClearTablet1", 34},   {"isClearDoor4Btn", 35},  {"isClearHandle", 36},   {"isClearHoroBtn", 37},
+    {"isClearSDCard", 33},    {"isClearHandle", 36},    {"isClearHoroBtn", 37},
     {"isClearRingStar", 38},  {"isClearBattery", 39},   {"isClearTablet2", 40},
 };
 constexpr int kAllSolved = 41;

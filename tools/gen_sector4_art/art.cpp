@@ -128,6 +128,53 @@ void MonitorOn(Canvas& cv, lr::Font* f) {
   }
 }
 
+// ---------------------------------------------------------------- doll, tablet, door 4
+// The badge on the doll's back: three little dolls numbered 3, 2, 1 in a row.
+void DollCode(Canvas& cv, lr::Font* f) {
+  cv.Fill(Circle({128, 128}, 124), Hex("fbfaff"));
+  cv.Stroke(Circle({128, 128}, 120), 6, Hex("f39ab3"));
+  const char* d[3] = {"3", "2", "1"};
+  for (int i = 0; i < 3; ++i) Label(cv, f, d[i], {58 + 70.0f * i, 134}, 84, kInk, 3);
+}
+
+// The tablet in its cradle: connecting, the loading bar, and the result with door 4's code.
+void TabConnect(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 320, 240, 0), Hex("10233a"));
+  for (int i = 0; i < 3; ++i) cv.Stroke(Circle({160, 120}, 30.0f + 26 * i), 6, Alpha(Hex("4fd6ff"), 0.8f - 0.2f * i));
+  Label(cv, f, "SD", {160, 122}, 36, Hex("cfe3ee"), 2);
+}
+void TabLoad(Canvas& cv, lr::Font*) {
+  cv.Fill(Rect(0, 0, 320, 60, 10), Hex("0b1626"));
+  cv.Fill(Rect(14, 18, 250, 42, 8), Hex("4fd6ff"));
+  cv.Stroke(Rect(14, 18, 306, 42, 8), 3, Hex("cfe3ee"));
+}
+void TabResult(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 320, 240, 0), Hex("0f2a1e"));
+  // A door with sector number 4, then its three key values.
+  cv.Fill(Rect(20, 40, 100, 200, 6), Hex("27998b"));
+  cv.Stroke(Rect(20, 40, 100, 200, 6), 4, Hex("cfeee8"));
+  cv.Fill(Rect(58, 40, 62, 200, 0), Hex("cfeee8"));
+  Label(cv, f, "4", {60, 26}, 30, Hex("cfeee8"), 2);
+  const char* code[3] = {"2", "1", "3"};
+  for (int i = 0; i < 3; ++i) {
+    Shape k = Rect(122 + 64.0f * i, 80, 178 + 64.0f * i, 160, 10);
+    Part(cv, k, Hex("e4e9f0"), 4);
+    Label(cv, f, code[i], {150 + 64.0f * i, 122}, 52, kInk, 3);
+  }
+}
+
+// Hint answer picture 35: door 4's keys at 2, 1, 3.
+void Answer35(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 512, 320, 0), Hex("d7dbe1"));
+  Part(cv, Rect(60, 70, 452, 250, 20), Hex("49505a"), 6);
+  const char* code[3] = {"2", "1", "3"};
+  for (int i = 0; i < 3; ++i) {
+    Shape k = Rect(96 + 112.0f * i, 100, 192 + 112.0f * i, 220, 14);
+    Part(cv, k, Hex("3a4766"), 5);
+    Label(cv, f, code[i], {144 + 112.0f * i, 162}, 80, Hex("f6f8fb"), 3);
+  }
+}
+
 std::vector<Art> Build() {
   std::vector<Art> v;
   for (int n = 1; n <= 8; ++n)
@@ -140,6 +187,11 @@ std::vector<Art> Build() {
                    cv.Fill(Circle({32, 32}, 30), Hex("e4e9f0"));
                    Label(cv, f, std::string(1, char(c - 'a' + 'A')), {32, 34}, 40, kInk, 2);
                  }});
+  v.push_back({"sector4_art/doll_code", 256, 256, DollCode});
+  v.push_back({"sector4_art/tab_connect", 320, 240, TabConnect});
+  v.push_back({"sector4_art/tab_load", 320, 60, TabLoad});
+  v.push_back({"sector4_art/tab_result", 320, 240, TabResult});
+  v.push_back({"04_Hint/ImgAnswer/35", 512, 320, Answer35});
   v.push_back({"sector4_art/monitor_off", 320, 560, MonitorOff});
   v.push_back({"sector4_art/monitor_on", 320, 560, MonitorOn});
   return v;

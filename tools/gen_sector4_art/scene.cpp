@@ -428,19 +428,134 @@ O Mast() {
   return g;
 }
 
+
+// ---------------------------------------------------------------- the tablet's road
+// Three digit keys facing `out`, laid left to right along `right`; `P` is the lock's path.
+O DigitKeys(const std::string& P, const std::string& tap, const std::string& view, vec3 centre, vec3 out, vec3 right,
+            double size, double pitch, int states) {
+  O g("Keys");
+  const V3 facing = KeyFacing(out, kUp);
+  for (int i = 0; i < 3; ++i) {
+    const std::string k = "Key" + std::to_string(i);
+    O key(k);
+    key.pos(Of(centre + right * float(pitch * (i - 1)))).rot(facing).collider({0, 0, 0}, {size, size, 0.04});
+    key.add(O("Cap").box({size, size, 0.025}, "#3a4766"));
+    std::vector<std::string> btns;
+    for (int d = 0; d < states; ++d) {
+      O f("D" + std::to_string(d));
+      f.pos({0, 0, 0.0135}).rot(OnFace()).picture(size * 0.9, size * 0.9, "sector1_art/digit_" + std::to_string(d));
+      if (d) f.off();
+      key.add(f);
+      btns.push_back(P + "/Keys/" + k + "/D" + std::to_string(d));
+    }
+    key.beh({{"type", tap}, {"EnableCameraPositionName", view}, {"Idx", i}, {"Btns", btns}, {"JudgeClass", P}});
+    g.add(key);
+  }
+  return g;
+}
+
+// The doll buttons on the gravity hall's east wall, and the SD card's slot under them.
+O DollButtons() {
+  const std::string P = "GravityHall/DollBtn";
+  O g("DollBtn");
+  g.note("three keys 0 to 9 on the east wall; the code is on the drifting doll's back; the SD card slides out below");
+  g.add(O("Plate").pos({192.18, 1.52, -58}).box({0.04, 0.42, 0.62}, kPanel));
+  g.add(DigitKeys(P, "DollBtn_Tap", "DollBtn", {192.15f, 1.48f, -58}, kWest, kSouth, 0.14, 0.18, 10));
+  // The card's slot above the keys, where the close-up sees it clear of the arrows.
+  g.add(O("Slot").pos({192.16, 1.66, -58}).box({0.04, 0.03, 0.2}, "#1e1b26"));
+  O sd("SDCard");
+  sd.off().pos({192.1, 1.66, -58}).collider({0, 0, 0}, {0.12, 0.08, 0.16}).beh(ItemGet("DollBtn", "SDCard"));
+  sd.add(O("Card").box({0.1, 0.012, 0.08}, "#2a2d36"));
+  sd.add(O("Label").pos({0, 0.007, 0}).box({0.07, 0.002, 0.06}, "#4fd6ff"));
+  g.add(sd);
+  g.beh({{"type", "DollBtn_Judge"}, {"SDCard", P + "/SDCard"}});
+  g.add(O("Zoom").pos({192.1, 1.35, -58}).collider({0, 0, 0}, {0.1, 0.7, 0.8}).beh(Zoom("DollBtnArea", "DollBtn")));
+  g.add(O("AreaZoom").pos({192.05, 1.35, -58}).collider({0, 0, 0}, {0.2, 1.0, 1.2}).beh(Zoom("Sector3SemiLeft", "DollBtnArea")));
+  return g;
+}
+
+// The doll drifting outside the hull. Its badge faces away from Out2 at rest and, once it
+// has tumbled down past the hull, up to the view from Out9.
+O DriftDoll() {
+  O d("DriftDoll");
+  d.pos({166.219, 3.6888, -20.0798}).rot({0, 90, 0}).collider({0, 0.3, 0}, {0.6, 0.8, 0.6})
+      .beh({{"type", "Doll_Tap"}, {"EnableCameraPositionName", "Out2"}, {"Move", "Outside/DriftDoll"},
+            {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"}});
+  const std::string suit = "#f39ab3";
+  d.add(O("Body").pos({0, 0.25, 0}).box({0.3, 0.34, 0.22}, suit));
+  d.add(O("Head").pos({0, 0.55, 0}).sphere(0.3, "#fbfaff"));
+  d.add(O("Visor").pos({0, 0.56, 0.1}).box({0.2, 0.12, 0.1}, kVisor));
+  for (double x : {-0.2, 0.2}) d.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.28, 0}).rot({0, 0, x < 0 ? 30.0 : -30.0}).box({0.09, 0.26, 0.1}, suit));
+  for (double x : {-0.08, 0.08}) d.add(O(x < 0 ? "LegL" : "LegR").pos({x, 0.02, 0}).box({0.1, 0.16, 0.12}, suit));
+  // The badge: its normal and top chosen in the doll's own frame so that the end pose turns
+  // them toward Out9's camera.
+  const lr::quat end = lr::EulerToQuat({0, 90, 170});
+  const vec3 cam{162.4f, 3.2f, -19.9f}, at{158.2206f, 1.3335f, -17.9011f};
+  const vec3 toCam = glm::normalize(cam - at);
+  const vec3 n = glm::inverse(end) * toCam;
+  const vec3 up = glm::inverse(end) * glm::normalize(kUp - toCam * glm::dot(kUp, toCam));
+  d.add(O("Badge").pos(Of(vec3(0, 0.25f, 0) + n * 0.16f)).rot(PlaneFacing(n, up)).picture(0.26, 0.26, "sector4_art/doll_code"));
+  return d;
+}
+
+// The tablet's cradle on sector 1's east wall.
+O TabletPlace() {
+  const std::string P = "Sector1Tablet/";
+  O g("Sector1Tablet");
+  g.note("the tablet's first place: with the SD card in, it shows door 4's code");
+  const V3 face = PlaneFacing(kWest, kUp);
+  g.add(O("Cradle").pos({147.56, 1.1, -42.3}).box({0.06, 0.46, 0.6}, "#4d5951"));
+  g.add(O("Rim").pos({147.528, 1.1, -42.3}).rot(face).box({0.5, 0.004, 0.36}, "#3d8f73").emissive("#1f4a3c"));
+  g.add(O("Tablet").off().pos({147.52, 1.1, -42.3}).box({0.02, 0.34, 0.48}, "#2b2f3a"));
+  g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
+  g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
+  g.add(O("Sc2").off().pos({147.507, 1.1, -42.3}).rot(face).picture(0.44, 0.33, "sector4_art/tab_result"));
+  g.add(O("Tap").pos({147.5, 1.1, -42.3}).collider({0, 0, 0}, {0.1, 0.48, 0.62})
+            .beh({{"type", "Tablet1_Tap"}, {"EnableCameraPositionName", "Tablet1"}, {"Tablet", P + "Tablet"},
+                  {"Sc1", P + "Sc1"}, {"Load", P + "Load"}, {"Sc2", P + "Sc2"}, {"D4Btn", "Corridor4/Door4Btn"},
+                  {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}}));
+  g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.6, 0.8}).beh(Zoom("Sector1Table", "Tablet1")));
+  return g;
+}
+
+// Door 4's keys west of the door and its lamp above it; the door passes the player through
+// once the keys are right.
+O Door4() {
+  const std::string P = "Corridor4/Door4Btn";
+  O g("Corridor4");
+  g.note("door 4: its three keys, its lamp, and the door itself once unlocked");
+  O btn("Door4Btn");
+  btn.add(O("Plate").pos({162.8, 1.3, -31.33}).box({0.56, 0.34, 0.03}, "#49505a"));
+  btn.add(DigitKeys(P, "Door4Btn_Tap", "Door4Btn", {162.8f, 1.3f, -31.36f}, kSouth, kEast, 0.13, 0.16, 10));
+  btn.add(O("LampRed").pos({165.835, 3.08, -31.33}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
+  O open("Open");
+  open.off();
+  open.add(O("LampGreen").pos({165.835, 3.08, -31.325}).box({0.6, 0.12, 0.05}, kGreen).emissive(kGreen).unlit());
+  open.add(O("Door").pos({165.835, 1.2, -31.4}).collider({0, 0, 0}, {1.9, 2.4, 0.1})
+               .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Door4"}, {"Idx", 4},
+                     {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}}));
+  btn.add(open);
+  btn.beh({{"type", "Door4Btn_Judge"}, {"Before", P + "/LampRed"}, {"After", P + "/Open"},
+           {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}});
+  g.add(btn);
+  g.add(O("KeysZoom").pos({162.8, 1.3, -31.42}).collider({0, 0, 0}, {0.6, 0.4, 0.1}).beh(Zoom("Rouka345", "Door4Btn")));
+  g.add(O("DoorZoom").pos({165.835, 1.25, -31.5}).collider({0, 0, 0}, {2.1, 2.5, 0.1}).beh(Zoom("Rouka345", "Door4")));
+  return g;
+}
+
 }  // namespace
 
 J Sector4Scene() {
   O hall("GravityHall");
   hall.note("the gravity hall behind the mecha door: the board, the lever and the suit capsule");
-  hall.add(SemiEntry()).add(GravityBoard()).add(Lever()).add(Capsule());
+  hall.add(SemiEntry()).add(GravityBoard()).add(Lever()).add(Capsule()).add(DollButtons());
   O tools("Sector3Tools");
   tools.note("sector 3's objects these puzzles use: the tool case, the world buttons, the monitor, the lower deck's console");
   tools.add(ToolCase()).add(WorldButtons()).add(MonitorScreens()).add(DeckConsole());
   O out("Outside");
   out.note("the outside route, the antenna and the mast camera");
-  out.add(OutsideRoute()).add(Antenna()).add(Mast());
-  return J{{"objects", J::array({hall.j, tools.j, out.j})}};
+  out.add(OutsideRoute()).add(Antenna()).add(Mast()).add(DriftDoll());
+  return J{{"objects", J::array({hall.j, tools.j, out.j, TabletPlace().j, Door4().j})}};
 }
 
 }  // namespace s4art
