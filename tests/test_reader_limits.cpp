@@ -192,6 +192,13 @@ TEST_F(ReadLimits, OnlyRegularFilesWithinTheLimitAreRead) {
   EXPECT_FALSE(lr::LoadSceneFile(s, fifo, e));
   ASSERT_EQ(e.list.size(), 1u);
   EXPECT_EQ(e.list[0], fifo + ": cannot read the file: a FIFO, not a regular file");
+
+  // So do the link settings.
+  testing::internal::CaptureStderr();
+  UIManager::Links l = UIManager::LoadLinks(fifo);
+  EXPECT_TRUE(l.x.empty() && l.line.empty() && l.otherApp.empty());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "settings: " + fifo + ": cannot be read (a FIFO, not a regular file); the outside links do nothing\n");
 }
 
 // The real game on a copy of its data where one file is replaced: links to the build's

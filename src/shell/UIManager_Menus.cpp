@@ -117,7 +117,7 @@ UIManager::Links UIManager::LoadLinks(const std::string& path) {
   std::string why;
   auto text = lr::Device::ReadFile(path, &why, lr::jsontext::kMaxFileBytes);
   if (!text) {
-    std::fprintf(stderr, "settings: %s: missing (%s); the outside links do nothing\n", path.c_str(), why.c_str());
+    std::fprintf(stderr, "settings: %s: cannot be read (%s); the outside links do nothing\n", path.c_str(), why.c_str());
     return Links();
   }
   return ParseLinks(*text, path);
