@@ -400,15 +400,16 @@ struct DollPlace {
   double scale = 1.0;
 };
 // Doll n at kPlaces[n - 1]: the site plan's places, and six more in views the player
-// already knows (the door frame of room 1, the top of the Earth window, the station map, the
-// sign over door 5, the rim of sector 3's pit, the emptied block tray). The outside route is out of reach
-// in the bonus stage (the suit and the camera object are inert there), so no doll waits there.
+// already knows (the door frame of room 1, the top of the Earth window, the emptied block
+// tray, door 5's lintel, the rim of sector 3's pit, door 3's socket). The outside route is out
+// of reach in the bonus stage (the suit and the camera object are inert there), so no doll
+// waits there.
 const DollPlace kPlaces[20] = {
     {{138.8, 1.9, -50.9}, 90, "Room1Start;Doll1"},
     {{141.9, 2.42, -46.32}, 180, "Room1Door"},
     {{144.55, 2.0, -52.3}, 270, "Room1Desk;Doll3"},
     {{147.45, 2.63, -43.6}, 270, "Sector1Table"},
-    {{142.37, 2.26, -32.5}, 90, "Map"},
+    {{143.27, 0.95, -34.68}, 75, "Block"},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
     {{168.12, 2.45, -32.78}, 270, "Door5"},
     {{154.75, 0.0, -18.95}, 270, "PC2Area;Sector2Center;Doll8"},
