@@ -56,6 +56,14 @@
     if (lang === 23) return ['lang-ko', 'lang-other'];
     return ['lang-en', 'lang-other'];
   }
+  // The face of the font collection the game draws that language with (the site has the
+  // collection once per face, with that face whole and the others cut to Latin).
+  function fontPack(lang) {
+    if (lang === 23) return 'font-1';
+    if (lang === 6 || lang === 40) return 'font-2';
+    if (lang === 41) return 'font-3';
+    return 'font-0';
+  }
   function gameArguments() {
     fitCanvas();
     const args = ['--data-dir', SAVE_DIR, '--screen', canvas.width + 'x' + canvas.height,
@@ -145,7 +153,7 @@
     if (!r.ok) throw new Error('data/index.json: HTTP ' + r.status);
     return r.json();
   }).then((index) => {
-    const names = ['core'].concat(languagePacks(lang)).filter((n) => index.packs[n]);
+    const names = ['core', fontPack(lang)].concat(languagePacks(lang)).filter((n) => index.packs[n]);
     keepForOffline(index, names);
     const total = names.reduce((s, n) => s + index.packs[n].size, 0);
     let got = 0;

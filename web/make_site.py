@@ -8,10 +8,11 @@ manifest and the service worker.
 SOUNDS: the sound generator's output with the effects as Ogg (gen_sounds --effects-as-ogg);
 its 03_SE/ takes the place of the WAV effects in ASSETS (a seventh of their size).
 
-Data packs: "core" holds everything but the localised pictures; each language's pictures
-and story pages are a pack of their own ("lang-ja", "lang-en", "lang-ch", "lang-ko", and
-"lang-other" for the pictures every language but Japanese shares), so a player downloads
-only the language being played.
+Data packs: "core" holds everything but the localised pictures and the font; each
+language's pictures and story pages are a pack of their own ("lang-ja", "lang-en",
+"lang-ch", "lang-ko", and "lang-other" for the pictures every language but Japanese
+shares), and the font is a pack per face ("font-0" to "font-3"), so a player downloads only
+the language being played.
 """
 import hashlib
 import json
@@ -58,23 +59,41 @@ def drawn_text(assets):
     return ''.join(sorted(c for c in chars if c.isprintable() or c == '\u3000'))
 
 
-def subset_font(text, out_path, work):
-    """Each of the collection's four faces (JP, KR, SC, TC) cut to the text, joined again."""
+# Below the CJK blocks: the characters every face keeps of the drawn text (Latin, digits,
+# punctuation, arrows), so that a label drawn with another language's face still shows them.
+CJK_FROM = 0x2E80
+FACES = 4  # the collection's faces: JP, KR, SC, TC, as the game numbers them
+
+
+def stub_text(text):
+    return ''.join(c for c in text if ord(c) < CJK_FROM)
+
+
+def subset_fonts(text, work):
+    """One collection per face the game may draw with: that face cut to every character the
+    game draws, the other three to those below the CJK blocks (the game draws a language's
+    texts with that language's face). Returns the paths, by face."""
     from fontTools.ttLib import TTCollection, TTFont
     os.makedirs(work, exist_ok=True)
-    text_file = os.path.join(work, 'text.txt')
-    with open(text_file, 'w', encoding='utf-8') as f:
-        f.write(text)
-    faces = []
-    for i in range(4):
-        face = os.path.join(work, 'face%d.otf' % i)
-        subprocess.run([sys.executable, '-m', 'fontTools.subset', FONT_SRC, '--font-number=%d' % i,
-                        '--text-file=' + text_file, '--output-file=' + face, '--layout-features=*',
-                        '--no-hinting', '--desubroutinize', '--name-IDs=*'], check=True)
-        faces.append(TTFont(face))
-    coll = TTCollection()
-    coll.fonts = faces
-    coll.save(out_path)
+    cut = {}
+    for kind, chars in (('full', text), ('stub', stub_text(text))):
+        text_file = os.path.join(work, kind + '.txt')
+        with open(text_file, 'w', encoding='utf-8') as f:
+            f.write(chars)
+        for i in range(FACES):
+            face = os.path.join(work, '%s%d.otf' % (kind, i))
+            subprocess.run([sys.executable, '-m', 'fontTools.subset', FONT_SRC, '--font-number=%d' % i,
+                            '--text-file=' + text_file, '--output-file=' + face, '--layout-features=*',
+                            '--no-hinting', '--desubroutinize', '--name-IDs=*'], check=True)
+            cut[kind, i] = face
+    out = []
+    for full in range(FACES):
+        coll = TTCollection()
+        coll.fonts = [TTFont(cut['full' if i == full else 'stub', i]) for i in range(FACES)]
+        path = os.path.join(work, 'face%d.ttc' % full)
+        coll.save(path)
+        out.append(path)
+    return out
 
 
 def main():
@@ -99,15 +118,18 @@ def main():
         if sorted(os.path.splitext(r)[0] for r, _ in effects) != wanted:
             sys.exit('make_site: the effects in %s are not those of %s' % (sounds, assets))
         packs['core'] += [('/assets/' + rel, full) for rel, full in effects]
-    font = os.path.join(build_web, 'font', 'NotoSansCJK-Regular.ttc')
+    # The font: a pack per face (the page fetches the one of the player's language).
+    work = os.path.join(build_web, 'fonts')
+    fonts = [os.path.join(work, 'face%d.ttc' % i) for i in range(FACES)]
     text = drawn_text(assets)
-    stamp = hashlib.sha256(text.encode('utf-8') + open(FONT_SRC, 'rb').read(4096)).hexdigest()
-    stamp_file = font + '.stamp'
-    if not (os.path.exists(font) and os.path.exists(stamp_file) and open(stamp_file).read() == stamp):
-        subset_font(text, font, os.path.join(build_web, 'font'))
+    stamp = hashlib.sha256(('%x:' % CJK_FROM + text).encode('utf-8') + open(FONT_SRC, 'rb').read(4096)).hexdigest()
+    stamp_file = os.path.join(work, 'stamp')
+    if not (all(map(os.path.exists, fonts)) and os.path.exists(stamp_file) and open(stamp_file).read() == stamp):
+        fonts = subset_fonts(text, work)
         with open(stamp_file, 'w') as f:
             f.write(stamp)
-    packs['core'].append((FONT_DST, font))
+    for i, path in enumerate(fonts):
+        packs['font-%d' % i] = [(FONT_DST, path)]
 
     index = {'packs': {}}
     digest = hashlib.sha256()
@@ -147,8 +169,8 @@ def main():
     for root, _, files in os.walk(site):
         for f in sorted(files):
             rel = os.path.relpath(os.path.join(root, f), site).replace(os.sep, '/')
-            if rel.startswith('data/lang-') or rel == 'sw.js':
-                continue  # a language pack is cached when that language is first played
+            if rel.startswith(('data/lang-', 'data/font-')) or rel == 'sw.js':
+                continue  # a language's packs are cached when that language is first played
             if rel.startswith('data/') and rel.endswith('.bin'):
                 rel += '?v=' + version
             listing.append('./' + rel if rel != 'index.html' else './')

@@ -21,7 +21,7 @@ for (const s of SHAPES.filter((x) => !only || x.name.startsWith(only))) {
   const context = await browser.newContext({ viewport: { width: s.width, height: s.height }, deviceScaleFactor: s.dpr,
                                              hasTouch: s.mobile, isMobile: s.mobile, locale: 'en-US' });
   const page = await context.newPage();
-  await page.goto(base + '/?test&nosw');
+  await page.goto(base + '/?test&nosw' + (process.env.QUERY || ''));
   await page.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 120000 });
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(out, s.name + '-title.png') });
