@@ -6,7 +6,8 @@
 #   scripts/web.sh bench      build it, then measure it in headless Chromium (sizes, bytes
 #                             before the title, time to the title, memory, idle frames)
 #   scripts/web.sh shots      build it, then screenshots at phone, tablet, landscape and
-#                             desktop shapes in build-web/shots/ (SHAPE=phone for some)
+#                             desktop shapes in build-web/shots/ (SHAPE=phone for some,
+#                             QUERY='&lang=22' for another language)
 #
 # The site is plain files: copy build-web/site/ to any static web host.
 set -euo pipefail
