@@ -1,5 +1,5 @@
 #pragma once
-// The real game headless in a fresh data folder per test, driven through the script driver:
+// The real game headless in a fresh data folder per test (tests/run_fixture.h), driven through the script driver:
 // commands that must succeed, the queries the room tests share, and the save file as written.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "inventory/ItemManager.h"
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "run_fixture.h"
 
 namespace gametest {
 
@@ -24,32 +25,26 @@ class GameTest : public ::testing::Test {
   using Json = lr::Json;
 
   // An empty data folder named after `tag` and the test.
-  void FreshDir(const std::string& tag) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lockroom-" + tag + "-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  void FreshDir(const std::string& tag) { dir_ = testrun::FreshDir(tag); }
   // A fresh app on the data folder with a screen of w x h pixels (on `backend` when given).
   void StartApp(int w = 750, int h = 1334, const std::string& sceneIndex = "index.json",
                 std::unique_ptr<lr::Backend> backend = nullptr) {
     app_.reset();
-    lr::AppOptions o;
-    o.dataDir = dir_.string();
-    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
-    o.headless = true;
-    o.script = "-";
-    o.screenW = w;
-    o.screenH = h;
-    o.sceneIndex = sceneIndex;
-    app_ = std::make_unique<lr::App>(o, [] { return lr::MakeGame(); });
-    app_->backend = backend ? std::move(backend) : lr::MakeHeadlessBackend();
-    lr::BackendConfig bc;
-    bc.screenW = w;
-    bc.screenH = h;
-    std::string err;
-    ASSERT_TRUE(app_->backend->Open(bc, &err)) << err;
+    testrun::Options ro;
+    ro.w = w;
+    ro.h = h;
+    ro.sceneIndex = sceneIndex;
+    app_ = std::make_unique<lr::App>(testrun::AppOptions(dir_, ro), [] { return lr::MakeGame(); });
+    if (backend) {
+      lr::BackendConfig bc;
+      bc.screenW = w;
+      bc.screenH = h;
+      std::string err;
+      ASSERT_TRUE(backend->Open(bc, &err)) << err;
+      app_->backend = std::move(backend);
+    } else {
+      app_->backend = testrun::MakeBackend(ro);
+    }
     app_->Launch();
   }
   void TearDown() override {

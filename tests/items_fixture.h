@@ -15,53 +15,22 @@
 #include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/ui.h"
+#include "run_fixture.h"
 #include "state/SaveLoadSystem.h"
 
 namespace itemtest {
 
 namespace fs = std::filesystem;
 
-inline fs::path FreshDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  fs::path d = fs::temp_directory_path() / ("lockroom-items-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-class GameRun {
+class GameRun : public testrun::Run {
  public:
-  explicit GameRun(int systemLang = lr::SystemLanguage::English)
-      : dir_(FreshDir()), app_(Options(dir_, systemLang), [] { return lr::MakeGame(); }) {
-    app_.backend = lr::MakeHeadlessBackend();
-    lr::BackendConfig bc;
-    std::string err;
-    app_.backend->Open(bc, &err);
-    app_.Launch();
+  explicit GameRun(int systemLang = lr::SystemLanguage::English) : Run(testrun::FreshDir("items"), Lang(systemLang)) {
     EnterPlay();
   }
-  ~GameRun() {
-    ItemManager::LanguageSource = nullptr;
-    app_.Shutdown();
-  }
+  ~GameRun() { ItemManager::LanguageSource = nullptr; }
 
-  lr::App& app() { return app_; }
-  lr::Engine& engine() { return *app_.engine; }
   ItemManager& im() { return *ItemManager::Instance; }
   GameData& record() { return SaveLoadSystem::Instance().gameData; }
-  const fs::path& dir() const { return dir_; }
-
-  lr::Json Cmd(const std::string& line, bool mustSucceed = true) {
-    lr::Json a = lr::RunCommand(app_, line);
-    if (mustSucceed) {
-      EXPECT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
-    }
-    return a;
-  }
-  lr::Json Get(const std::string& what) { return Cmd("get " + what)["value"]; }
 
   // Display names of the six slots as the driver reports them.
   std::vector<std::string> Items() { return Get("items").get<std::vector<std::string>>(); }
@@ -87,7 +56,7 @@ class GameRun {
 
   // The save file as written on disk.
   lr::Json SaveFile() {
-    std::ifstream in(dir_ / "gameSaveData.json", std::ios::binary);
+    std::ifstream in(dir() / "gameSaveData.json", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string t = ss.str();
@@ -105,43 +74,37 @@ class GameRun {
   }
 
   void Restart() {
-    app_.Restart();
+    Run::Restart();
     EnterPlay();
   }
 
  private:
   // Past the title when the title flow exists; otherwise the game panel already shows.
   void EnterPlay() {
-    lr::Json t = lr::RunCommand(app_, "get ui BtnTitle_Start");
-    lr::Json c = lr::RunCommand(app_, "get ui BtnTitle_Continue");
+    lr::Json t = lr::RunCommand(app(), "get ui BtnTitle_Start");
+    lr::Json c = lr::RunCommand(app(), "get ui BtnTitle_Continue");
     if (c.value("ok", false) && c["value"].value("interactable", false)) {
       // A relaunch continues the saved game: the room and the bar are rebuilt, no story page.
-      lr::RunCommand(app_, "press BtnTitle_Continue");
-      lr::RunCommand(app_, "wait 5");
+      lr::RunCommand(app(), "press BtnTitle_Continue");
+      lr::RunCommand(app(), "wait 5");
     } else if (t.value("ok", false) && t["value"].value("visible", false)) {
-      lr::RunCommand(app_, "press BtnTitle_Start");
+      lr::RunCommand(app(), "press BtnTitle_Start");
       // The story page comes up a second after the start fade (about 5.3 s).
-      lr::RunCommand(app_, "wait 6");
-      lr::Json s = lr::RunCommand(app_, "get ui BtnStory_Close");
+      lr::RunCommand(app(), "wait 6");
+      lr::Json s = lr::RunCommand(app(), "get ui BtnStory_Close");
       if (s.value("ok", false) && s["value"].value("visible", false)) {
-        lr::RunCommand(app_, "press BtnStory_Close");
-        lr::RunCommand(app_, "wait 2");
+        lr::RunCommand(app(), "press BtnStory_Close");
+        lr::RunCommand(app(), "wait 2");
       }
     }
-    lr::RunCommand(app_, "get sounds");
-    lr::RunCommand(app_, "get events");
+    lr::RunCommand(app(), "get sounds");
+    lr::RunCommand(app(), "get events");
   }
-  static lr::AppOptions Options(const fs::path& dataDir, int systemLang) {
-    lr::AppOptions o;
-    o.dataDir = dataDir.string();
-    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
-    o.headless = true;
-    o.script = "-";
+  static testrun::Options Lang(int systemLang) {
+    testrun::Options o;
     o.systemLang = systemLang;
     return o;
   }
-  fs::path dir_;
-  lr::App app_;
 };
 
 using Names = std::vector<std::string>;

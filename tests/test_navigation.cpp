@@ -457,7 +457,7 @@ namespace {
 // The game binary driven by a script: a walk round room 1, into sector 2 with glides and
 // back through the corridor, every answer checked.
 TEST(NavigationScript, WalkThroughTheBinary) {
-  auto dir = navtest::FreshDir("navscript");
+  auto dir = testrun::FreshDir("navscript");
   std::string script = (dir / "walk.txt").string();
   {
     std::ofstream s(script);
