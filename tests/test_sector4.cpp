@@ -422,6 +422,75 @@ TEST_F(Sector4, AntennaTakesTheWrenchAndReArmsTheLocksItPowers) {
   EXPECT_FALSE(Blocked());
 }
 
+// ------------------------------------------------------------------ the tablet, door 4 and sector 4
+
+// The cradle: "Tablet2" only replays the result screen; "Tablet1" docks, arms door 4's keys
+// and becomes "Tablet2"; the door-4 lock turns it back into "Tablet1" 7.6 s after its success.
+TEST_F(Sector4, TabletCradleAndDoorFourTradeTheTablet) {
+  NewGame();
+  ItemManagerGive("Tablet2");
+  Cmd("goto Tablet1");
+  Tap("Tablet1_Tap");
+  EXPECT_TRUE(Active("Sector1Tablet/Sc2"));
+  Wait(2.6);
+  EXPECT_FALSE(Active("Sector1Tablet/Sc2"));
+  EXPECT_FALSE(Rec("isClearTablet1"));
+  ItemManager::Instance->ChangeItem("Tablet2", "Tablet1");
+  ItemManagerGive("Tablet1");
+  Tap("Tablet1_Tap");
+  EXPECT_TRUE(Rec("isClearTablet1"));
+  EXPECT_EQ(StepEvents(), std::vector<int>{34});
+  Wait(6.1);
+  EXPECT_EQ(Value("get items")[0], "Tablet2");
+  EXPECT_FALSE(Blocked());
+  Cmd("goto Door4Btn");
+  Tap("Door4Btn_Tap:0", 2);
+  Tap("Door4Btn_Tap:1");
+  Tap("Door4Btn_Tap:2", 3);
+  EXPECT_TRUE(Rec("isClearDoor4Btn"));
+  Wait(7.5);
+  EXPECT_EQ(Value("get items")[0], "Tablet2");
+  Wait(0.2);
+  EXPECT_EQ(Value("get items")[0], "Tablet1");
+  EXPECT_EQ(View(), "Sector4Right");
+  Wait(1.5);
+  // Once door 4 is open the cradle takes nothing.
+  Cmd("goto Tablet1");
+  Tap("Tablet1_Tap");
+  EXPECT_FALSE(Blocked());
+}
+
+// The rings with the valves solved: a quarter per tap, solved at 0 or 1 / 1 or 3 / 2.
+TEST_F(Sector4, RingsSolveAtEachAcceptedPose) {
+  struct Case {
+    std::vector<int> taps;
+    const char* status;
+    bool solved;
+  } cases[] = {{{2, 2, 1}, "012", true}, {{0, 1, 2, 2}, "112", true}, {{0, 2, 2}, "102", false},
+               {{1, 1, 1, 2, 2}, "032", true}, {{2, 2}, "002", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    NewGame();
+    Cmd("set isClearHandle true");
+    Cmd("goto RingStar");
+    for (int r : c.taps) {
+      Tap("Ring_Tap:" + std::to_string(r));
+      EXPECT_TRUE(Blocked());
+      Wait(1.65);
+      if (Rec("isClearRingStar")) break;
+    }
+    EXPECT_EQ(Status("Sector4/RingStar"), c.status);
+    EXPECT_EQ(Rec("isClearRingStar"), c.solved);
+    if (c.solved) {
+      Wait(6);
+      EXPECT_EQ(View(), "RingStar_After");
+      ExpectNear(Pos("Sector4/RingStar/Battery3"), {166.069f, 0.08247244f, -23.90337f}, "battery 3 out");
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 // ------------------------------------------------------------------ hints
 
 // The hints of these stages, as the game file holds them: written in every language (no
@@ -433,7 +502,7 @@ TEST(Sector4Hints, EveryLevelWrittenInEveryLanguage) {
   nlohmann::json d = nlohmann::json::parse(f);
   std::ifstream srcf(std::string(LOCKROOM_SRC) + "/assets/hint_src/HintData1.json", std::ios::binary);
   nlohmann::json src = nlohmann::json::parse(srcf);
-  for (int no : {25, 26, 28, 29, 31, 32, 33, 34, 35}) {
+  for (int no : {25, 26, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38}) {
     for (const char* lang : {"ja", "en", "zh_CN", "ko"}) {
       const std::string ph = src["placeholder"][lang].get<std::string>();
       for (const char* level : {"hint1", "hint2", "hint3"}) {

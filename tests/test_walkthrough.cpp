@@ -134,6 +134,9 @@ struct Ending {
       "get transform Outside/DriftDoll",
       "get active GravityHall/DollBtn/SDCard",
       "get active Corridor4/Door4Btn/Open",
+      "get active Sector4/Valves/Hologram",
+      "get active Sector4/HoroBtn/SealOpen",
+      "get active Sector4/RingStar/Battery3",
       "get items",
   };
 };
@@ -266,7 +269,7 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
 }
 
 TEST(Walkthrough, TitleToTheGravityHallByTapsThenContinueFindsTheSameRoom) {
-  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "Sector4Right");
+  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "RingStar_After");
 }
 
 // Sector 1's half on its own, from a record holding what room 1 gives (so that a change in
@@ -316,7 +319,7 @@ TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2", "press BtnFooter_Back",
                         "tap TapCameraMove:Door3", "tap Door_Tap:3", "wait 2", "press BtnFooter_Left", "wait 1.5"})
     setup.push_back(c);
-  Play("sector4", setup, {"sector4.txt"}, 20, "Sector4Right");
+  Play("sector4", setup, {"sector4.txt"}, 20, "RingStar_After");
 }
 
 // The end of the game from a record holding what the station gives up to sector 4 (all

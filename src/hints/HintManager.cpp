@@ -21,8 +21,7 @@ namespace {
 // without a stage of their own). A puzzle's row names its own stage; as each is built its
 // line goes from here to its row.
 const puzzle::HintStage kNotBuiltYet[] = {
-    {"isClearSDCard", 33},    {"isClearHandle", 36},    {"isClearHoroBtn", 37},
-    {"isClearRingStar", 38},  {"isClearBattery", 39},   {"isClearTablet2", 40},
+    {"isClearSDCard", 33},  {"isClearBattery", 39},   {"isClearTablet2", 40},
 };
 constexpr int kAllSolved = 41;
 constexpr int kDolls = 20;

@@ -175,6 +175,79 @@ void Answer35(Canvas& cv, lr::Font* f) {
   }
 }
 
+// ---------------------------------------------------------------- sector 4
+// A valve's face: an arrow pointing up (its state turns the picture a quarter per step).
+void ValveArrow(Canvas& cv, lr::Font*) {
+  cv.Fill(Circle({64, 64}, 60), Hex("e8f2f0"));
+  cv.Stroke(Circle({64, 64}, 58), 5, kInk);
+  cv.Fill(Poly({{64, 12}, {96, 52}, {76, 52}, {76, 110}, {52, 110}, {52, 52}, {32, 52}}), Hex("27998b"));
+  cv.Stroke(Poly({{64, 12}, {96, 52}, {76, 52}, {76, 110}, {52, 110}, {52, 52}, {32, 52}}), 4, kInk);
+}
+
+// The plate above the valves: the pipe's flow through the four valves, left to right as they
+// stand, and the way it runs at each: down, left, right, left.
+void HandlePlate(Canvas& cv, lr::Font* f) {
+  Part(cv, Rect(4, 4, 508, 284, 20), Hex("f2f8f7"), 6);
+  cv.Fill(Rect(30, 140, 482, 156, 4), Hex("b9c5cb"));
+  const int dir[4] = {2, 3, 1, 3};  // 0 up, 1 right, 2 down, 3 left
+  for (int i = 0; i < 4; ++i) {
+    const V c{90 + 110.0f * i, 148};
+    cv.Fill(Circle(c, 40), Hex("27998b"));
+    cv.Stroke(Circle(c, 40), 5, kInk);
+    const V d = dir[i] == 0 ? V{0, -1} : dir[i] == 1 ? V{1, 0} : dir[i] == 2 ? V{0, 1} : V{-1, 0};
+    const V n{-d.y, d.x};
+    cv.Fill(Poly({c + d * 30, c + n * 18 - d * 2, c - n * 18 - d * 2}), Hex("fbfaff"));
+    cv.Fill(Capsule(c - d * 24, c, 7), Hex("fbfaff"));
+  }
+  Label(cv, f, "FLOW", {256, 48}, 44, kInk, 2);
+}
+
+// The hologram the valves switch on: five shapes in a row.
+void HoroCode(Canvas& cv, lr::Font*) {
+  cv.Fill(Rect(0, 0, 512, 256, 0), Hex("0b2a2a"));
+  const int code[5] = {2, 3, 1, 2, 3};  // 1 circle, 2 triangle, 3 square
+  for (int i = 0; i < 5; ++i) {
+    const V c{60 + 98.0f * i, 128};
+    Shape sh = code[i] == 1 ? Circle(c, 34) : code[i] == 2 ? Poly({c + V{0, -40}, c + V{38, 30}, c + V{-38, 30}})
+                                                            : Rect(c.x - 32, c.y - 32, c.x + 32, c.y + 32, 4);
+    cv.Shadow(sh, {0, 0}, 14, Alpha(Hex("59f2e0"), 0.8f));
+    cv.Fill(sh, Hex("8ff7ec"));
+  }
+}
+
+// A hologram key's face: blank, circle, triangle, square.
+void ShapeKey(Canvas& cv, int k) {
+  Part(cv, Rect(4, 4, 124, 124, 14), Hex("e8f2f0"), 5);
+  const V c{64, 66};
+  if (k == 1) cv.Fill(Circle(c, 30), kInk);
+  if (k == 2) cv.Fill(Poly({c + V{0, -36}, c + V{34, 26}, c + V{-34, 26}}), kInk);
+  if (k == 3) cv.Fill(Rect(c.x - 28, c.y - 28, c.x + 28, c.y + 28, 4), kInk);
+}
+
+// The star on the ring device's back: every ring's pointer turned toward it.
+void RingStar(Canvas& cv, lr::Font*) {
+  cv.Fill(Circle({128, 128}, 124), Hex("1f4744"));
+  std::vector<V> p;
+  for (int i = 0; i < 10; ++i) p.push_back(V{128, 128} + Rot(V{0, i % 2 ? -44.0f : -110.0f}, 36.0f * i));
+  cv.Fill(Poly(p), Hex("f0c75c"));
+  cv.Stroke(Poly(p), 5, kInk);
+}
+
+void RingStarSmall(Canvas& cv, V c) {
+  std::vector<V> p;
+  for (int i = 0; i < 10; ++i) p.push_back(c + Rot(V{0, i % 2 ? -20.0f : -50.0f}, 36.0f * i));
+  cv.Fill(Poly(p), Hex("f0c75c"));
+  cv.Stroke(Poly(p), 4, kInk);
+}
+
+// Hint answer picture 38: the rings turned so each pointer points at the star.
+void Answer38(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 512, 320, 0), Hex("d8eeeb"));
+  RingStarSmall(cv, {256, 70});
+  Label(cv, f, "ring 1 ×1   ring 2 ×2", {256, 240}, 34, kInk, 2);
+  cv.Fill(Capsule({256, 200}, {256, 110}, 6), Hex("27998b"));
+}
+
 std::vector<Art> Build() {
   std::vector<Art> v;
   for (int n = 1; n <= 8; ++n)
@@ -192,6 +265,13 @@ std::vector<Art> Build() {
   v.push_back({"sector4_art/tab_load", 320, 60, TabLoad});
   v.push_back({"sector4_art/tab_result", 320, 240, TabResult});
   v.push_back({"04_Hint/ImgAnswer/35", 512, 320, Answer35});
+  v.push_back({"sector4_art/valve_arrow", 128, 128, ValveArrow});
+  v.push_back({"sector4_art/handle_plate", 512, 288, HandlePlate});
+  v.push_back({"sector4_art/horo_code", 512, 256, HoroCode});
+  for (int k = 0; k < 4; ++k)
+    v.push_back({"sector4_art/shape_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { ShapeKey(cv, k); }});
+  v.push_back({"sector4_art/ring_star", 256, 256, RingStar});
+  v.push_back({"04_Hint/ImgAnswer/38", 512, 320, Answer38});
   v.push_back({"sector4_art/monitor_off", 320, 560, MonitorOff});
   v.push_back({"sector4_art/monitor_on", 320, 560, MonitorOn});
   return v;

@@ -543,6 +543,133 @@ O Door4() {
   return g;
 }
 
+
+// ---------------------------------------------------------------- sector 4
+// The four valve handles on the east wall (handle 0 the southmost, at the viewer's right),
+// the flow plate above them, and the hologram display they switch on.
+O Valves() {
+  const std::string P = "Sector4/Valves";
+  O g("Valves");
+  g.note("four valve handles; each tap turns its arrow a quarter clockwise; the plate above shows the flow");
+  const double zs[4] = {-29.4, -28.7, -28.0, -27.3};
+  // Up, right, down, left as the viewer facing the wall sees them.
+  const vec3 tops[4] = {kUp, kSouth, -kUp, kNorth};
+  for (int i = 0; i < 4; ++i) {
+    const std::string k = "Handle" + std::to_string(i);
+    O h(k);
+    h.pos({168.0, 1.2, zs[i]}).collider({0, 0, 0}, {0.12, 0.45, 0.45});
+    h.add(O("Wheel").rot({0, 0, 90}).cyl(0.42, 0.06, "#27998b"));
+    h.add(O("Stem").pos({0.05, 0, 0}).rot({0, 0, 90}).cyl(0.08, 0.08, kSteel));
+    std::vector<std::string> btns;
+    for (int d = 0; d < 4; ++d) {
+      O f("S" + std::to_string(d));
+      f.pos({-0.035, 0, 0}).rot(PlaneFacing(kWest, tops[d])).picture(0.34, 0.34, "sector4_art/valve_arrow");
+      if (d) f.off();
+      h.add(f);
+      btns.push_back(P + "/" + k + "/S" + std::to_string(d));
+    }
+    h.beh({{"type", "Handle_Tap"}, {"EnableCameraPositionName", "Sector4Right"}, {"Idx", i}, {"Btns", btns},
+           {"JudgeClass", P}});
+    g.add(h);
+  }
+  g.add(O("Plate").pos({168.085, 2.15, -28.35}).rot(PlaneFacing(kWest, kUp)).picture(1.4, 0.79, "sector4_art/handle_plate"));
+  g.add(O("LampRed").pos({168.07, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kRed).emissive(kRed).unlit());
+  g.add(O("LampGreen").off().pos({168.065, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kGreen).emissive(kGreen).unlit());
+  g.add(O("HoroScreen").pos({168.09, 2.35, -27.2}).box({0.02, 0.62, 0.96}, "#0b1f1e"));
+  g.add(O("Hologram").off().pos({168.07, 2.35, -27.2}).rot(PlaneFacing(kWest, kUp)).picture(0.9, 0.45, "sector4_art/horo_code"));
+  g.add(O("HoroZoom").pos({168.0, 2.35, -27.2}).collider({0, 0, 0}, {0.1, 0.7, 1.0}).beh(Zoom("Sector4Right", "Horo")));
+  g.beh({{"type", "Handle_Judge"}, {"Before", P + "/LampRed"}, {"After1", P + "/Hologram"}, {"After2", P + "/LampGreen"},
+         {"Horo", "Sector4/HoroBtn"}, {"HoroAr4", "Sector4/HoroBtn/Key4"}, {"Ring", "Sector4/RingStar"},
+         {"RingAr1", "Sector4/RingStar/Ring1"}});
+  return g;
+}
+
+// Five hologram keys beside battery slot 3, and the seal over the slot.
+O HoloKeys() {
+  const std::string P = "Sector4/HoroBtn";
+  O g("HoroBtn");
+  g.note("five keys blank, circle, triangle, square; the hologram shows the row; slot 3's seal opens on battery 2");
+  g.add(O("Plate").pos({168.08, 1.35, -24.55}).box({0.03, 0.1, 0.36}, "#3c514e"));
+  const V3 facing = KeyFacing(kWest, kUp);
+  for (int i = 0; i < 5; ++i) {
+    const std::string k = "Key" + std::to_string(i);
+    O key(k);
+    // Idx 0 on the viewer's left: the close-up looks east, so left is +z.
+    key.pos({168.055, 1.35, -24.42 - 0.065 * i}).rot(facing).collider({0, 0, 0}, {0.058, 0.058, 0.03});
+    key.add(O("Cap").box({0.056, 0.056, 0.02}, "#3a4766"));
+    std::vector<std::string> btns;
+    for (int d = 0; d < 4; ++d) {
+      O f("S" + std::to_string(d));
+      f.pos({0, 0, 0.011}).rot(OnFace()).picture(0.052, 0.052, "sector4_art/shape_" + std::to_string(d));
+      if (d) f.off();
+      key.add(f);
+      btns.push_back(P + "/" + k + "/S" + std::to_string(d));
+    }
+    key.beh({{"type", "HoroBtn_Tap"}, {"EnableCameraPositionName", "HoroBtn"}, {"Idx", i}, {"Btns", btns},
+             {"JudgeClass", P}});
+    g.add(key);
+  }
+  g.add(O("Zoom").pos({168.03, 1.35, -24.55}).collider({0, 0, 0}, {0.08, 0.14, 0.4}).beh(Zoom("Battery3", "HoroBtn")));
+  g.add(O("Seal").pos({168.0, 0.98, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.3, 0.38, 0.02}, "#27998b"));
+  g.add(O("SealOpen").off().pos({168.02, 1.18, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.26, 0.025, 0.01}, kGreen).emissive(kGreen).unlit());
+  g.beh({{"type", "HoroBtn_Judge"}, {"Before", P + "/Seal"}, {"After", P + "/SealOpen"},
+         {"Battery2", "BatterySlots/Slot3/Battery2"}});
+  return g;
+}
+
+// The ring device against the north wall: three rings, each with a pointer; turned so every
+// pointer points at the star on the wall behind, they give up battery 3 from the base.
+O RingDevice() {
+  const std::string P = "Sector4/RingStar";
+  O g("RingStar");
+  g.note("three rings turn a quarter per tap; all pointers at the star opens the base on battery 3");
+  g.add(O("Base").pos({166.06, 0.45, -23.55}).box({1.4, 0.9, 0.6}, "#a8cbc5"));
+  // The star on the base's far edge, north of the rings: their pointers turn toward it.
+  g.add(O("Star").pos({166.06, 0.902, -23.34}).rot(PlaneFacing(kUp, kNorth)).picture(0.22, 0.22, "sector4_art/ring_star"));
+  const vec3 centre{166.06f, 0.96f, -23.62f};
+  // Where each ring's pointer sits in its own frame so that the solved pose turns it north
+  // (toward the star); ring 0 is a wheel whose mark spans its two good quarters.
+  const lr::vec3 rest[3] = {{-90, -90, 133.789f}, {0, -406.211f, 0}, {0, -316.211f, 0}};
+  const lr::vec3 solved[3] = {{-90, -90, 133.789f}, {0, -316.211f, 0}, {0, -136.211f, 0}};
+  // Three turntables side by side, ring 0 on the viewer's left.
+  const double dia[3] = {0.27, 0.27, 0.27};
+  const float across[3] = {-0.3f, 0.0f, 0.3f};
+  for (int i = 0; i < 3; ++i) {
+    const std::string k = "Ring" + std::to_string(i);
+    O r(k);
+    r.pos(Of(centre + vec3(across[i], 0, 0))).rot(Of(rest[i]))
+        .collider({0, 0, 0}, i == 0 ? V3{dia[i], dia[i], 0.08} : V3{dia[i], 0.08, dia[i]});
+    const lr::quat q = lr::EulerToQuat(solved[i]);
+    // Ring 0 turns about its local z, the others about y: each disc lies across its axis.
+    const vec3 axis = i == 0 ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    vec3 pointer = glm::inverse(q) * vec3(0, 0, 1);
+    pointer = glm::normalize(pointer - axis * glm::dot(pointer, axis));
+    r.add(O("Disc").rot(i == 0 ? V3{90, 0, 0} : V3{0, 0, 0}).cyl(dia[i], 0.04, i == 1 ? "#e8f2f0" : "#27998b"));
+    r.add(O("Pointer").pos(Of(pointer * float(dia[i] * 0.42))).sphere(0.06, "#f0c75c").emissive("#5a4a10"));
+    if (i == 1) r.add(O("Tail").pos(Of(-pointer * float(dia[i] * 0.42))).sphere(0.06, "#f0c75c").emissive("#5a4a10"));
+    std::vector<std::string> btns;
+    for (int d = 0; d < 4; ++d) {
+      O m("Q" + std::to_string(d));
+      m.pos({0, 0, 0}).sphere(0.001, "#000000");
+      if (d) m.off();
+      r.add(m);
+      btns.push_back(P + "/" + k + "/Q" + std::to_string(d));
+    }
+    r.beh({{"type", "Ring_Tap"}, {"EnableCameraPositionName", "RingStar"}, {"Idx", i}, {"Btns", btns}, {"JudgeClass", P}});
+    g.add(r);
+  }
+  O bat("Battery3");
+  bat.off().pos({166.0586, 0.155, -23.402}).rot({-85.81, -204.756, 116.63}).collider({0, 0.1, 0}, {0.2, 0.3, 0.2})
+      .beh(ItemGet("RingStar_After;RingStar", "Battery3"));
+  bat.add(O("Cell").pos({0, 0.1, 0}).cyl(0.1, 0.2, "#2a2522"));
+  bat.add(O("Band").pos({0, 0.1, 0}).cyl(0.104, 0.08, "#7b5dc7").emissive("#7b5dc7"));
+  g.add(bat);
+  // Up to the rings only: the doll on top of the device stays a tap of its own.
+  g.add(O("Zoom").pos({166.06, 0.55, -23.6}).collider({0, 0, 0}, {1.4, 1.1, 0.7}).beh(Zoom("Sector4Left", "RingStar")));
+  g.beh({{"type", "Ring_Judge"}, {"Battery3", P + "/Battery3"}});
+  return g;
+}
+
 }  // namespace
 
 J Sector4Scene() {
@@ -555,7 +682,10 @@ J Sector4Scene() {
   O out("Outside");
   out.note("the outside route, the antenna and the mast camera");
   out.add(OutsideRoute()).add(Antenna()).add(Mast()).add(DriftDoll());
-  return J{{"objects", J::array({hall.j, tools.j, out.j, TabletPlace().j, Door4().j})}};
+  O s4("Sector4");
+  s4.note("sector 4's valves, hologram keys and ring device");
+  s4.add(Valves()).add(HoloKeys()).add(RingDevice());
+  return J{{"objects", J::array({hall.j, tools.j, out.j, TabletPlace().j, Door4().j, s4.j})}};
 }
 
 }  // namespace s4art

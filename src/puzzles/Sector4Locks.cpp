@@ -1,0 +1,119 @@
+// Sector 4: the four valve handles (their plate's flow arrows), the hologram buttons beside
+// battery slot 3 (the hologram the valves switch on shows their shapes), and the ring device
+// on the north wall whose three rings turn a quarter per tap and give up battery 3.
+#include "puzzles/PuzzleMechanics.h"
+
+using namespace puzzle;
+
+namespace {
+
+const lr::vec3 kBattery3Rest{166.0586f, 0.155f, -23.402f}, kBattery3RestTurn{-85.81f, -204.756f, 116.63f};
+const lr::vec3 kBattery3Out{166.069f, 0.08247244f, -23.90337f}, kBattery3OutTurn{23.712f, -185.306f, 90.0f};
+// The rings at rest, and rings 1 and 2 in the solved pose the continue shows.
+const lr::vec3 kRingRest[3] = {{-90, -90, 133.789f}, {0, -406.211f, 0}, {0, -316.211f, 0}};
+const lr::vec3 kRingSolved[3] = {{-90, -90, 133.789f}, {0, -316.211f, 0}, {0, -136.211f, 0}};
+
+const LockRow kHandle = [] {
+  LockRow r;
+  r.name = "Handle";
+  r.clearFlag = "isClearHandle";
+  r.step = 36;
+  r.fields = {Obj("Before"), Obj("After1"), Obj("After2"), JudgeOf("Horo", "HoroBtn"), TapOf("HoroAr4", "HoroBtn"),
+              JudgeOf("Ring", "Ring"), TapOf("RingAr1", "Ring")};
+  r.start = "0000";
+  r.answer = "3132";
+  r.tapSound = "Valve";
+  r.feedback = Feedback::None;
+  r.resetLook = {Off("After1"), Off("After2")};
+  r.solvedLook = {On("After1"), On("After2")};
+  r.steps = {{"Aft1", 1.5f, {View("Horo")}},
+             {"Aft2", 1.5f, {Sound("OpenSeald"), On("After1")}},
+             {"Aft3", 1.5f, {Glide("HandleHint")}},
+             {"Aft4", 2.3f, {Sound("Pi6"), Off("Before"), On("After2")}},
+             {"Aft5", 1.5f, {View("Sector4Right"), BlockerDown(), Rearm("Horo", "HoroAr4"), Rearm("Ring", "RingAr1")}}};
+  return r;
+}();
+
+const LockRow kHoroBtn = [] {
+  LockRow r;
+  r.name = "HoroBtn";
+  r.clearFlag = "isClearHoroBtn";
+  r.step = 37;
+  r.fields = {Obj("Before"), Obj("After"), Obj("Battery2")};
+  r.start = "00000";
+  r.answer = "23123";
+  r.prerequisites = {"isClearHandle"};
+  r.tapSound = "TapButton";
+  r.feedback = Feedback::Push;
+  // Battery 2 is the battery holder's: its rows decide whether it still stands in slot 3.
+  r.resetLook = {Off("Battery2")};
+  r.steps = {{"Aft1", 1.5f, {View("Battery3")}},
+             {"Aft2", 1.5f, {Sound("OpenSeald"), Off("Before"), On("After"), On("Battery2"), BlockerDown()}}};
+  return r;
+}();
+
+// The rings: ring 0 at 0 or 1 quarter, ring 1 at 1 or 3, ring 2 at 2 (a half-turned ring
+// looks the same where its mark is symmetric).
+const LockRow kRing = [] {
+  LockRow r;
+  r.name = "Ring";
+  r.clearFlag = "isClearRingStar";
+  r.step = 38;
+  r.fields = {Obj("Battery3")};
+  r.reveal = "Battery3";
+  r.start = "000";
+  r.matches = [](const std::string& s) { return s == "112" || s == "132" || s == "032" || s == "012"; };
+  r.prerequisites = {"isClearHandle"};
+  r.resetLook = {Place("Battery3", kBattery3Rest), TurnTo("Battery3", kBattery3RestTurn, 0, lr::RotateMode::ShortWay)};
+  r.solvedLook = {Place("Battery3", kBattery3Out), TurnTo("Battery3", kBattery3OutTurn, 0, lr::RotateMode::ShortWay),
+                  Call([](PuzzleCore& c) {
+                    auto* j = dynamic_cast<LockJudge*>(&c);
+                    if (!j) return;
+                    for (DialTapCore* t : j->Taps())
+                      if (auto* b = dynamic_cast<lr::Behaviour*>(t); b && t->Idx >= 0 && t->Idx < 3)
+                        b->gameObject->SetLocalEuler(kRingSolved[t->Idx]);
+                  })};
+  r.steps = {{"Aft1", 1.5f, {Glide("RingStar_After")}},
+             {"Aft2", 2.3f,
+              {On("Battery3"), MoveTo("Battery3", kBattery3Out, 2.0f),
+               TurnTo("Battery3", kBattery3OutTurn, 2.0f, lr::RotateMode::ShortWay)}},
+             {"Aft3", 2.0f, {BlockerDown()}}};
+  return r;
+}();
+
+}  // namespace
+
+LR_LOCK(Handle, kHandle);
+LR_LOCK(HoroBtn, kHoroBtn);
+LR_LOCK_JUDGE(Ring, kRing);
+
+// A ring: each tap turns it a quarter about its own axis (ring 0 about z, the others about y)
+// in 1.4 s, with no sound; the judge looks once it has settled. Its state objects are the
+// quarter marks lit on the base.
+class Ring_Tap : public DialTap<TapCollider> {
+  LR_BEHAVIOUR(Ring_Tap)
+ public:
+  Ring_Tap() : DialTap<TapCollider>(kRing) {}
+  // The step "AfterPush": the turn has settled.
+  void AfterPress() override {
+    HideBlocker();
+    if (JudgeClass) JudgeClass->Judge();
+  }
+  void Tapped() override {
+    if (Inert() || !JudgeClass) return;
+    ShowBlocker(false);
+    const int d = DigitAt(JudgeClass->Status, Idx);
+    const int n = d + 1 >= 4 || d < 0 ? 0 : d + 1;
+    JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, n);
+    if (d >= 0) SetState(d, false);
+    SetState(n, true);
+    lr::E().tweens.RotateTo(gameObject, Idx == 0 ? lr::vec3(0, 0, 90) : lr::vec3(0, 90, 0), 1.4f,
+                            lr::RotateMode::AddLocalAxes);
+    Invoke("AfterPush", 1.6f);
+  }
+  // The rings back at rest; the continue turns rings 1 and 2 to the solved pose.
+  void ResetParts() override {
+    if (Idx >= 0 && Idx < 3) gameObject->SetLocalEuler(kRingRest[Idx]);
+  }
+};
+LR_REGISTER(Ring_Tap);
