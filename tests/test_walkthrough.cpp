@@ -1,6 +1,7 @@
 // The walkthrough: the game played from the title through the mecha door in sector 3 and on
 // with the driver's press, tap, slot and wait only (never goto), through the game binary. The
-// plays are tests/walk/room1.txt, sector1.txt, sector2.txt then sector4.txt; their comment lines
+// plays are tests/walk/room1.txt, sector1.txt, sector2.txt, sector4.txt, then sector5.txt,
+// escape.txt and the doll hunt's omake*.txt; their comment lines
 //   # expect FIELD            the record field is true in the save file at that point
 //   # expect FIELD VALUE      the save file's field has that JSON value
 //   # expect view NAME        the camera stands at that viewpoint
@@ -268,6 +269,20 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// From sector 5's battery holder to the title after the bonus ending, a relaunch on the way.
+const std::vector<const char*> kEndOfGame = {
+    "sector5.txt", "!restart|press BtnTitle_Continue|wait 5", "escape.txt", "omake.txt", "omake_sector4.txt",
+    "!restart|press BtnTitle_Omake|wait 5", "omake2.txt"};
+
+// The end of a play at the title: what the bonus ending left, seen again after a relaunch.
+Ending AtTheTitle() {
+  Ending e;
+  e.resume = {};
+  e.probe = {"get view", "get record OmakeStatus", "get record OmakeCnt", "get record isClear",
+             "get record isClearAll", "get record isOmake", "get ui BtnTitle_Omake", "get ui BtnTitle_Continue"};
+  return e;
+}
+
 TEST(Walkthrough, TitleToTheGravityHallByTapsThenContinueFindsTheSameRoom) {
   Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "RingStar_After");
 }
@@ -326,8 +341,6 @@ TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
 // three batteries in hand, the tablet back as "Tablet1"): the battery holder, a relaunch and
 // Continue, the last lock and the escape, the clear screen's bonus-stage button, the doll
 // hunt with a relaunch in the middle, and the bonus ending's clear screen back to the title.
-// The way into sector 4 is not built yet: its two dolls are found at their views reached by
-// the harness.
 TEST(Walkthrough, Sector5TheEscapeAndTheDollHuntFromASector4Record) {
   std::vector<std::string> setup = {"press BtnTitle_Start", "wait 8", "press BtnStory_Close", "wait 0.5"};
   for (const char* f :
@@ -342,17 +355,20 @@ TEST(Walkthrough, Sector5TheEscapeAndTheDollHuntFromASector4Record) {
         "isClearRingStar", "isGetBattery3"})
     setup.push_back(std::string("set ") + f + " true");
   setup.push_back("set BatteryStatus \"00000\"");
-  setup.push_back("set getItems \"Tablet1;Battery1;Battery2;Battery3;\"");
+  // In the order a played sector 4 leaves them.
+  setup.push_back("set getItems \"Battery1;Tablet1;Battery2;Battery3;\"");
   for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5"}) setup.push_back(c);
-  Ending atTitle;
-  atTitle.resume = {};
-  atTitle.probe = {"get view", "get record OmakeStatus", "get record OmakeCnt", "get record isClear",
-                   "get record isClearAll", "get record isOmake", "get ui BtnTitle_Omake", "get ui BtnTitle_Continue"};
-  Play("sector5", setup,
-       {"sector5.txt", "!restart|press BtnTitle_Continue|wait 5", "escape.txt", "omake.txt",
-        "!goto Sector4Left|tap Omake_Tap:17|goto Horo|tap Omake_Tap:16",
-        "!restart|press BtnTitle_Omake|wait 5", "omake2.txt"},
-       120, "Title", atTitle);
+  Play("sector5", setup, kEndOfGame, 120, "Title", AtTheTitle());
+}
+
+// The whole game by taps: from the title through every area, the escape, the clear screen,
+// the doll hunt and the bonus ending's clear screen back to the title. The only other
+// commands are the player's own: closing the app and opening it again.
+TEST(Walkthrough, TitleToBothClearScreensByTaps) {
+  std::vector<const char*> parts = {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt",
+                                    "!restart|press BtnTitle_Continue|wait 5"};
+  parts.insert(parts.end(), kEndOfGame.begin(), kEndOfGame.end());
+  Play("whole", {}, parts, 500, "Title", AtTheTitle());
 }
 
 }  // namespace
