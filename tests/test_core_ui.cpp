@@ -2,6 +2,7 @@
 // testing across canvases, buttons and the text field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -325,4 +326,24 @@ TEST_F(FieldFixture, ANotInteractableFieldTakesNoFocus) {
   engine->TypeText("x");
   EXPECT_EQ(field->text, "");
   EXPECT_TRUE(ended.empty());
+}
+
+// The busy indicator's light runs round the ring: the dot under it is full, the ones it
+// left fade toward `dim`, and within one turn every dot is lit once.
+TEST(Spinner, LightRunsRoundTheRing) {
+  const int n = 8;
+  const float rate = 10, dim = 0.25f;
+  EXPECT_FLOAT_EQ(Spinner::Share(3, n, 0.3, rate, dim), 1.0f) << "3 steps on: dot 3 is lit";
+  EXPECT_LT(Spinner::Share(2, n, 0.3, rate, dim), 1.0f);
+  EXPECT_GT(Spinner::Share(2, n, 0.3, rate, dim), Spinner::Share(1, n, 0.3, rate, dim)) << "the trail fades";
+  for (int k = 0; k < n; ++k) {
+    float lo = 1, hi = 0;
+    for (int step = 0; step < 80; ++step) {
+      float s = Spinner::Share(k, n, step / 100.0, rate, dim);
+      lo = std::min(lo, s), hi = std::max(hi, s);
+    }
+    EXPECT_GE(lo, dim) << k;
+    EXPECT_GT(hi, 0.95f) << k;
+  }
+  EXPECT_FLOAT_EQ(Spinner::Share(0, 0, 1.0, rate, dim), 1.0f) << "no dots: nothing to do";
 }

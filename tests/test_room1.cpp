@@ -178,7 +178,11 @@ TEST_F(Room1, LRCabinetSolvesOnTheLastPressOfTheRouteAndShowsCard3) {
   EXPECT_EQ(StepEvents(), std::vector<int>{1});
   EXPECT_TRUE(Value("get blocker")["icon"].get<bool>());
   EXPECT_FALSE(Active("Room1/LRCabinet/Card3"));
+  // The icon says "please wait" by moving: its dots light up in turn.
+  auto dot = [&] { return Value("get ui Dot0")["opacity"].get<double>(); };
+  const double before = dot();
   Wait(0.2);
+  EXPECT_GT(std::abs(dot() - before), 20.0) << "the busy indicator animates";
   EXPECT_NEAR(WorldPos("Room1/LRCabinet/R").x, rest.x, 1e-4);
   EXPECT_EQ(key->material.color, up) << "and its colour comes back with it";
 

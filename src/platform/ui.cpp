@@ -35,6 +35,30 @@ void Image::Fields(FieldVisitor& f) {
 }
 LR_REGISTER(Image);
 
+void Spinner::Fields(FieldVisitor& f) {
+  f.Field("stepsPerSecond", stepsPerSecond);
+  f.Field("dim", dim);
+}
+
+float Spinner::Share(int k, int n, double t, float stepsPerSecond, float dim) {
+  if (n <= 0) return 1;
+  // How many steps ago the light passed dot k; it fades over the dots behind it.
+  double head = std::fmod(t * double(stepsPerSecond), double(n));
+  double behind = std::fmod(head - double(k) + double(n), double(n));
+  float fade = float(1.0 - behind / double(n));
+  return dim + (1.0f - dim) * fade * fade;
+}
+
+void Spinner::Update() {
+  if (dots_.empty() && gameObject)
+    for (auto* c : gameObject->children)
+      if (auto* im = c->Get<Image>()) dots_.push_back({im, im->color.a});
+  const int n = int(dots_.size());
+  const double t = Engine::Current() ? Engine::Current()->time : 0.0;
+  for (int k = 0; k < n; ++k) dots_[size_t(k)].first->color.a = dots_[size_t(k)].second * Share(k, n, t, stepsPerSecond, dim);
+}
+LR_REGISTER(Spinner);
+
 void Text::Fields(FieldVisitor& f) {
   f.Field("text", text);
   f.Field("fontSize", fontSize);

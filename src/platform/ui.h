@@ -45,6 +45,23 @@ class Image : public Behaviour {
   float Alpha255() const { return color.a * 255.0f; }
 };
 
+// A busy indicator: the Images among its children, a ring of dots, light up one after
+// another round the ring (each fades back to `dim` of its opacity), so that a wait reads as
+// a wait. Driven by the game clock while the object is active.
+class Spinner : public Behaviour {
+  LR_BEHAVIOUR(Spinner)
+ public:
+  float stepsPerSecond = 10;  // dots the light moves on per second
+  float dim = 0.25f;          // opacity of a dot the light has left, as a share of its own
+  void Fields(FieldVisitor& f) override;
+  void Update() override;
+  // The opacity share of dot k of n at game time t.
+  static float Share(int k, int n, double t, float stepsPerSecond, float dim);
+
+ private:
+  std::vector<std::pair<Image*, float>> dots_;  // and each one's own opacity
+};
+
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 class Text : public Behaviour {
