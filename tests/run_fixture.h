@@ -39,14 +39,15 @@ struct Options {
   int systemLang = lr::SystemLanguage::English;
   std::string sceneIndex = "index.json";
   bool recordSound = false;  // a backend whose sound output records what it plays
+  bool windowClock = false;  // the clock and loading of a window run (music decoded on a worker thread)
 };
 
 inline lr::AppOptions AppOptions(const fs::path& dataDir, const Options& ro) {
   lr::AppOptions o;
   o.dataDir = dataDir.string();
   o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
-  o.headless = true;
-  o.script = "-";
+  o.headless = !ro.windowClock;
+  o.script = ro.windowClock ? "" : "-";
   o.screenW = ro.w;
   o.screenH = ro.h;
   o.platform = ro.platform;

@@ -1,6 +1,9 @@
 // Sound effects by name through the real game's AudioManager, and the volumes of the record.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "shell/AudioManager.h"
 #include "shell_fixture.h"
 #include "state/SaveLoadSystem.h"
@@ -102,6 +105,26 @@ TEST_F(AudioTest, TheMusicLoopsFromLaunchAndSoungBGMKeepsItGoing) {
   am->SoungBGM();
   EXPECT_TRUE(run->audio().musicPlaying);
   EXPECT_EQ(run->audio().musicName, "06_Music/BGM");
+}
+
+// A window run shows its first frame while the music decodes; the music then starts as
+// asked, and a stop asked for meanwhile holds.
+TEST(AudioWindow, TheMusicStartsOnceDecodedAndAStopMeanwhileHolds) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    testrun::Options o;
+    o.recordSound = o.windowClock = true;
+    testrun::Run run(shelltest::FreshDir(stop ? "audio_window_stop" : "audio_window"), o);
+    if (stop) AudioManager::Instance->MusicSource()->Stop();
+    for (int i = 0; i < 500 && run.engine().musicWait.active; ++i) {
+      run.app().engine->Frame(0.01);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(run.engine().musicWait.active);
+    EXPECT_EQ(run.audio().musicName, "06_Music/BGM");
+    EXPECT_TRUE(run.audio().musicLoop);
+    EXPECT_EQ(run.audio().musicPlaying, !stop);
+  }
 }
 
 TEST_F(AudioTest, ARestartBuildsANewManager) {

@@ -567,6 +567,57 @@ TEST_F(GlRender, ReleasedTexturesComeBackAsTheirOwnPicture) {
   EXPECT_EQ(res.Loads(), 5u);
 }
 
+// An object behind a closed wall never loads its picture; once the wall moves it loads and
+// shows, and the frame is the same as one drawn with every picture loaded.
+TEST_F(GlRender, HiddenObjectsLoadTheirPicturesOnlyWhenSeen) {
+  const fs::path dir = *dir_ / "hidden";
+  fs::create_directories(dir);
+  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+    WritePng((dir / name).string(), 8, 8, px);
+  };
+  solid("orange.png", 255, 128, 0);
+  solid("teal.png", 0, 128, 128);
+  Renderer wall, behind, beside;
+  wall.prim = Prim::Box;
+  wall.size = {2, 2, 0.2f};
+  wall.material.color = {0.5f, 0.5f, 0.5f, 1};
+  behind.prim = Prim::Box;
+  behind.size = {1, 1, 1};
+  behind.material.texture = "orange";
+  behind.material.unlit = true;
+  beside = behind;
+  beside.material.texture = "teal";
+  auto frame = [&](vec3 wallAt) {
+    FrameDraw f = BaseFrame(kW, kH);
+    f.opaque.push_back({&behind, At({0, 0, 6})});  // drawn before the wall that hides it
+    f.opaque.push_back({&wall, At(wallAt)});
+    f.opaque.push_back({&beside, At({1.2f, -2.6f, 6})});
+    return f;
+  };
+  Resources res(dir.string()), all(dir.string());
+  gl::GlRenderer r, plain;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
+  ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
+  unsetenv("LOCKROOM_NO_OCCLUSION");
+
+  for (vec3 wallAt : {vec3(0, 0, 3), vec3(-20, 0, 3)}) {
+    SCOPED_TRACE(wallAt.x);
+    const bool open = wallAt.x < 0;
+    Image img = RenderAndRead(r, frame(wallAt), res);
+    Image ref = RenderAndRead(plain, frame(wallAt), all);
+    ASSERT_EQ(img.w, kW);
+    EXPECT_EQ(img.px, ref.px) << "skipping hidden objects must not change the picture";
+    EXPECT_EQ(res.Loads(), open ? 2u : 1u) << "only the pictures that show are decoded";
+    EXPECT_EQ(r.TextureCount(), open ? 2u : 1u);
+    EXPECT_EQ(plain.TextureCount(), 2u);
+    EXPECT_EQ(Near(img.At(kW / 2, kH / 2), 255, 128, 0), open);
+  }
+}
+
 // Programs kept in the cache folder come back from it; a cache file that is damaged,
 // truncated, empty or from other shaders is set aside for a fresh compile, and the frame
 // is right every time.

@@ -267,3 +267,47 @@ TEST_F(ResourcesTest, PngFilesRoundTripAndBadRequestsFail) {
 }
 
 }  // namespace
+
+// Decoding on a worker thread answers exactly as loading in place: the same pixels and
+// samples, the same warnings for missing and broken files, and nothing lost when the
+// prefetched pictures are dropped before anyone takes them.
+TEST_F(ResourcesTest, PrefetchedResourcesAnswerAsLoadedOnes) {
+  Put("assets/05_Story/Broken.png", "\x89PNG not really");
+  std::string pcm;
+  Le(pcm, 1234, 2);
+  Put("assets/03_SE/Click.wav", MakeWav(1, 22050, 16, pcm));
+  struct Case {
+    const char* path;
+    bool found;
+    const char* warning;  // "" none
+  } cases[] = {
+      {"01_Item/Book", true, ""},
+      {"01_Item/Foo", false, "warning: missing picture \"01_Item/Foo\"\n"},
+      {"05_Story/Broken", false, "warning: cannot decode picture \"05_Story/Broken\""},
+      {"../secret", false, "warning: refused picture path \"../secret\""},
+  };
+  for (bool drop : {false, true}) {
+    lr::Resources res(Assets());
+    std::vector<std::string> paths;
+    for (const Case& c : cases) paths.push_back(c.path);
+    paths.push_back("01_Item/Book");  // asked twice: decoded once
+    res.PrefetchPictures(paths);
+    res.PrefetchClip("03_SE/Click");
+    if (drop) res.DropPrefetched();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (drop ? " (dropped)" : ""));
+      testing::internal::CaptureStderr();
+      auto pic = res.LoadPicture(c.path);
+      const std::string err = testing::internal::GetCapturedStderr();
+      ASSERT_EQ(pic != nullptr, c.found);
+      if (pic) EXPECT_EQ(pic->rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 128}));
+      EXPECT_EQ(err.rfind(c.warning, 0), 0u) << err;
+      EXPECT_EQ(res.LoadPicture(c.path), pic) << "cached after the first answer";
+    }
+    EXPECT_EQ(res.Loads(), 2u) << "the good picture and the broken one were read";
+    auto clip = res.LoadClip("03_SE/Click");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples, std::vector<int16_t>{1234});
+    EXPECT_TRUE(res.ClipReady("03_SE/Click"));
+  }
+}

@@ -194,7 +194,14 @@ void App::Launch() {
   engine->analytics->SetClock([e] { return e->time; });
   LoadErrors errs;
   LoadSceneIndex(engine->scene, options.assetsDir, options.sceneIndex, errs);
-  bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex);
+  const int baked = bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex);
+  // A window's first frame needs the light pages first: they decode while the game starts.
+  if (baked > 0 && backend->IsWindow())
+    if (const bake::Bake* b = bake::Loaded()) {
+      std::vector<std::string> pages;
+      for (int i = 0; i < b->pages; ++i) pages.push_back(bake::PagePath(i));
+      engine->resources.PrefetchPictures(pages);
+    }
   loadErrors = errs.Joined();
   if (!errs.ok()) {
     // The room still runs with what loaded; the developer sees every fault.

@@ -322,6 +322,14 @@ LR_REGISTER(AudioSource);
 void AudioSource::Start() {
   if (music) {
     E().Audio().SetMusicVolume(volume);
+    Engine& e = E();
+    if (!clip.empty() && !e.cfg.fixedStep) {
+      e.resources.PrefetchClip(clip);
+      if (!e.resources.ClipReady(clip)) {
+        e.musicWait = {true, loop, playOnAwake, clip};
+        return;
+      }
+    }
     if (!clip.empty()) E().Audio().SetMusic(clip, E().resources.LoadClip(clip).get(), loop);
     if (playOnAwake) Play();
   }
@@ -338,7 +346,10 @@ void AudioSource::PlayOneShot(const std::string& path) {
 }
 
 void AudioSource::Play() {
-  if (music) {
+  if (music && E().musicWait.active) {
+    E().musicWait = {true, loop, true, clip.empty() ? E().musicWait.clip : clip};
+    E().Audio().SetMusicVolume(volume);
+  } else if (music) {
     if (!clip.empty()) E().Audio().SetMusic(clip, E().resources.LoadClip(clip).get(), loop);
     E().Audio().SetMusicVolume(volume);
     E().Audio().PlayMusic();
@@ -348,6 +359,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+  if (music) E().musicWait.play = false;
   if (music) E().Audio().StopMusic();
 }
 
@@ -383,6 +395,11 @@ void Engine::Frame(double dt, const std::vector<InputEvent>& input) {
   current_ = this;
   time += dt;
   ++frame;
+  if (musicWait.active && resources.ClipReady(musicWait.clip)) {
+    musicWait.active = false;
+    Audio().SetMusic(musicWait.clip, resources.LoadClip(musicWait.clip).get(), musicWait.loop);
+    if (musicWait.play) Audio().PlayMusic();
+  }
   scheduler.RunDue(time);
   for (auto& ev : input) {
     switch (ev.kind) {
@@ -623,6 +640,7 @@ void Engine::TypeText(const std::string& s) {
 double Engine::IdleFor() const {
   if (tweens.Active() > 0) return 0;
   double next = scheduler.NextDue();
+  if (musicWait.active) next = std::min(next, time + 0.02);  // look again soon
   // The caret blinks on every half second of the clock.
   if (focusedInput && focusedInput->focused()) next = std::min(next, (std::floor(time * 2) + 1) / 2);
   return std::max(0.0, next - time);

@@ -238,6 +238,12 @@ class Engine {
   double IdleFor() const;
 
   InputField* focusedInput = nullptr;
+  // A window run decodes the music on a worker thread while the first frames are drawn;
+  // what the game asks of it meanwhile is kept here and done once it is ready.
+  struct MusicWait {
+    bool active = false, loop = false, play = false;
+    std::string clip;
+  } musicWait;
   // Font face of texts whose face is -1 (follow the interface language): 0 JP, 1 KR, 2 SC, 3 TC.
   int uiFace = 0;
   // Every effect played (name, time), for the script driver.

@@ -1,10 +1,13 @@
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+
 
 #include "platform/device.h"
 
@@ -62,6 +65,124 @@ Resources::Resources(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
+Resources::~Resources() {
+  for (auto& w : workers_)
+    if (w.valid()) w.wait();
+}
+
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+constexpr size_t kPrefetchThreads = 1;
+
+template <class T>
+bool Ready(const std::shared_future<T>& f) {
+  return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// The worker's answer, or null when it failed in any way (the caller then loads the
+// file itself, which also gives the warning).
+template <class T>
+T Take(const std::shared_future<T>& f) {
+  try {
+    return f.get();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// Worker side: no warnings and no shared state, only the file and its decoder.
+std::shared_ptr<const Picture> Resources::DecodePictureFile(const std::string& path) const {
+  std::vector<std::string> exts;
+  if (HasExtension(path)) exts.push_back("");
+  exts.push_back(".png");
+  const std::string file = Resolve(path, exts);
+  if (file.empty()) return nullptr;
+  auto bytes = Device::ReadFile(file);
+  return bytes ? DecodePng(*bytes) : nullptr;
+}
+
+std::shared_ptr<const Clip> Resources::DecodeClipFile(const std::string& path) const {
+  for (const char* ext : {".ogg", ".wav"}) {
+    const std::string file = Resolve(path, {ext});
+    if (file.empty()) continue;
+    auto bytes = Device::ReadFile(file);
+    if (!bytes) continue;
+    auto clip = std::strcmp(ext, ".ogg") == 0 ? DecodeOgg(*bytes) : DecodeWav(*bytes);
+    if (clip) return clip;
+  }
+  return nullptr;
+}
+
+void Resources::PrefetchPictures(const std::vector<std::string>& paths) {
+  if (!kThreads) return;
+  struct Job {
+    std::vector<std::string> paths;
+    std::vector<std::promise<std::shared_ptr<const Picture>>> done;
+    std::atomic<size_t> next{0};
+  };
+  auto job = std::make_shared<Job>();
+  for (const std::string& p : paths) {
+    if (p.empty() || pictures_.count(p) || pendingPictures_.count(p)) continue;
+    job->paths.push_back(p);
+    job->done.emplace_back();
+    pendingPictures_[p] = job->done.back().get_future().share();
+  }
+  if (job->paths.empty()) return;
+  workers_.erase(std::remove_if(workers_.begin(), workers_.end(),
+                                [](std::future<void>& w) {
+                                  return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                }),
+                 workers_.end());
+  // One thread, in the order given (the order they are drawn in): the main thread uploads
+  // one picture while the next decodes, and few decoded pictures wait at any time.
+  for (size_t i = 0; i < kPrefetchThreads; ++i) {
+    try {
+      workers_.push_back(std::async(std::launch::async, [this, job]() mutable {
+        for (size_t k; (k = job->next++) < job->paths.size();) {
+          try {
+            job->done[k].set_value(DecodePictureFile(job->paths[k]));
+          } catch (...) {
+            job->done[k].set_value(nullptr);
+          }
+        }
+        job.reset();  // an untaken picture is freed once nobody waits for it
+      }));
+    } catch (...) {
+      break;  // no thread to be had: the ones started take every path; with none, LoadPicture loads
+    }
+  }
+}
+
+void Resources::PrefetchClip(const std::string& path) {
+  if (!kThreads || path.empty() || clips_.count(path) || pendingClips_.count(path)) return;
+  auto done = std::make_shared<std::promise<std::shared_ptr<const Clip>>>();
+  pendingClips_[path] = done->get_future().share();
+  try {
+    workers_.push_back(std::async(std::launch::async, [this, path, done] {
+      try {
+        done->set_value(DecodeClipFile(path));
+      } catch (...) {
+        done->set_value(nullptr);
+      }
+    }));
+  } catch (...) {
+    pendingClips_.erase(path);
+  }
+}
+
+bool Resources::ClipReady(const std::string& path) const {
+  if (clips_.count(path)) return true;
+  auto it = pendingClips_.find(path);
+  return it == pendingClips_.end() || Ready(it->second);
+}
+
 std::string Resources::Resolve(const std::string& path, const std::vector<std::string>& exts) const {
   if (!IsSafeResourcePath(path)) return "";
   const std::string base = root_.empty() ? path : root_ + "/" + path;
@@ -84,6 +205,14 @@ void Resources::Warn(const std::string& kind, const std::string& path) {
 std::shared_ptr<const Picture> Resources::LoadPicture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second;
+  if (auto p = pendingPictures_.find(path); p != pendingPictures_.end()) {
+    std::shared_ptr<const Picture> got = Take(p->second);
+    pendingPictures_.erase(p);
+    if (got) {
+      ++loads_;
+      return pictures_[path] = got;
+    }
+  }
   std::vector<std::string> exts;
   if (HasExtension(path)) exts.push_back("");
   exts.push_back(".png");
@@ -140,6 +269,14 @@ void Resources::ForgetPicture(const std::string& path) {
 std::shared_ptr<const Clip> Resources::LoadClip(const std::string& path) {
   auto it = clips_.find(path);
   if (it != clips_.end()) return it->second;
+  if (auto p = pendingClips_.find(path); p != pendingClips_.end()) {
+    std::shared_ptr<const Clip> got = Take(p->second);
+    pendingClips_.erase(p);
+    if (got) {
+      ++loads_;
+      return clips_[path] = got;
+    }
+  }
   std::shared_ptr<const Clip> result;
   bool found = false;
   // Try each format in turn, so that a broken .ogg beside a good .wav still plays.

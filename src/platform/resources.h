@@ -2,6 +2,7 @@
 // Resources by path ("01_Item/Book", "03_SE/Clear"): pictures, clips, texts, cached.
 // A missing resource gives an empty result and one warning line on stderr.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,7 @@ struct Clip {
 class Resources {
  public:
   explicit Resources(std::string root);  // the assets folder
+  ~Resources();  // waits for decodes still running
   const std::string& Root() const { return root_; }
   // Path without extension; ".png" is tried. Null when missing or undecodable.
   std::shared_ptr<const Picture> LoadPicture(const std::string& path);
@@ -36,6 +38,15 @@ class Resources {
   // copy); the next LoadPicture decodes it again.
   void ForgetPicture(const std::string& path);
   size_t CachedPictures() const { return pictures_.size(); }
+  // Starts decoding pictures on a few worker threads; LoadPicture then takes each result,
+  // waiting for it if it is not done yet. Paths already loaded or on their way are skipped.
+  // A hint only: where there are no threads it does nothing.
+  void PrefetchPictures(const std::vector<std::string>& paths);
+  // Forgets the prefetched pictures nobody took (their pixels go when their decode ends).
+  void DropPrefetched() { pendingPictures_.clear(); }
+  // The same for one sound; ClipReady says whether LoadClip would answer without waiting.
+  void PrefetchClip(const std::string& path);
+  bool ClipReady(const std::string& path) const;
   // ".ogg" then ".wav".
   std::shared_ptr<const Clip> LoadClip(const std::string& path);
   // Exact path, then ".json", then ".txt". Empty optional → null.
@@ -47,7 +58,12 @@ class Resources {
  private:
   void Warn(const std::string& kind, const std::string& path);
   std::string root_;
+  std::shared_ptr<const Picture> DecodePictureFile(const std::string& path) const;
+  std::shared_ptr<const Clip> DecodeClipFile(const std::string& path) const;
   std::map<std::string, std::shared_ptr<const Picture>> pictures_;
+  std::map<std::string, std::shared_future<std::shared_ptr<const Picture>>> pendingPictures_;
+  std::map<std::string, std::shared_future<std::shared_ptr<const Clip>>> pendingClips_;
+  std::vector<std::future<void>> workers_;
   std::map<std::string, bool> pictureKnown_;  // HasPicture answers
   std::map<std::string, std::shared_ptr<const Clip>> clips_;
   std::map<std::string, std::shared_ptr<const std::string>> texts_;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/backend.h"
 #include "platform/gl/gl_audio.h"
@@ -34,6 +37,12 @@ class GlBackend : public Backend {
     if (window_) return fail("window already open");
     if (cfg.screenW <= 0 || cfg.screenH <= 0) return fail("screen size must be positive");
     cfg_ = cfg;
+#if defined(__GLIBC__)
+    // Decoded pictures and sounds are large and short-lived, often freed on another thread
+    // than the one that made them: a fixed threshold maps each one on its own and hands it
+    // back whole when freed, where the sliding default would keep it in a heap (15 MB more).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     glfwSetErrorCallback(OnGlfwError);
     g_glfwError.clear();
     if (!glfwInit()) return fail("no display: " + (g_glfwError.empty() ? std::string("glfwInit failed") : g_glfwError));

@@ -382,6 +382,7 @@ GlRenderer::~GlRenderer() {
   if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
   if (prog3d_) glDeleteProgram(prog3d_);
   if (progBaked_) glDeleteProgram(progBaked_);
+  if (!queries_.empty()) glDeleteQueries(GLsizei(queries_.size()), queries_.data());
   for (auto& [k, t] : lightMaps_) glDeleteTextures(1, &t.tex);
   if (progUi_) glDeleteProgram(progUi_);
   FreeTargets();
@@ -446,6 +447,10 @@ bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string&
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   for (Prim p : {Prim::Box, Prim::Cylinder, Prim::Sphere, Prim::Plane}) prims_[p] = Upload(MakePrimMesh(p));
+#if !defined(__EMSCRIPTEN__)
+  // A browser answers occlusion queries only in a later frame: there every picture in view is loaded.
+  occlusion_ = std::getenv("LOCKROOM_NO_OCCLUSION") == nullptr;
+#endif
   return MakeTargets(logW, logH, error);
 }
 
@@ -592,7 +597,10 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
   auto it = textures_.find(path);
   if (it == textures_.end()) {
     auto pic = res.LoadPicture(path);  // decoded now; a missing one warns there once
-    if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) return nullptr;
+    if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) {
+      failed_[path] = true;
+      return nullptr;
+    }
     Texture t;
     t.w = pic->w;
     t.h = pic->h;
@@ -678,8 +686,8 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
   glDisable(GL_BLEND);
-  DrawBakedList(f, f.opaque, res);
-  Draw3DList(f, f.opaque, res);
+  PrefetchFrame(f, res);
+  DrawOpaque(f, res);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -703,6 +711,7 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
 
   // Release what has not been drawn for a while (another language, a closed page, an area left).
   ReleaseTextures(kTextureIdleSeconds);
+  res.DropPrefetched();
 #if defined(__GLIBC__)
   // Decoded pictures were freed: hand their pages back rather than keep them resident.
   if (uploaded_) malloc_trim(0);
@@ -717,6 +726,84 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
         ++it;
       }
     }
+}
+
+bool GlRenderer::NeedsPicture(const lr::Renderer& r) const {
+  const std::string& t = r.material.texture;
+  return !t.empty() && !textures_.count(t) && !failed_.count(t);
+}
+
+// The light pages, the largest pictures, decode on a worker thread while the first objects
+// are drawn. The others decode in turn as they are drawn: decoded all at once they would
+// all be held at once.
+void GlRenderer::PrefetchFrame(const FrameDraw& f, Resources& res) {
+  std::vector<std::string> paths;
+  for (const auto* list : {&f.opaque, &f.transparent})
+    for (const Draw3D& d : *list)
+      if (d.renderer && d.renderer->visible && !d.renderer->lightMap.empty() && !lightMaps_.count(d.renderer->lightMap))
+        paths.push_back(d.renderer->lightMap);
+  if (!paths.empty()) res.PrefetchPictures(paths);
+}
+
+// Opaque objects whose picture is not loaded yet are drawn last, and only those that show
+// past what is already drawn: a room behind closed walls never loads its pictures.
+void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
+  ready_.clear();
+  waiting_.clear();
+  for (const Draw3D& d : f.opaque) (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
+  DrawBakedList(f, ready_, res);
+  Draw3DList(f, ready_, res);
+  if (waiting_.empty()) return;
+  KeepVisible(f, waiting_);
+  DrawBakedList(f, waiting_, res);
+  Draw3DList(f, waiting_, res);
+}
+
+// Asks, for each draw, whether any of its samples passes the depth test against the frame
+// so far (its own shape, both sides, nothing written), and keeps those that do.
+void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
+  if (queries_.size() < list.size()) {
+    const size_t had = queries_.size();
+    queries_.resize(list.size());
+    glGenQueries(GLsizei(list.size() - had), queries_.data() + had);
+  }
+  glUseProgram(prog3d_);
+  mat4 vp = f.proj * f.view;
+  glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
+  glUniform1i(u3_.lightCount, 0);
+  glUniform1i(u3_.hasTex, 0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  std::vector<char> asked(list.size(), 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const lr::Renderer& r = *list[i].renderer;
+    const GpuMesh* g = MeshFor(r);
+    if (!g || !g->count) continue;
+    mat4 model = list[i].model;
+    if (r.prim != Prim::Mesh) {
+      vec3 size = r.size;
+      if (r.prim == Prim::Plane) size.y = 1.0f;
+      model = model * glm::scale(mat4(1.0f), size);
+    }
+    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &model[0][0]);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE, queries_[i]);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    glEndQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE);
+    asked[i] = 1;
+  }
+  glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    GLuint passed = 1;
+    if (asked[i]) glGetQueryObjectuiv(queries_[i], GL_QUERY_RESULT, &passed);
+    if (passed) list[kept++] = list[i];
+  }
+  list.resize(kept);
 }
 
 void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res) {

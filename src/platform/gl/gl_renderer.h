@@ -80,6 +80,11 @@ class GlRenderer {
   bool IsBaked(const lr::Renderer& r, Resources& res);
   void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
   const Texture* TextureFor(const std::string& path, Resources& res);
+  // A picture this draw needs that is not a texture yet (and has not failed to load).
+  bool NeedsPicture(const lr::Renderer& r) const;
+  void PrefetchFrame(const FrameDraw& f, Resources& res);
+  void DrawOpaque(const FrameDraw& f, Resources& res);
+  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
   void DrawUIList(const FrameDraw& f, Resources& res);
   void PrepareText(const FrameDraw& f, std::vector<const TextLayout*>& layouts);
@@ -111,6 +116,10 @@ class GlRenderer {
   std::map<Prim, GpuMesh> prims_;
   std::map<const MeshData*, MeshEntry> meshes_;
   std::map<std::string, Texture> textures_;  // by picture path
+  std::map<std::string, bool> failed_;       // pictures that would not load (drawn plain)
+  std::vector<Draw3D> ready_, waiting_;      // opaque draws split by whether their picture is in
+  std::vector<GLuint> queries_;
+  bool occlusion_ = false;                   // same-frame occlusion answers (not in a browser)
   std::string programSource_;
   bool uploaded_ = false;  // a picture was uploaded this frame
   GLuint MakeProgram(const char* name, const char* vs, const char* fs, const std::string& cacheDir, std::string* error);
