@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/materials.hpp"
 #include "../common/orient.hpp"
 #include "../common/scene_object.hpp"
 #include "art.hpp"
@@ -545,6 +546,140 @@ O Door4() {
 
 
 // ---------------------------------------------------------------- sector 4
+// Sector 4's own palette: teal base, steel frames, dark glass.
+const std::string kTeal = "#27998b", kTealDark = "#1d5f58", kFrame = "#5d6b73", kGlass = "#0c1c1e";
+
+// A pipe from a to b (axis-aligned), `d` thick.
+O Pipe(const std::string& name, V3 a, V3 b, double d, const std::string& col) {
+  const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+  V3 r{0, 0, 0};
+  if (std::fabs(dx) > std::fabs(dy) && std::fabs(dx) > std::fabs(dz)) r = {0, 0, 90};
+  else if (std::fabs(dz) > std::fabs(dy)) r = {90, 0, 0};
+  O o(name);
+  o.pos({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}).rot(r).cyl(d, len, col);
+  mats::Use(o.j, "metal");
+  return o;
+}
+
+// A rectangular frame of four bars around a hole w x h (across z, up y) on the east wall.
+O EastFrame(const std::string& name, V3 c, double w, double h, double bar, double depth, const std::string& col) {
+  O f(name);
+  f.pos(c);
+  f.add(O("Top").pos({0, (h + bar) / 2, 0}).box({depth, bar, w + 2 * bar}, col));
+  f.add(O("Bottom").pos({0, -(h + bar) / 2, 0}).box({depth, bar, w + 2 * bar}, col));
+  f.add(O("North").pos({0, 0, (w + bar) / 2}).box({depth, h, bar}, col));
+  f.add(O("South").pos({0, 0, -(w + bar) / 2}).box({depth, h, bar}, col));
+  for (auto& c2 : f.j["children"]) mats::Use(c2, "metal");
+  return f;
+}
+
+// The hologram display before it is lit: dark glass in a steel frame, the emitter bar and
+// its lenses under it, a hood over it (doll 16's ledge in the bonus stage).
+O HoloProjector() {
+  O g("Projector");
+  const V3 c{168.09, 2.35, -27.2};
+  O glass("Glass");
+  glass.pos({168.095, c.y, c.z}).box({0.02, 0.62, 0.96}, kGlass).emissive("#031513");
+  g.add(glass);
+  g.add(O("Scan").pos({168.083, c.y, c.z}).rot(PlaneFacing(kWest, kUp)).picture(0.94, 0.6, "materials/screen", "#24504c"));
+  g.add(EastFrame("Frame", {168.06, c.y, c.z}, 0.96, 0.62, 0.05, 0.08, kFrame));
+  O emitter("Emitter");
+  emitter.pos({167.98, 1.93, c.z}).box({0.24, 0.12, 1.1}, kTealDark);
+  mats::Use(emitter.j, "metal");
+  g.add(emitter);
+  for (int i = 0; i < 5; ++i)
+    g.add(O("Lens" + std::to_string(i)).pos({167.93, 2.0, c.z - 0.4 + 0.2 * i}).cyl(0.06, 0.02, "#2f8f86").emissive("#0d3a35"));
+  g.add(O("EmitterLamp").pos({167.859, 1.93, c.z + 0.42}).box({0.005, 0.03, 0.1}, kRed).emissive(kRed).unlit());
+  O hood("Hood");
+  hood.pos({167.98, 2.69, c.z}).box({0.24, 0.05, 1.1}, kTealDark);
+  mats::Use(hood.j, "metal");
+  g.add(hood);
+  // Its vent above, behind where doll 16 stands in the bonus stage.
+  O vent("Vent");
+  vent.pos({168.09, 3.0, c.z}).box({0.02, 0.28, 0.7}, "#6d7f86");
+  mats::Use(vent.j, "grille");
+  g.add(vent);
+  g.add(EastFrame("VentFrame", {168.08, 3.0, c.z}, 0.7, 0.28, 0.03, 0.03, kFrame));
+  return g;
+}
+
+// Battery slot 3's housing around its seal, and the bezel of the hologram keys above it.
+O SlotHousing() {
+  O g("SlotHousing");
+  O back("Back");
+  back.pos({168.085, 1.0, -24.3}).box({0.02, 0.52, 0.44}, "#2c3a3b");
+  g.add(back);
+  g.add(EastFrame("Frame", {168.06, 1.0, -24.3}, 0.42, 0.5, 0.03, 0.08, kFrame));
+  // Its number over the seal, and the conduit that feeds it from the ceiling.
+  g.add(O("NumberPlate").pos({168.08, 1.21, -24.3}).box({0.02, 0.09, 0.09}, "#e8ecef"));
+  g.add(O("Number").pos({168.069, 1.21, -24.3}).rot(PlaneFacing(kWest, kUp)).picture(0.08, 0.08, "sector1_art/digit_3"));
+  g.add(Pipe("Conduit", {168.05, 1.48, -24.05}, {168.05, 3.5, -24.05}, 0.05, kSteel));
+  O bezel("KeyBezel");
+  bezel.pos({168.088, 1.35, -24.55}).box({0.02, 0.14, 0.46}, "#20292b");
+  g.add(bezel);
+  g.add(EastFrame("KeyFrame", {168.07, 1.35, -24.55}, 0.44, 0.14, 0.015, 0.04, kFrame));
+  g.add(O("KeyLamp").pos({168.075, 1.44, -24.55}).box({0.01, 0.012, 0.3}, kTeal).emissive(kTeal).unlit());
+  return g;
+}
+
+// The room itself: pipes under the ceiling, a valve manifold and service panels on the north
+// wall, lockers on the east wall between the battery slot and the hologram.
+O Dressing() {
+  O g("Dressing");
+  g.note("sector 4's pipes, manifold, lockers and service panels (no taps)");
+  // Two pipes along the north wall and round the corner down the east wall.
+  for (int i = 0; i < 2; ++i) {
+    const double y = 3.25 + 0.2 * i, off = 0.12 + 0.14 * i;
+    const std::string col = i ? kSteel : kTeal;
+    g.add(Pipe("NorthPipe" + std::to_string(i), {158.0, y, -23.2 - off}, {168.1 - off, y, -23.2 - off}, 0.1, col));
+    g.add(Pipe("EastPipe" + std::to_string(i), {168.1 - off, y, -23.2 - off}, {168.1 - off, y, -30.9}, 0.1, col));
+    g.add(O("Elbow" + std::to_string(i)).pos({168.1 - off, y, -23.2 - off}).sphere(0.13, col));
+  }
+  for (double z : {-24.0, -25.6, -27.9, -29.8})
+    g.add(O("Clamp" + std::to_string(int(-z * 10))).pos({168.0, 3.35, z}).box({0.2, 0.36, 0.04}, kFrame));
+  // The manifold: a header with three branches, each with its wheel, dropping to the floor.
+  O m("Manifold");
+  m.pos({167.4, 0, -23.2});
+  m.add(Pipe("Header", {-0.45, 1.9, -0.14}, {0.45, 1.9, -0.14}, 0.14, kSteel));
+  for (int i = 0; i < 3; ++i) {
+    const double x = -0.3 + 0.3 * i;
+    m.add(Pipe("Riser" + std::to_string(i), {x, 1.9, -0.14}, {x, 3.25, -0.14}, 0.07, kSteel));
+    m.add(Pipe("Drop" + std::to_string(i), {x, 0.0, -0.14}, {x, 1.9, -0.14}, 0.07, kSteel));
+    m.add(O("Body" + std::to_string(i)).pos({x, 1.45, -0.14}).box({0.14, 0.16, 0.14}, kTealDark));
+    m.add(O("Wheel" + std::to_string(i)).pos({x, 1.45, -0.25}).rot({90, 0, 0}).cyl(0.18, 0.025, "#8a949c"));
+  }
+  m.add(O("Gauge").pos({0.45, 1.9, -0.22}).rot({90, 0, 0}).cyl(0.16, 0.04, "#e8ecef"));
+  m.add(O("GaugeRim").pos({0.45, 1.9, -0.2}).rot({90, 0, 0}).cyl(0.18, 0.03, kFrame));
+  g.add(m);
+  // Service panels with seams on the north wall, a shade darker than the wall.
+  for (int i = 0; i < 2; ++i) {
+    O p("ServicePanel" + std::to_string(i));
+    p.pos({164.6 + 0.55 * i, 0.55, -23.215}).box({0.5, 0.7, 0.03}, "#8fb3ae");
+    mats::Use(p.j, "panel");
+    g.add(p);
+    g.add(O("Grille" + std::to_string(i)).pos({164.6 + 0.55 * i, 0.7, -23.235}).box({0.36, 0.2, 0.01}, "#5f7c78"));
+    mats::Use(g.j["children"].back(), "grille");
+  }
+  // Lockers on the east wall, south of the battery slot.
+  for (int i = 0; i < 2; ++i) {
+    const double z = -25.45 - 0.52 * i;
+    O l("Locker" + std::to_string(i));
+    l.pos({167.82, 0, z});
+    O body("Body");
+    body.pos({0, 0.95, 0}).box({0.55, 1.9, 0.5}, "#6f8f8b");
+    mats::Use(body.j, "metal");
+    l.add(body);
+    l.add(O("Door").pos({-0.279, 0.95, 0}).box({0.01, 1.8, 0.46}, "#7fa29d"));
+    for (int s = 0; s < 3; ++s)
+      l.add(O("Vent" + std::to_string(s)).pos({-0.286, 1.6 + 0.06 * s, 0}).box({0.004, 0.02, 0.3}, "#3f5553"));
+    l.add(O("Handle").pos({-0.295, 1.0, 0.17}).box({0.02, 0.18, 0.03}, kSteelLight));
+    l.add(O("Tag").pos({-0.286, 1.75 - 0.3, 0}).box({0.004, 0.06, 0.16}, "#e8ecef"));
+    g.add(l);
+  }
+  return g;
+}
+
 // The four valve handles on the east wall (handle 0 the southmost, at the viewer's right),
 // the flow plate above them, and the hologram display they switch on.
 O Valves() {
@@ -575,7 +710,7 @@ O Valves() {
   g.add(O("Plate").pos({168.085, 2.15, -28.35}).rot(PlaneFacing(kWest, kUp)).picture(1.4, 0.79, "sector4_art/handle_plate"));
   g.add(O("LampRed").pos({168.07, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kRed).emissive(kRed).unlit());
   g.add(O("LampGreen").off().pos({168.065, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kGreen).emissive(kGreen).unlit());
-  g.add(O("HoroScreen").pos({168.09, 2.35, -27.2}).box({0.02, 0.62, 0.96}, "#0b1f1e"));
+  g.add(HoloProjector());
   g.add(O("Hologram").off().pos({168.07, 2.35, -27.2}).rot(PlaneFacing(kWest, kUp)).picture(0.9, 0.45, "sector4_art/horo_code"));
   g.add(O("HoroZoom").pos({168.0, 2.35, -27.2}).collider({0, 0, 0}, {0.1, 0.7, 1.0}).beh(Zoom("Sector4Right", "Horo")));
   g.beh({{"type", "Handle_Judge"}, {"Before", P + "/LampRed"}, {"After1", P + "/Hologram"}, {"After2", P + "/LampGreen"},
@@ -623,7 +758,21 @@ O RingDevice() {
   const std::string P = "Sector4/RingStar";
   O g("RingStar");
   g.note("three rings turn a quarter per tap; all pointers at the star opens the base on battery 3");
-  g.add(O("Base").pos({166.06, 0.45, -23.55}).box({1.4, 0.9, 0.6}, "#a8cbc5"));
+  // The base, hollow round the bay battery 3 waits in: the front opens at the middle.
+  O base("Base");
+  base.pos({166.06, 0, -23.55});
+  const std::string bc = "#a8cbc5";
+  base.add(O("Back").pos({0, 0.45, 0.28}).box({1.4, 0.9, 0.04}, bc));
+  base.add(O("Floor").pos({0, 0.02, 0}).box({1.4, 0.04, 0.6}, bc));
+  base.add(O("Lid").pos({0, 0.86, 0}).box({1.4, 0.08, 0.6}, bc));
+  base.add(O("West").pos({-0.5, 0.45, 0}).box({0.4, 0.9, 0.6}, bc));
+  base.add(O("East").pos({0.5, 0.45, 0}).box({0.4, 0.9, 0.6}, bc));
+  base.add(O("Lintel").pos({0, 0.7, -0.28}).box({0.6, 0.28, 0.04}, bc));
+  base.add(O("Inside").pos({0, 0.045, 0.05}).box({0.58, 0.01, 0.5}, "#5f7f7c"));
+  base.add(O("BayLamp").pos({0, 0.55, 0.255}).box({0.5, 0.03, 0.01}, kTeal).emissive(kTeal).unlit());
+  base.add(O("BayRim").pos({0, 0.565, -0.305}).box({0.62, 0.02, 0.01}, kTealDark));
+  for (auto& c : base.j["children"]) mats::Use(c, "metal");
+  g.add(base);
   // The star on the base's far edge, north of the rings: their pointers turn toward it.
   g.add(O("Star").pos({166.06, 0.902, -23.34}).rot(PlaneFacing(kUp, kNorth)).picture(0.22, 0.22, "sector4_art/ring_star"));
   const vec3 centre{166.06f, 0.96f, -23.62f};
@@ -684,7 +833,7 @@ J Sector4Scene() {
   out.add(OutsideRoute()).add(Antenna()).add(Mast()).add(DriftDoll());
   O s4("Sector4");
   s4.note("sector 4's valves, hologram keys and ring device");
-  s4.add(Valves()).add(HoloKeys()).add(RingDevice());
+  s4.add(Valves()).add(HoloKeys()).add(RingDevice()).add(SlotHousing()).add(Dressing());
   return J{{"objects", J::array({hall.j, tools.j, out.j, TabletPlace().j, Door4().j, s4.j})}};
 }
 
