@@ -661,6 +661,18 @@ O Dressing() {
     g.add(O("Grille" + std::to_string(i)).pos({164.6 + 0.55 * i, 0.7, -23.235}).box({0.36, 0.2, 0.01}, "#5f7c78"));
     mats::Use(g.j["children"].back(), "grille");
   }
+  // A shelf over the ring device's east end (doll 17's in the bonus stage) and the ring
+  // device's status box above it.
+  g.add(O("Shelf").pos({166.6, 1.27, -23.38}).box({0.46, 0.03, 0.36}, kFrame));
+  for (double x : {166.42, 166.78})
+    g.add(O("Bracket" + std::to_string(int(x * 100) % 100)).pos({x, 1.18, -23.25}).box({0.03, 0.16, 0.1}, kFrame));
+  O box("StatusBox");
+  box.pos({166.6, 1.72, -23.25}).box({0.4, 0.26, 0.08}, "#2c3a3b");
+  mats::Use(box.j, "metal");
+  g.add(box);
+  for (int i = 0; i < 3; ++i)
+    g.add(O("Led" + std::to_string(i)).pos({166.48 + 0.12 * i, 1.72, -23.295}).box({0.05, 0.05, 0.01}, i ? "#3f5553" : kTeal)
+              .emissive(i ? "#000000" : kTeal));
   // Lockers on the east wall, south of the battery slot.
   for (int i = 0; i < 2; ++i) {
     const double z = -25.45 - 0.52 * i;
