@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 
 // The places sector 1's sequences move things to, as the room plan gives them; the scene's
 // markers must put them exactly there.
-constexpr lr::vec3 kShelfRest{138.502f, 0.844f, -37.943f};
+constexpr lr::vec3 kShelfRest{138.532f, 0.844f, -37.963f};  // clear of the star window's frame
 constexpr lr::vec3 kShelfOpen{137.8116f, 0.881f, -41.39174f};
 constexpr lr::vec3 kStarLidOpen{147.469f, 0.153f, -37.09606f};
 constexpr lr::vec3 kCardStart{147.0659f, 0.9742f, -37.0964f};

@@ -135,15 +135,15 @@ void StatusLamp(J& before, J& after, V3 at) {
 // The body of a cabinet with a compartment under its control panel; zc is its centre,
 // the compartment spans z c0..c1 and y 0.72..1.02, 0.3 deep.
 void CabinetBody(J& g, double zc, double c0, double c1, const char* kCab) {
-  const double x0 = 138.5, x1 = 139.0, zA = zc - 0.6, zB = zc + 0.6;
+  const double x0 = 138.512, x1 = 139.0, zA = zc - 0.6, zB = zc + 0.6;
   Add(g, BoxE("Lower", {x0, x1, 0, 0.72, zA, zB}, kCab));
   Add(g, BoxE("Upper", {x0, x1, 1.02, 1.9, zA, zB}, kCab));
   Add(g, BoxE("PillarL", {x0, x1, 0.72, 1.02, zA, c0}, kCab));
   Add(g, BoxE("PillarR", {x0, x1, 0.72, 1.02, c1, zB}, kCab));
   Add(g, BoxE("Inside", {x0, 138.7, 0.72, 1.02, c0, c1}, kCabInside));
-  Add(g, BoxE("InsideFloor", {138.7, x1, 0.715, 0.725, c0, c1}, "#8d7b62"));
-  Add(g, BoxE("Plinth", {x1 - 0.01, x1 + 0.006, 0, 0.08, zA, zB}, kCabDark));
-  Add(g, BoxE("Cap", {x0 - 0.01, x1 + 0.02, 1.9, 1.93, zA - 0.02, zB + 0.02}, kCabDark));
+  Add(g, BoxE("InsideFloor", {138.7, x1, 0.72, 0.726, c0, c1}, "#8d7b62"));
+  Add(g, BoxE("Plinth", {x1, x1 + 0.006, 0, 0.08, zA, zB}, kCabDark));
+  Add(g, BoxE("Cap", {x0, x1 + 0.02, 1.9, 1.93, zA - 0.02, zB + 0.02}, kCabDark));
   Add(g, BoxE("Trim", {x1, x1 + 0.006, 0.66, 0.68, zA + 0.04, zB - 0.04}, kCabDark));
   // The control panel the buttons sit on.
   Add(g, BoxE("Bezel", {x1, x1 + 0.012, 1.04, 1.33, zc - 0.175, zc + 0.175}, kPanel));
@@ -281,19 +281,19 @@ J MeterPanel() {
           {"Before", "Room1/MeterPanel/Before"},
           {"After", "Room1/MeterPanel/After"},
           {"Pie", "Room1/MeterPanel/Pie"}});
-  Add(g, BoxE("Plate", {138.5, 138.62, 0.98, 1.56, -52.5, -51.9}, kPanel));
+  Add(g, BoxE("Plate", {138.508, 138.62, 0.98, 1.56, -52.5, -51.9}, kPanel));
   Add(g, BoxE("Face", {138.62, 138.628, 1.0, 1.54, -52.48, -51.92}, "#887d70"));
   Add(g, LampBezel({138.631, 1.5025, -52.21}));
   const double zs[3] = {-52.41, -52.21, -52.01};
   for (int i = 0; i < 3; ++i) {
     const std::string base = "Room1/MeterPanel/Meter" + std::to_string(i);
     J m = Node("Meter" + std::to_string(i));
-    Pos(m, {138.634, 1.27, zs[i]});
+    Pos(m, {138.628, 1.27, zs[i]});
     Collider(m, {0.03, 0.19, 0.19}, {0.006, 0, 0});
     J face = Box("Dial", {0.0025, 0, 0}, {0.005, 0.18, 0.18}, "#ffffff");
     Add(m, Tex(face, "meter_face_" + std::to_string(i)));
     // The picture's pivot, 48 px under the centre of its 256 px.
-    const V3 pivot{0.008, -0.18 * 48.0 / 256.0, 0};
+    const V3 pivot{0.005, -0.18 * 48.0 / 256.0, 0};
     std::vector<std::string> states;
     for (int k = 0; k < 7; ++k) {
       const double a = (-90.0 + 30.0 * k) * M_PI / 180.0, half = 0.031;
@@ -305,7 +305,7 @@ J MeterPanel() {
       states.push_back(base + "/N" + std::to_string(k));
     }
     const char* hubs[3] = {"#d84c40", "#46b45a", "#3f7fd8"};
-    J hub = Box("Hub", pivot + V3{0.004, 0, 0}, {0.01, 0.022, 0.022}, hubs[i]);
+    J hub = Box("Hub", pivot + V3{0.008, 0, 0}, {0.008, 0.022, 0.022}, hubs[i]);
     Add(m, hub);
     Beh(m, {{"type", "MeterBtn_Tap"},
             {"EnableCameraPositionName", "MeterBtn_Before"},
@@ -437,14 +437,14 @@ J Bookshelf() {
           {"Color", "Room1/ColorCabinet"},
           {"ColorAr3", "Room1/ColorCabinet/Btn3"}});
   const char* wood = "#b5a488";
-  Add(g, BoxE("SideA", {144.45, 144.8, 0, 2.0, -52.7, -52.66}, wood));
-  Add(g, BoxE("SideB", {144.45, 144.8, 0, 2.0, -51.34, -51.3}, wood));
-  Add(g, BoxE("Back", {144.78, 144.8, 0, 2.0, -52.66, -51.34}, "#a19279"));
+  Add(g, BoxE("SideA", {144.45, 144.788, 0, 2.0, -52.7, -52.66}, wood));
+  Add(g, BoxE("SideB", {144.45, 144.788, 0, 2.0, -51.34, -51.3}, wood));
+  Add(g, BoxE("Back", {144.768, 144.788, 0, 2.0, -52.66, -51.34}, "#a19279"));
   for (auto [n, b0, b1] : {std::tuple{"Board0", 0.0, 0.06}, {"Board1", 0.44, 0.47}, {"Board2", y0 - 0.02, y0},
                            {"Board3", 1.37, 1.39}, {"Board4", 1.53, 1.56}, {"Top", 1.97, 2.0}})
-    Add(g, BoxE(n, {144.45, 144.78, b0, b1, -52.66, -51.34}, wood));
+    Add(g, BoxE(n, {144.45, 144.768, b0, b1, -52.66, -51.34}, wood));
   // The compartment between boards 3 and 4: a cover over four lamps.
-  Add(g, BoxE("LampPlate", {144.46, 144.78, 1.39, 1.53, -52.32, -51.68}, kPanelDark));
+  Add(g, BoxE("LampPlate", {144.46, 144.768, 1.39, 1.53, -52.32, -51.68}, kPanelDark));
   J before = Node("Before");
   J cover = BoxE("Cover", {144.44, 144.458, 1.393, 1.527, -52.3, -51.7}, "#e6d8bb");
   Add(cover, Box("Lock", {-0.011, 0, 0}, {0.004, 0.07, 0.07}, "#d9b25c"));
@@ -515,7 +515,7 @@ J FloorBook() {
   g["rot"] = Vec({0, 124, 0});
   Add(g, Box("BackCover", {0, 0.003, 0}, {0.21, 0.006, 0.29}, "#3f3597"));
   Add(g, Box("Pages", {0.004, 0.02, 0}, {0.2, 0.028, 0.28}, "#f1ead8"));
-  Add(g, Box("SpineBack", {-0.102, 0.02, 0}, {0.008, 0.04, 0.29}, "#3a3088"));
+  Add(g, Box("SpineBack", {-0.109, 0.02, 0}, {0.008, 0.04, 0.29}, "#3a3088"));
   J cover = Box("Cover", {0, 0.037, 0}, {0.21, 0.006, 0.29}, "#ffffff");
   Add(g, Tex(cover, "book2_cover"));
   Collider(g, {0.3, 0.1, 0.36}, {0, 0.04, 0});
@@ -545,9 +545,9 @@ J NoBtnLock() {
   Beh(pad, {{"type", "Room1Follow"},
             {"Target", "Doors/Door0/MoveL"},
             {"Also", Paths({"Room1/NoBtnLock/Before/Lamp", "Room1/NoBtnLock/After/Lamp"})}});
-  Add(pad, Box("Bracket", {0, 0, 0.03}, {0.2, 0.3, 0.04}, kBezel));
+  Add(pad, Box("Bracket", {0.055, 0, 0.0515}, {0.15, 0.3, 0.069}, kBezel));
   Add(pad, Box("Frame", {0, 0, 0.002}, {0.31, 0.45, 0.03}, "#8e97a3"));
-  Add(pad, Box("Plate", {0, 0, -0.008}, {0.29, 0.43, 0.03}, "#3e4652"));
+  Add(pad, Box("Plate", {0, 0, -0.018}, {0.29, 0.43, 0.01}, "#3e4652"));
   Add(pad, Box("Window", {0, 0.065, -0.0245}, {0.27, 0.11, 0.004}, "#0b1713"));
   for (int i = 0; i < 4; ++i) {
     const std::string base = "Room1/NoBtnLock/Keypad/Key" + std::to_string(i);

@@ -94,9 +94,9 @@ O SwitchBox() {
             .add(O("Handle").pos({0, 0.032, -0.166}).box({0.1, 0.012, 0.01}, kSteelLight)));
   O open("DrawerOpen");
   open.off();
-  open.add(O("Tray").pos({0, 0.012, -0.232}).box({0.3, 0.01, 0.16}, kPanelDark))
-      .add(O("SideA").pos({0.145, 0.03, -0.232}).box({0.01, 0.04, 0.16}, "#6f8096"))
-      .add(O("SideB").pos({-0.145, 0.03, -0.232}).box({0.01, 0.04, 0.16}, "#6f8096"))
+  open.add(O("Tray").pos({0, 0.012, -0.227}).box({0.28, 0.01, 0.154}, kPanelDark))
+      .add(O("SideA").pos({0.145, 0.029, -0.227}).box({0.01, 0.044, 0.154}, "#6f8096"))
+      .add(O("SideB").pos({-0.145, 0.029, -0.227}).box({0.01, 0.044, 0.154}, "#6f8096"))
       .add(O("Front").pos({0, 0.032, -0.31}).box({0.3, 0.046, 0.012}, "#6f8096"))
       .add(O("Handle").pos({0, 0.032, -0.32}).box({0.1, 0.012, 0.01}, kSteelLight));
   g.add(open);
@@ -125,17 +125,19 @@ O PiePlate() {
       .note("three slices, each turned through earth, moon, sun, star, ringed planet; slice 0 (near) is the one "
             "brought from room 1; the photo on the Earth window's sill shows the finished pie")
       .beh({{"type", "Pie_Judge"}, {"Before", P + "Tray/Shut"}, {"After", P + "Tray/Open"}, {"Card1", P + "Card1"}});
-  g.add(O("Plate").pos({0, 0.01, 0}).cyl(0.44, 0.02, "#e9edf2"));
-  g.add(O("Rim").pos({0, 0.0102, 0}).cyl(0.46, 0.016, "#b9c2cf"));
-  g.add(O("Tab").pos({0, 0.012, 0.245}).box({0.07, 0.016, 0.05}, kBlue));
-  g.add(O("EmptyPlace").pos({0, 0.0206, 0}).picture(0.37, 0.37, "sector1_art/pie_empty"));
+  // A dark drum under a lit amber rim: seen from across the room it stands off the pale
+  // table as the thing to look at, as the orange switch box does.
+  g.add(O("Plate").pos({0, 0.024, 0}).cyl(0.44, 0.048, "#34405e"));
+  g.add(O("Rim").pos({0, 0.055, 0}).cyl(0.46, 0.014, kAmber).unlit());
+  g.add(O("Tab").pos({0, 0.055, 0.254}).box({0.07, 0.016, 0.05}, kBlue));
+  g.add(O("EmptyPlace").pos({0, 0.0626, 0}).picture(0.37, 0.37, "sector1_art/pie_empty"));
   J wedge = Wedge(R, 0.03);
   for (int k = 0; k < 3; ++k) {
     std::string sl = "Slice" + std::to_string(k);
     O s(sl);
     std::vector<std::string> btns;
     for (int st = 0; st < 5; ++st) btns.push_back(P + sl + "/S" + std::to_string(st));
-    s.pos({0, 0.021, 0}).rot({0, 120.0 * k, 0}).mesh(wedge, "#ffffff").hidden().meshCollider()
+    s.pos({0, 0.063, 0}).rot({0, 120.0 * k, 0}).mesh(wedge, "#ffffff").hidden().meshCollider()
         .beh({{"type", "Pie_Tap"}, {"EnableCameraPositionName", "Pie"}, {"Idx", k}, {"Btns", btns},
               {"JudgeClass", "Sector1/PieLock"}});
     // The reset look: slice 0 absent, slice 1 at 4, slice 2 at 2.
@@ -151,51 +153,57 @@ O PiePlate() {
     g.add(s);
   }
   // Slice 0's place: a collider just above it, on only with the pie slice selected.
-  g.add(O("Place").pos({0, 0.06, 0.09}).collider({0, 0, 0}, {0.28, 0.02, 0.19}, false)
+  g.add(O("Place").pos({0, 0.102, 0.09}).collider({0, 0, 0}, {0.28, 0.02, 0.19}, false)
             .beh({{"type", "Pie_Put"}, {"PieAr2", P + "Slice0/S2"}, {"EnableCameraPositionName", "Pie"}}));
   // The card tray beyond the plate.
   O tray("Tray");
   tray.add(O("Body").pos({0, 0.025, -0.37}).box({0.22, 0.05, 0.12}, kSteel));
   tray.add(O("Shut").add(O("Lid").pos({0, 0.056, -0.37}).box({0.23, 0.012, 0.13}, "#6f8096"))
-               .add(O("Lamp").pos({0.085, 0.066, -0.325}).sphere(0.025, kRed).unlit()));
+               .add(O("Lamp").pos({0.075, 0.025, -0.31}).sphere(0.025, kRed).unlit()));
   tray.add(O("Open").off()
                .add(O("Inside").pos({0, 0.0505, -0.37}).box({0.2, 0.002, 0.1}, kPanelDark))
                .add(O("Lid").pos({0, 0.115, -0.438}).box({0.23, 0.13, 0.012}, "#6f8096"))
-               .add(O("Lamp").pos({0.085, 0.066, -0.325}).sphere(0.025, kGreen).unlit()));
+               .add(O("Lamp").pos({0.075, 0.025, -0.31}).sphere(0.025, kGreen).unlit()));
   g.add(tray);
   g.add(O("Card1").off().pos({0, 0.054, -0.37}).rot({0, 180, 0}).picture(0.13, 0.13, "01_Item/Card1")
             .collider({0, 0, 0}, {0.12, 0.03, 0.1}).beh(ItemGet("Pie", "Card1")));
-  g.add(O("Zoom").pos({0, 0.06, -0.08}).collider({0, 0, 0}, {0.5, 0.14, 0.68}).beh(Zoom("TableArea", "Pie")));
+  g.add(O("Zoom").pos({0, 0.07, -0.08}).collider({0, 0, 0}, {0.5, 0.16, 0.68}).beh(Zoom("TableArea", "Pie")));
   return g;
 }
 
 // The photo of the finished pie, standing on the Earth window's sill.
 O PiePhoto() {
   O g("PiePhoto");
-  g.pos({147.47, 1.02, -44.0}).note("clue of the pie: moon near, earth upper left, sun upper right");
-  g.add(O("Back").pos({0.014, -0.004, 0}).rot({0, 0, -12}).box({0.012, 0.3, 0.38}, "#5a4630"));
-  g.add(O("Print").rot({-78, 90, 0}).picture(0.37, 0.29, "sector1_art/pie_photo"));
-  g.add(O("Foot").pos({0.06, -0.13, 0}).box({0.1, 0.01, 0.2}, "#5a4630"));
+  g.pos({147.47, 1.035, -44.0}).note("clue of the pie: moon near, earth upper left, sun upper right");
+  g.add(O("Back").pos({0.014, 0.023, 0}).rot({0, 0, -12}).box({0.012, 0.3, 0.38}, "#5a4630"));
+  g.add(O("Print").pos({0.006, 0.027, 0}).rot({-78, 90, 0}).picture(0.37, 0.29, "sector1_art/pie_photo"));
+  g.add(O("Foot").pos({0.04, -0.13, 0}).box({0.14, 0.01, 0.2}, "#5a4630"));
   return g;
 }
 
 // ---------------------------------------------------------------- the shelf and its buttons
+// Clear of the star window's frame (3 cm proud of the west wall) and of the north wall's trim.
+const V3 kShelfRest{138.532, 0.844, -37.963};
+
 O Shelf() {
   O g("Shelf");
-  g.pos({138.502, 0.844, -37.943})
+  g.pos(kShelfRest)
       .note("slides into the west wall when the shelf buttons are solved, uncovering the star window")
       .collider({0.18, 0.6, 0}, {0.36, 2.4, 2.0});
-  g.add(O("Back").pos({0.015, 0.6, 0}).box({0.03, 2.4, 2.0}, kWoodLight));
-  for (double z : {-0.98, 0.98}) g.add(O(z < 0 ? "SideA" : "SideB").pos({0.18, 0.6, z}).box({0.36, 2.4, 0.04}, kWood));
+  // From the floor (local y -0.844) to above the window's head.
+  g.add(O("Back").pos({0.015, 0.478, 0}).box({0.03, 2.644, 2.0}, kWoodLight));
+  for (double z : {-0.98, 0.98})
+    g.add(O(z < 0 ? "SideA" : "SideB").pos({0.195, 0.478, z}).box({0.33, 2.644, 0.04}, kWood));
   const double ys[5] = {-0.56, 0.04, 0.64, 1.24, 1.78};
   for (int i = 0; i < 5; ++i)
-    g.add(O("Board" + std::to_string(i)).pos({0.18, ys[i], 0}).box({0.36, 0.04, 1.92}, kWood));
+    g.add(O("Board" + std::to_string(i)).pos({0.195, ys[i], 0}).box({0.33, 0.04, 1.92}, kWood));
+  g.add(O("Kick").pos({0.345, -0.712, 0}).box({0.03, 0.264, 1.92}, kWood));
   // What a crew keeps on a shelf: binders, a jar, a plant.
   const char* binders[4] = {"#6d7482", "#9aa3b2", "#5a6478", "#c2b59b"};
   for (int i = 0; i < 4; ++i)
     g.add(O("Binder" + std::to_string(i)).pos({0.16, 0.82, -0.6 + 0.07 * i}).box({0.24, 0.32, 0.06}, binders[i]));
   g.add(O("Jar").pos({0.16, 0.16, 0.4}).cyl(0.14, 0.2, "#d8e0e8"));
-  g.add(O("Pot").pos({0.17, 1.35, 0.5}).cyl(0.16, 0.16, "#a0765a"));
+  g.add(O("Pot").pos({0.17, 1.34, 0.5}).cyl(0.16, 0.16, "#a0765a"));
   g.add(O("Plant").pos({0.17, 1.5, 0.5}).sphere(0.2, "#5c9a6a"));
   g.add(O("Case").pos({0.16, 0.15, -0.35}).box({0.26, 0.18, 0.4}, "#7a8494"));
   return g;
@@ -274,7 +282,7 @@ O BoxPickup() {
 
 O BoxClueAndZoom() {
   O g("BoxPlace");
-  g.add(O("Label").pos({139.6, 0.003, -38.6}).rot({0, 324, 0}).picture(0.42, 0.28, "sector1_art/box_clue"));
+  g.add(O("Label").pos({139.6, 0.002, -38.6}).rot({0, 324, 0}).picture(0.42, 0.28, "sector1_art/box_clue"));
   g.add(O("Zoom").pos({139.6, 0.3, -38.6}).collider({0, 0, 0}, {0.7, 0.6, 0.7}).beh(Zoom("Sector1Window", "Box")));
   return g;
 }
@@ -351,7 +359,7 @@ O StarBox() {
   O g("StarBox");
   g.note("compartment under the card reader: a small door with a star slides up and aside when the star buttons "
          "are solved, and the power cell behind it wakes the reader");
-  g.add(O("Case").pos({147.35, 0.375, -37.01}).box({0.46, 0.75, 0.12}, "#3a4254"));
+  g.add(O("Case").pos({147.35, 0.375, -37.016}).box({0.46, 0.75, 0.108}, "#3a4254"));
   // The hole in the case front the little door covers.
   g.add(O("Hole").pos({147.352, 0.33, -37.065}).box({0.2, 0.2, 0.012}, "#0d1018"));
   g.add(O("Before")
@@ -359,7 +367,7 @@ O StarBox() {
             .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kRed).unlit()));
   g.add(O("After").off()
             .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.15, 0.09, 0.002}, "#35c0e4").unlit())
-            .add(O("Conduit").pos({147.352, 0.615, -37.074}).box({0.024, 0.37, 0.006}, "#9fe6ff").unlit())
+            .add(O("Conduit").pos({147.332, 0.615, -37.079}).box({0.024, 0.37, 0.006}, "#9fe6ff").unlit())
             .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kGreen).unlit())
             .add(O("ReaderReady").pos({147.066, 1.07, -37.052}).rot(Facing(180)).box({0.14, 0.002, 0.03}, "#4cc27a")
                      .unlit())
@@ -385,7 +393,7 @@ O CardReader() {
   const std::string P = "Sector1/CardReader/";
   O g("CardReader");
   g.note("takes the joined card, opens door 1 and walks the player into the corridor");
-  g.add(O("Body").pos({147.066, 0.93, -37.0}).box({0.22, 0.28, 0.1}, kPanel).collider()
+  g.add(O("Body").pos({147.066, 0.93, -37.004}).box({0.22, 0.28, 0.092}, kPanel).collider()
             .beh({{"type", "Card_Tap"}, {"EnableCameraPositionName", "WindowStarBtn_After"}, {"Act0", P + "CardHeld"},
                   {"Move", P + "CardSwipe"}, {"Before", P + "Locked"}, {"After", P + "Unlocked"},
                   {"MoveL", "Doors/Door1/MoveL"}, {"MoveR", "Doors/Door1/MoveR"}, {"UI", "ShellCanvas"}}));
@@ -490,7 +498,7 @@ nlohmann::ordered_json Sector1Scene() {
   root.add(PiePlate()).add(PiePhoto());
   root.add(Shelf()).add(ShelfButtons()).add(WindowTable()).add(StarWatch());
   // The shelf's places, beside it: where the reset puts it and where the lock slides it.
-  root.add(O("ShelfRest").pos({138.502, 0.844, -37.943}).note("marker: the shelf at rest"));
+  root.add(O("ShelfRest").pos(kShelfRest).note("marker: the shelf at rest"));
   root.add(O("ShelfOpen").pos({137.8116, 0.881, -41.39174}).note("marker: the shelf slid into the wall"));
   root.add(BoxPickup()).add(BoxClueAndZoom());
   root.add(StarWindow()).add(ShootingStars());

@@ -115,7 +115,7 @@ O BlockTray() {
 
 O StationMap() {
   O g("Map");
-  g.pos({142.33, 1.85, -32.5}).note("the station plan: sector 2's window lamps (2, 0, 2) and door 3's key stacked 1, 2, 3");
+  g.pos({142.3, 1.85, -32.5}).note("the station plan: sector 2's window lamps (2, 0, 2) and door 3's key stacked 1, 2, 3");
   g.add(O("Frame").pos({0.01, 0, 0}).box({0.02, 0.8, 0.8}, kPanelDark));
   g.add(O("Face").pos({0.022, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(0.74, 0.74, "sector2_art/station_map"));
   g.add(O("Zoom").collider({0.05, 0, 0}, {0.1, 0.9, 0.9}).beh(Zoom("Rouka12", "Map")));
@@ -168,10 +168,10 @@ O Door3Socket() {
             {"MoveL", "Doors/Door3/MoveL"}, {"MoveR", "Doors/Door3/MoveR"}});
   g.add(sock);
   g.add(O("SocketZoom").pos({162.55, 1.2, -35.6}).collider({0, 0, 0}, {0.6, 0.6, 0.1}).beh(Zoom("Rouka345", "Door3Set")));
-  g.add(O("LampRed").pos({165.404, 3.08, -35.72}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
+  g.add(O("LampRed").pos({165.404, 3.08, -35.725}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
   O open("Open");
   open.off().note("door 3 unlocked: its green lamp, and the door itself passes the player through");
-  open.add(O("LampGreen").pos({165.404, 3.08, -35.72}).box({0.6, 0.12, 0.05}, kGreen).emissive(kGreen).unlit());
+  open.add(O("LampGreen").pos({165.404, 3.08, -35.725}).box({0.6, 0.12, 0.05}, kGreen).emissive(kGreen).unlit());
   open.add(Door("Door3", 3, {165.404, 1.2, -35.7}, "Door3", "Doors/Door3"));
   g.add(open);
   return g;
@@ -189,7 +189,8 @@ O DoorPlates() {
                  {5, {168.245f, 2.72f, -33.445f}, kWest}};
   for (const P& p : plates)
     g.add(O("Door" + std::to_string(p.n)).pos(Of(p.at)).rot(PlaneFacing(p.facing, kUp))
-              .picture(0.6, 0.3, "sector2_art/door_" + std::to_string(p.n)));
+              .picture(0.6, 0.3, "sector2_art/door_" + std::to_string(p.n))
+              .add(O("Backing").pos({0, -0.007, 0}).box({0.62, 0.012, 0.32}, kPanelDark)));  // from the wall to the sign
   return g;
 }
 

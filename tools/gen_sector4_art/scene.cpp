@@ -526,9 +526,9 @@ O Door4() {
   O g("Corridor4");
   g.note("door 4: its three keys, its lamp, and the door itself once unlocked");
   O btn("Door4Btn");
-  btn.add(O("Plate").pos({162.8, 1.3, -31.33}).box({0.56, 0.34, 0.03}, "#49505a"));
-  btn.add(DigitKeys(P, "Door4Btn_Tap", "Door4Btn", {162.8f, 1.3f, -31.36f}, kSouth, kEast, 0.13, 0.16, 10));
-  btn.add(O("LampRed").pos({165.835, 3.08, -31.33}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
+  btn.add(O("Plate").pos({162.8, 1.3, -31.315}).box({0.56, 0.34, 0.03}, "#49505a"));
+  btn.add(DigitKeys(P, "Door4Btn_Tap", "Door4Btn", {162.8f, 1.3f, -31.3425f}, kSouth, kEast, 0.13, 0.16, 10));
+  btn.add(O("LampRed").pos({165.835, 3.08, -31.325}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
   O open("Open");
   open.off();
   open.add(O("LampGreen").pos({165.835, 3.08, -31.325}).box({0.6, 0.12, 0.05}, kGreen).emissive(kGreen).unlit());

@@ -58,12 +58,12 @@ O Slot(int idx, V3 at, vec3 out, const std::string& views, const std::string& pa
   O s("Slot" + std::to_string(idx));
   s.pos(at).rot(FacingOut(out));
   O plate("Plate");
-  plate.pos({0, 0.13, -0.02}).box({0.26, 0.34, 0.03}, kPanel);
+  plate.pos({0, 0.13, -0.024}).box({0.26, 0.34, 0.038}, kPanel);  // back on the wall trim
   mats::Use(plate.j, "metal");
   s.add(plate);
   s.add(O("Rim").pos({0, 0.13, -0.004}).box({0.18, 0.28, 0.004}, kAmber).emissive("#5a3418"));
   s.add(O("Well").pos({0, 0.13, -0.001}).box({0.14, 0.24, 0.004}, "#120e0c"));
-  s.add(O("Foot").pos({0, 0.0, 0.04}).box({0.16, 0.02, 0.1}, kSteel));
+  s.add(O("Foot").pos({0, 0.0, 0.045}).box({0.16, 0.02, 0.1}, kSteel));
   std::vector<std::string> objs = {path + "/Empty"};
   s.add(O("Empty").off());
   for (int n = 1; n <= 3; ++n) {

@@ -1,0 +1,263 @@
+// The room's geometry as a player sees it, audited on the real loaded game: no two solid
+// objects pass into each other (beyond a few millimetres, a child set into its parent and
+// a part wholly inside another aside) and nothing floats (every object is joined to the
+// station's walls, floor or ceiling through a chain of objects that touch). Checked at
+// the launch look and with every lock solved (trays open, lids off, items taken), per
+// area; the finished areas must be clean, the others report their counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/engine.h"
+
+namespace {
+
+constexpr float kIntersectTol = 0.004f;  // deeper than this is a visible intersection
+constexpr float kTouchTol = 0.003f;      // closer than this is resting on or mounted to
+
+// An object's volume as an oriented box in world space.
+struct Solid {
+  lr::GameObject* g = nullptr;
+  lr::vec3 c{0};
+  lr::vec3 axis[3];
+  lr::vec3 half{0};
+  bool structure = false;  // the station's shell: walls, floors, ceilings, frames
+  bool flat = false;       // a picture or plane: no volume of its own
+  bool mesh = false;       // judged by its box for support only: too coarse for intersections
+  bool sphere = false;
+  std::string area;
+};
+
+// Overlap of two boxes along the separating axes: the smallest overlap (the penetration
+// depth when positive, minus the gap when negative).
+float MinOverlap(const Solid& a, const Solid& b) {
+  std::vector<lr::vec3> axes;
+  for (int i = 0; i < 3; ++i) axes.push_back(a.axis[i]), axes.push_back(b.axis[i]);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      lr::vec3 x = glm::cross(a.axis[i], b.axis[j]);
+      if (glm::length(x) > 1e-4f) axes.push_back(glm::normalize(x));
+    }
+  const lr::vec3 t = b.c - a.c;
+  float best = 1e9f;
+  for (const lr::vec3& l : axes) {
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += std::fabs(glm::dot(a.axis[i], l)) * a.half[i];
+      rb += std::fabs(glm::dot(b.axis[i], l)) * b.half[i];
+    }
+    best = std::min(best, ra + rb - std::fabs(glm::dot(t, l)));
+  }
+  return best;
+}
+
+// Whether every corner of `in` lies inside `out` (within the tolerance).
+bool Inside(const Solid& in, const Solid& out) {
+  for (int k = 0; k < 8; ++k) {
+    lr::vec3 p = in.c;
+    for (int i = 0; i < 3; ++i) p += in.axis[i] * (in.half[i] * ((k >> i & 1) ? 1.f : -1.f));
+    const lr::vec3 d = p - out.c;
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(glm::dot(d, out.axis[i])) > out.half[i] + kIntersectTol) return false;
+  }
+  return true;
+}
+
+bool Related(const lr::GameObject* a, const lr::GameObject* b) {
+  for (const lr::GameObject* p = a->parent; p; p = p->parent)
+    if (p == b) return true;
+  for (const lr::GameObject* p = b->parent; p; p = p->parent)
+    if (p == a) return true;
+  return false;
+}
+
+bool Starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A deliberate case the audit passes over, with its reason.
+struct Allowed {
+  const char* path;  // an object path or a prefix of one
+  const char* kind;  // "floats" or "intersects"
+  const char* why;
+};
+const Allowed kAllowed[] = {
+    {"Hull/", "floats", "the hull outside, seen only through the windows"},
+    {"Room1/NoBtnLock/Keypad/Bracket", "intersects",
+     "the keypad's bracket reaches the recessed door leaf; slid open with the leaf, its back goes into the wall "
+     "behind the keypad, hidden by it"},
+    {"Corridor/Door3Socket/Socket/After1/Key/", "intersects", "door 3's block key seated in its slot"},
+};
+
+bool IsAllowed(const std::string& path, const char* kind) {
+  for (const Allowed& a : kAllowed)
+    if (std::string(a.kind) == kind && Starts(path, a.path)) return true;
+  return false;
+}
+
+struct Finding {
+  std::string area, kind, what;
+};
+
+class Geometry : public gametest::GameTest {
+ protected:
+  std::vector<Solid> Solids();
+  std::vector<Finding> Audit();
+  std::map<std::string, std::pair<lr::vec3, lr::vec3>> areaBounds_;
+};
+
+// Every drawn solid of the scene, with its area (the room whose shell holds its centre).
+std::vector<Solid> Geometry::Solids() {
+  lr::Engine& e = *app_->engine;
+  areaBounds_.clear();
+  if (lr::GameObject* station = e.scene.Find("Station"))
+    for (lr::GameObject* room : station->children) {
+      lr::vec3 lo(1e9f), hi(-1e9f);
+      e.scene.ForEach([&](lr::GameObject* g) {
+        if (!g->renderer || !Starts(g->Path(), ("Station/" + room->name + "/").c_str())) return;
+        const lr::vec3 p = g->WorldPosition();
+        const lr::vec3 h = g->renderer->size * 0.5f;
+        lo = glm::min(lo, p - h), hi = glm::max(hi, p + h);
+      });
+      areaBounds_[room->name] = {lo, hi};
+    }
+  std::vector<Solid> out;
+  e.scene.ForEach([&](lr::GameObject* g) {
+    if (!g->renderer || !g->renderer->visible || !g->activeInHierarchy() || g->rect) return;
+    const lr::Renderer& r = *g->renderer;
+    if (r.prim == lr::Prim::None) return;
+    Solid s;
+    s.g = g;
+    lr::vec3 centre(0), size = r.size;
+    if (r.prim == lr::Prim::Mesh) {
+      if (!r.mesh || r.mesh->positions.empty()) return;
+      lr::vec3 lo(1e9f), hi(-1e9f);
+      for (const lr::vec3& q : r.mesh->positions) lo = glm::min(lo, q), hi = glm::max(hi, q);
+      centre = (lo + hi) * 0.5f, size = hi - lo;
+    }
+    if (r.prim == lr::Prim::Plane) size.y = 0, s.flat = true;
+    s.mesh = r.prim == lr::Prim::Mesh;
+    s.sphere = r.prim == lr::Prim::Sphere;
+    const lr::mat4 m = g->WorldMatrix();
+    s.c = lr::vec3(m * lr::vec4(centre, 1));
+    for (int i = 0; i < 3; ++i) {
+      const lr::vec3 col(m[i]);
+      const float len = glm::length(col);
+      s.axis[i] = len > 0 ? col / len : lr::vec3(i == 0, i == 1, i == 2);
+      s.half[i] = std::fabs(size[i]) * 0.5f * len;
+    }
+    if (s.half[0] + s.half[1] + s.half[2] <= 0) return;
+    const std::string p = g->Path();
+    if (Starts(p, "Space/")) return;  // the sky around everything, the Earth and the Moon far off
+    s.structure = Starts(p, "Station/") || Starts(p, "Exterior/") || Starts(p, "Openings/");
+    s.area = "Outside";
+    for (auto& [name, b] : areaBounds_)
+      if (glm::all(glm::greaterThanEqual(s.c, b.first)) && glm::all(glm::lessThanEqual(s.c, b.second))) {
+        s.area = name;
+        break;
+      }
+    out.push_back(s);
+  });
+  return out;
+}
+
+std::vector<Finding> Geometry::Audit() {
+  const std::vector<Solid> all = Solids();
+  const size_t n = all.size();
+  std::vector<Finding> found;
+  std::vector<std::vector<size_t>> touching(n);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      const Solid &a = all[i], &b = all[j];
+      if (glm::distance(a.c, b.c) > glm::length(a.half) + glm::length(b.half) + kTouchTol) continue;
+      const float o = MinOverlap(a, b);
+      if (o < -kTouchTol) continue;
+      touching[i].push_back(j), touching[j].push_back(i);
+      if (o <= kIntersectTol || a.flat || b.flat || a.mesh || b.mesh || (a.structure && b.structure) ||
+          Related(a.g, b.g) || Inside(a, b) || Inside(b, a))
+        continue;
+      // A lamp or a knob sunk into a face up to its middle is a dome, as modelled.
+      if ((a.sphere && o <= a.half.x + kIntersectTol) || (b.sphere && o <= b.half.x + kIntersectTol)) continue;
+      const std::string pa = a.g->Path(), pb = b.g->Path();
+      if (IsAllowed(pa, "intersects") || IsAllowed(pb, "intersects")) continue;
+      char depth[32];
+      std::snprintf(depth, sizeof depth, " (%.0f mm)", o * 1000);
+      found.push_back({a.structure ? b.area : a.area, "intersects", pa + " x " + pb + depth});
+    }
+  // Support: what a chain of touching objects joins to the shell.
+  std::vector<bool> held(n, false);
+  std::vector<size_t> todo;
+  for (size_t i = 0; i < n; ++i)
+    if (all[i].structure) held[i] = true, todo.push_back(i);
+  while (!todo.empty()) {
+    const size_t i = todo.back();
+    todo.pop_back();
+    for (size_t j : touching[i])
+      if (!held[j]) held[j] = true, todo.push_back(j);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (held[i]) continue;
+    const std::string p = all[i].g->Path();
+    if (IsAllowed(p, "floats")) continue;
+    // Name the nearest held object, so that the gap can be closed.
+    float gap = 1e9f;
+    std::string near;
+    for (size_t j = 0; j < n; ++j)
+      if (held[j] && glm::distance(all[i].c, all[j].c) < 3.f) {
+        const float o = -MinOverlap(all[i], all[j]);
+        if (o < gap) gap = o, near = all[j].g->Path();
+      }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, " (%.0f mm from ", gap * 1000);
+    found.push_back({all[i].area, "floats", p + buf + near + ")"});
+  }
+  return found;
+}
+
+std::vector<std::string> EverySolvedFlag() {
+  std::vector<std::string> names;
+#define LR_RECORD_FIELD(type, member, def, keep) names.push_back(#member);
+#include "state/GameDataFields.inc"
+#undef LR_RECORD_FIELD
+  std::vector<std::string> out;
+  for (const std::string& f : names)
+    if ((Starts(f, "isClear") || Starts(f, "isGet")) && f != "isClear" && f != "isClearAll") out.push_back(f);
+  return out;
+}
+
+// The areas a player has seen finished: these must be clean.
+const std::set<std::string> kFinished = {"Room1", "Sector1", "Corridor"};
+
+TEST_F(Geometry, NothingFloatsAndNothingPassesIntoAnything) {
+  for (bool solved : {false, true}) {
+    SCOPED_TRACE(solved ? "every lock solved" : "launch look");
+    FreshDir("geometry");
+    StartApp();
+    ASSERT_EQ(app_->loadErrors, "");
+    if (solved) {
+      std::vector<std::pair<std::string, std::string>> rec;
+      for (const std::string& f : EverySolvedFlag()) rec.push_back({f, "true"});
+      ContinueWith(rec);
+    } else {
+      NewGame();
+    }
+    Wait(3);  // sequences and tweens come to rest
+    std::map<std::string, std::map<std::string, int>> counts;
+    for (const Finding& f : Audit()) {
+      ++counts[f.area][f.kind];
+      if (kFinished.count(f.area)) ADD_FAILURE() << f.area << ": " << f.kind << ": " << f.what;
+      else if (getenv("LR_GEOMETRY_ALL")) std::printf("  %s: %s: %s\n", f.area.c_str(), f.kind.c_str(), f.what.c_str());
+    }
+    for (auto& [area, k] : counts)
+      std::printf("geometry %s %s: %d intersecting, %d floating\n", solved ? "solved" : "launch", area.c_str(),
+                  k["intersects"], k["floats"]);
+    TearDown();
+  }
+}
+
+}  // namespace
