@@ -168,10 +168,13 @@ O Door3Socket() {
             {"MoveL", "Doors/Door3/MoveL"}, {"MoveR", "Doors/Door3/MoveR"}});
   g.add(sock);
   g.add(O("SocketZoom").pos({162.55, 1.2, -35.6}).collider({0, 0, 0}, {0.6, 0.6, 0.1}).beh(Zoom("Rouka345", "Door3Set")));
-  g.add(O("LampRed").pos({165.404, 3.08, -35.725}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
+  // The lamp over the door: a lit lens in a dark housing on the wall, so that it reads as a
+  // signal (red: locked, green: open) rather than a stray coloured strip.
+  g.add(O("LampHousing").pos({165.404, 3.08, -35.735}).box({0.68, 0.18, 0.03}, kPanelDark));
+  g.add(O("LampRed").pos({165.404, 3.08, -35.713}).box({0.6, 0.1, 0.014}, kRed).unlit());
   O open("Open");
   open.off().note("door 3 unlocked: its green lamp, and the door itself passes the player through");
-  open.add(O("LampGreen").pos({165.404, 3.08, -35.725}).box({0.6, 0.12, 0.05}, kGreen).emissive(kGreen).unlit());
+  open.add(O("LampGreen").pos({165.404, 3.08, -35.713}).box({0.6, 0.1, 0.014}, kGreen).unlit());
   open.add(Door("Door3", 3, {165.404, 1.2, -35.7}, "Door3", "Doors/Door3"));
   g.add(open);
   return g;
@@ -199,7 +202,7 @@ O WindowButtons() {
   const std::string P = "Sector2/WindowBtnLock/";
   O g("WindowBtnLock");
   // On the north wall under the window, facing the viewer to the south.
-  g.pos({148.0, 1.36, -13.53}).rot(Facing(kSouth, kUp))
+  g.pos({148.0, 1.36, -13.52}).rot(Facing(kSouth, kUp))
       .note("three keys showing 0 to 3 dots; the station plan in the corridor shows the window's lamps 2, 0, 2")
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
   g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
@@ -314,7 +317,7 @@ O MarsDial() {
 O MarsPoster() {
   O g("MarsPoster");
   // Above the close-up's eye line, so that its last world stays clear of the Back arrow.
-  g.pos({154.975, 1.9, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
+  g.pos({154.99, 1.9, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
   g.add(O("Board").box({0.02, 0.64, 0.49}, kPanelDark));
   g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.45, 0.6, "sector2_art/mars_hint"));
   g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 0.7, 0.55}).beh(Zoom("Sector2Right", "MarsHint")));
@@ -439,7 +442,7 @@ O PC2() {
   O mon("Monitor");
   mon.pos({154.82, 1.2, -18.7});
   mon.add(O("Case").box({0.08, 0.5, 0.72}, kPanelDark));
-  mon.add(O("Stand").pos({0.01, -0.3, 0}).box({0.05, 0.12, 0.1}, kSteel));
+  mon.add(O("Stand").pos({0.01, -0.35, 0}).box({0.05, 0.2, 0.1}, kSteel));  // from the desk top to the case
   mon.add(O("Off").pos({-0.041, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.66, 0.44, "sector2_art/pc2_off"));
   mon.add(O("On").off().pos({-0.042, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.66, 0.44, "sector2_art/pc2_on"));
   g.add(mon);
@@ -458,7 +461,7 @@ O PC2() {
   g.add(box);
   // The camera on top of the monitor: a look through it from the mast.
   O cam("Camera");
-  cam.pos({154.8, 1.52, -18.7}).collider({0, 0.03, 0}, {0.2, 0.14, 0.18})
+  cam.pos({154.8, 1.455, -18.7}).collider({0, 0.03, 0}, {0.2, 0.14, 0.18})
       .beh({{"type", "Camera_Tap"}, {"EnableCameraPositionName", "PC2Area"}, {"Panel", "CameraPair/Viewfinder"},
             {"CameraBtn", P + "CameraKeys"}, {"CameraBtnAr3", P + "CameraKeys/Key3"}});
   cam.add(O("Body").pos({0, 0.04, 0}).box({0.14, 0.09, 0.12}, "#dfe4ea"));

@@ -528,10 +528,12 @@ O Door4() {
   O btn("Door4Btn");
   btn.add(O("Plate").pos({162.8, 1.3, -31.315}).box({0.56, 0.34, 0.03}, "#49505a"));
   btn.add(DigitKeys(P, "Door4Btn_Tap", "Door4Btn", {162.8f, 1.3f, -31.3425f}, kSouth, kEast, 0.13, 0.16, 10));
-  btn.add(O("LampRed").pos({165.835, 3.08, -31.325}).box({0.6, 0.12, 0.05}, kRed).emissive(kRed).unlit());
+  // The lamp over the door, a lit lens in a dark housing (as door 3's).
+  btn.add(O("LampHousing").pos({165.835, 3.08, -31.315}).box({0.68, 0.18, 0.03}, "#1b2130"));
+  btn.add(O("LampRed").pos({165.835, 3.08, -31.337}).box({0.6, 0.1, 0.014}, kRed).unlit());
   O open("Open");
   open.off();
-  open.add(O("LampGreen").pos({165.835, 3.08, -31.325}).box({0.6, 0.12, 0.05}, kGreen).emissive(kGreen).unlit());
+  open.add(O("LampGreen").pos({165.835, 3.08, -31.337}).box({0.6, 0.1, 0.014}, kGreen).unlit());
   open.add(O("Door").pos({165.835, 1.2, -31.4}).collider({0, 0, 0}, {1.9, 2.4, 0.1})
                .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Door4"}, {"Idx", 4},
                      {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}}));
