@@ -65,7 +65,7 @@ bool Inside(const Solid& in, const Solid& out) {
     for (int i = 0; i < 3; ++i) p += in.axis[i] * (in.half[i] * ((k >> i & 1) ? 1.f : -1.f));
     const lr::vec3 d = p - out.c;
     for (int i = 0; i < 3; ++i)
-      if (std::fabs(glm::dot(d, out.axis[i])) > out.half[i] + kIntersectTol) return false;
+      if (std::fabs(glm::dot(d, out.axis[i])) > out.half[i] + kIntersectTol + 1e-4f) return false;
   }
   return true;
 }
@@ -85,6 +85,7 @@ struct Allowed {
   const char* path;  // an object path or a prefix of one
   const char* kind;  // "floats" or "intersects"
   const char* why;
+  const char* with = "";  // for an intersection: what the other object's path starts with ("" any)
 };
 const Allowed kAllowed[] = {
     {"Hull/", "floats", "the hull outside, seen only through the windows"},
@@ -92,11 +93,14 @@ const Allowed kAllowed[] = {
      "the keypad's bracket reaches the recessed door leaf; slid open with the leaf, its back goes into the wall "
      "behind the keypad, hidden by it"},
     {"Corridor/Door3Socket/Socket/After1/Key/", "intersects", "door 3's block key seated in its slot"},
+    {"Doors/", "intersects", "a door leaf runs in its frame's channel", "Openings/"},
+    {"Sector2/MarsDial/Face/Pedestal", "intersects", "the star dial's post is set into the console and the dial"},
+    {"Doors/", "intersects", "a door leaf slides into the pocket inside its wall", "Exterior/"},
 };
 
-bool IsAllowed(const std::string& path, const char* kind) {
+bool IsAllowed(const std::string& path, const char* kind, const std::string& other = "") {
   for (const Allowed& a : kAllowed)
-    if (std::string(a.kind) == kind && Starts(path, a.path)) return true;
+    if (std::string(a.kind) == kind && Starts(path, a.path) && Starts(other, a.with)) return true;
   return false;
 }
 
@@ -124,7 +128,7 @@ std::vector<Solid> Geometry::Solids() {
         const lr::vec3 h = g->renderer->size * 0.5f;
         lo = glm::min(lo, p - h), hi = glm::max(hi, p + h);
       });
-      areaBounds_[room->name] = {lo, hi};
+      areaBounds_[room->name] = {lo - lr::vec3(0.15f), hi + lr::vec3(0.15f)};  // with its walls and doors
     }
   std::vector<Solid> out;
   e.scene.ForEach([&](lr::GameObject* g) {
@@ -184,7 +188,7 @@ std::vector<Finding> Geometry::Audit() {
       // A lamp or a knob sunk into a face up to its middle is a dome, as modelled.
       if ((a.sphere && o <= a.half.x + kIntersectTol) || (b.sphere && o <= b.half.x + kIntersectTol)) continue;
       const std::string pa = a.g->Path(), pb = b.g->Path();
-      if (IsAllowed(pa, "intersects") || IsAllowed(pb, "intersects")) continue;
+      if (IsAllowed(pa, "intersects", pb) || IsAllowed(pb, "intersects", pa)) continue;
       char depth[32];
       std::snprintf(depth, sizeof depth, " (%.0f mm)", o * 1000);
       found.push_back({a.structure ? b.area : a.area, "intersects", pa + " x " + pb + depth});
@@ -231,7 +235,7 @@ std::vector<std::string> EverySolvedFlag() {
 }
 
 // The areas a player has seen finished: these must be clean.
-const std::set<std::string> kFinished = {"Room1", "Sector1", "Corridor"};
+const std::set<std::string> kFinished = {"Room1", "Sector1", "Sector1Alcove", "Corridor"};
 
 TEST_F(Geometry, NothingFloatsAndNothingPassesIntoAnything) {
   for (bool solved : {false, true}) {

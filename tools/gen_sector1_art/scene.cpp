@@ -429,7 +429,7 @@ O BoxLock() {
       .note("six pointer dials; the third is the slot for the dial box; the label under the box in sector 1 gives "
             "the pointers")
       .beh({{"type", "Box_Judge"}, {"Before", P + "DrawerShut"}, {"After", P + "DrawerOpen"}, {"Block3", P + "Block3"}});
-  g.add(O("Body").pos({0, 0.7, -0.4}).box({1.2, 1.4, 0.8}, "#7d8796"));
+  g.add(O("Body").pos({0, 0.7, -0.394}).box({1.2, 1.4, 0.788}, "#7d8796"));  // clear of the wall trim
   g.add(O("Inset").pos({0, 0.7, 0.002}).box({1.08, 0.98, 0.004}, "#5a6478"));
   const int start[6] = {2, 2, -1, 0, 2, 2};
   for (int i = 0; i < 6; ++i) {
@@ -445,13 +445,13 @@ O BoxLock() {
     dial.pos({x, y, 0}).collider({0, 0, slot ? 0.09 : 0.03}, {0.2, 0.2, slot ? 0.2 : 0.06})
         .beh({{"type", "Box_Tap"}, {"EnableCameraPositionName", "BoxArea"}, {"Idx", i}, {"Btns", btns}, {"Acts", acts},
               {"JudgeClass", "Sector1/BoxLock"}});
-    double front = 0.0205;  // face of a fixed dial
+    double front = 0.0245;  // face of a fixed dial
     if (slot) {
       dial.add(O("Recess").pos({0, 0, 0.004}).box({0.21, 0.21, 0.006}, "#141a26"));
-      front = 0.181;  // face of the box once it sits in the slot
+      front = 0.1755;  // face of the box once it sits in the slot
     } else {
-      dial.add(O("Disc").pos({0, 0, 0.01}).rot({90, 0, 0}).cyl(0.18, 0.02, kPanelDark));
-      dial.add(O("Face").pos({0, 0, 0.0205}).rot(kFaceLocalZ).picture(0.17, 0.17, "sector1_art/box_dial"));
+      dial.add(O("Disc").pos({0, 0, 0.014}).rot({90, 0, 0}).cyl(0.18, 0.02, kPanelDark));
+      dial.add(O("Face").pos({0, 0, 0.0245}).rot(kFaceLocalZ).picture(0.17, 0.17, "sector1_art/box_dial"));
     }
     for (int pass = 0; pass < 2; ++pass) {
       for (int k = 0; k < 4; ++k) {
@@ -462,10 +462,11 @@ O BoxLock() {
           look.add(O("Face").pos({0, 0, 0.1755}).rot(kFaceLocalZ).picture(0.15, 0.15, "sector1_art/box_dial"));
         }
         O pivot("Pivot");
-        pivot.pos({0, 0, front + 0.004}).rot({0, 0, 90.0 * k + (pass ? 45.0 : 0.0)});
-        pivot.add(O("Needle").pos({0, 0.026, 0}).box({0.016, 0.052, 0.006}, kRed));
-        pivot.add(O("Tip").pos({0, 0.058, 0.001}).rot({0, 0, 45}).box({0.026, 0.026, 0.006}, kRed));
-        pivot.add(O("Hub").rot({90, 0, 0}).cyl(0.03, 0.01, kInk));
+        // On the face: the needle up to its diamond tip, the hub capping its root.
+        pivot.pos({0, 0, front + 0.003}).rot({0, 0, 90.0 * k + (pass ? 45.0 : 0.0)});
+        pivot.add(O("Needle").pos({0, 0.02, 0}).box({0.016, 0.04, 0.006}, kRed));
+        pivot.add(O("Tip").pos({0, 0.058, 0}).rot({0, 0, 45}).box({0.026, 0.026, 0.006}, kRed));
+        pivot.add(O("Hub").pos({0, 0, 0.006}).rot({90, 0, 0}).cyl(0.03, 0.006, kInk));
         look.add(pivot);
         dial.add(look);
       }
@@ -476,7 +477,7 @@ O BoxLock() {
             .add(O("Handle").pos({0, 1.25, 0.027}).box({0.3, 0.03, 0.012}, kSteelLight)));
   O open("DrawerOpen");
   open.off();
-  open.add(O("Tray").pos({0, 1.17, 0.16}).box({0.9, 0.02, 0.32}, kPanelDark))
+  open.add(O("Tray").pos({0, 1.17, 0.16}).box({0.86, 0.02, 0.32}, kPanelDark))
       .add(O("SideA").pos({0.44, 1.22, 0.16}).box({0.02, 0.1, 0.32}, "#6f8096"))
       .add(O("SideB").pos({-0.44, 1.22, 0.16}).box({0.02, 0.1, 0.32}, "#6f8096"))
       .add(O("Front").pos({0, 1.25, 0.33}).box({0.9, 0.18, 0.022}, "#6f8096"))

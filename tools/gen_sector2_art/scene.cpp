@@ -212,7 +212,8 @@ O WindowButtons() {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
     std::string k = "Key" + std::to_string(i);
     O key(k);
-    key.pos({-0.085 + 0.085 * i, -0.012, 0.004}).collider({0, 0, 0.005}, {0.075, 0.075, 0.03});
+    key.pos({-0.085 + 0.085 * i, -0.012, 0}).collider({0, 0, 0.009}, {0.075, 0.075, 0.03});
+    key.add(O("Cap").pos({0, 0, 0.002}).box({0.074, 0.074, 0.004}, kPanelDark));
     std::vector<std::string> btns;
     for (int d = 0; d < 4; ++d) {
       O f = Face("P" + std::to_string(d), 0.07, 0.07, "sector2_art/lamps_" + std::to_string(d), 0.006);
@@ -220,7 +221,7 @@ O WindowButtons() {
       key.add(f);
       btns.push_back(P + k + "/P" + std::to_string(d));
     }
-    key.add(O("Lit").off().pos({0, 0, 0.002}).box({0.076, 0.076, 0.004}, kCyan).emissive(kCyan).unlit());
+    key.add(O("Lit").off().pos({0, 0, 0.0025}).box({0.076, 0.076, 0.005}, kCyan).emissive(kCyan).unlit());
     key.beh({{"type", "WindowBtn_Tap"}, {"EnableCameraPositionName", "WindowBtn"}, {"Idx", i}, {"Btns", btns},
              {"Act", P + k + "/Lit"}, {"JudgeClass", "Sector2/WindowBtnLock"}});
     g.add(key);
@@ -284,7 +285,7 @@ O MarsDial() {
   // The keys along the console's front edge, their labels read from the south.
   O keys("Keys");
   // The row turned to face the MarsBtn close-up (yaw 28), so that it reads straight across.
-  keys.pos({150.07, 0.77, -15.66}).rot({0, 28, 0});
+  keys.pos({150.07, 0.76, -15.66}).rot({0, 28, 0});
   struct KeyDef {
     const char* name;
     int idx;
@@ -333,14 +334,14 @@ O HexaPanel() {
       .note("seven cells light 0 to 7 lamps; all dark shows PC 2's code; the five keys beside it count up by their dots")
       .beh({{"type", "Hexa_Judge"}, {"Before", P + "ScreenDark"}, {"After", P + "ScreenCode"},
             {"HexaBtn", "Sector2/PC2/HexaKeys"}, {"HexaBtnAr3", "Sector2/PC2/HexaKeys/Key3"}});
-  g.add(O("Plate").pos({0, 0.03, -0.012}).box({0.56, 0.8, 0.02}, kPanel));
+  g.add(O("Plate").pos({0, 0.03, -0.0125}).box({0.56, 0.8, 0.025}, kPanel));
   // The power strip, labelled with its start-up order (one to five dots): dark, then lit by
   // the door buttons.
   g.add(O("StripOff").pos({0, 0.35, 0.001}).add(Face("Face", 0.5, 0.1, "sector2_art/strip_off")));
   g.add(O("StripOn").off().pos({0, 0.35, 0.002}).add(Face("Face", 0.5, 0.1, "sector2_art/strip_on")));
   // The code screen sits just under the cells, clear of the Back arrow in the close-up.
   g.add(O("ScreenDark").pos({0, -0.215, 0.002}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_dark")));
-  g.add(O("ScreenCode").off().pos({0, -0.215, 0.003}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_code")));
+  g.add(O("ScreenCode").off().pos({0, -0.215, 0.0025}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_code")));
   const double r = 0.075, step = r * 1.8;
   const int start[7] = {5, 1, 2, 0, 4, 3, 4};  // the cells as the room is launched ("5120434")
   for (int i = 0; i < 7; ++i) {
@@ -376,12 +377,12 @@ O DoorButtons() {
             {"Hexa", "Sector2/HexaPanel"}, {"HexaAr0", "Sector2/HexaPanel/Cell0"}});
   g.add(O("Frame").pos({0, 0, -0.012}).box({0.5, 0.2, 0.02}, kSteel));
   g.add(O("Recess").pos({0, 0, -0.001}).box({0.46, 0.14, 0.004}, kPanelDark));
-  g.add(O("Door").pos({0, 0.118, 0.04}).rot({-70, 0, 0}).box({0.46, 0.1, 0.01}, "#6f8096"));
+  g.add(O("Door").pos({0, 0.085, 0.045}).rot({-70, 0, 0}).box({0.46, 0.1, 0.01}, "#6f8096"));
   const int dots[5] = {3, 1, 5, 2, 4};
   for (int i = 0; i < 5; ++i) {
     std::string k = "Key" + std::to_string(i);
     O key(k);
-    key.pos({-0.18 + 0.09 * i, 0, 0.004}).collider({0, 0, 0.005}, {0.08, 0.08, 0.03});
+    key.pos({-0.18 + 0.09 * i, 0, 0.001}).collider({0, 0, 0.008}, {0.08, 0.08, 0.03});
     key.add(O("Cap").pos({0, 0, 0.006}).rot({90, 0, 0}).cyl(0.075, 0.012, "#3a4766"));
     key.add(Face("Face", 0.07, 0.07, "sector2_art/pips_" + std::to_string(dots[i]), 0.0125));
     key.beh({{"type", "DoorBtn_Tap"}, {"EnableCameraPositionName", "DoorBtn"}, {"Idx", dots[i]},
@@ -455,7 +456,7 @@ O PC2() {
   box.pos({154.88, 0.752, -19.15});
   box.add(O("Body").pos({0, 0.04, 0}).box({0.1, 0.08, 0.2}, "#6f8096"));
   box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.11, 0.01, 0.21}, "#8796ab")));
-  box.add(O("Open").off().add(O("Lid").pos({0.06, 0.14, 0}).rot({0, 0, 80}).box({0.11, 0.01, 0.21}, "#8796ab")));
+  box.add(O("Open").off().add(O("Lid").pos({0.06, 0.134, 0}).rot({0, 0, 80}).box({0.11, 0.01, 0.21}, "#8796ab")));
   box.add(BlockCube("Block2", 2, 0.15).off().pos({0, 0.155, 0}).collider()
               .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "CameraBtn;PC2Area"}, {"item_Name", "Block2"}}));
   g.add(box);
@@ -465,7 +466,7 @@ O PC2() {
       .beh({{"type", "Camera_Tap"}, {"EnableCameraPositionName", "PC2Area"}, {"Panel", "CameraPair/Viewfinder"},
             {"CameraBtn", P + "CameraKeys"}, {"CameraBtnAr3", P + "CameraKeys/Key3"}});
   cam.add(O("Body").pos({0, 0.04, 0}).box({0.14, 0.09, 0.12}, "#dfe4ea"));
-  cam.add(O("Lens").pos({-0.08, 0.04, 0}).rot({0, 0, 90}).cyl(0.07, 0.04, kPanelDark));
+  cam.add(O("Lens").pos({-0.09, 0.04, 0}).rot({0, 0, 90}).cyl(0.07, 0.04, kPanelDark));
   cam.add(O("Led").pos({-0.071, 0.075, 0.045}).sphere(0.015, kRed).emissive(kRed).unlit());
   g.add(cam);
   g.add(O("Zoom").pos({154.6, 1.0, -18.7}).collider({0, 0, 0}, {0.6, 1.2, 1.8}).beh(Zoom("Sector2Center", "PC2Area")));

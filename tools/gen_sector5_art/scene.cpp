@@ -86,7 +86,7 @@ O BatterySlots() {
   const std::string P = "BatterySlots/";
   g.add(Slot(0, {138.55, 0.78, -44.4}, kEast, "Battery0", P + "Slot0"));
   g.add(O("Zoom0").pos({138.6, 0.95, -44.4}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector1Back", "Battery0")));
-  g.add(Slot(1, {154.15, 0.2, -15.4}, kWest, "BoxArea", P + "Slot1"));
+  g.add(Slot(1, {154.152, 0.2, -15.4}, kWest, "BoxArea", P + "Slot1"));
   // Slot 2 stands on the lower deck's console, behind the antenna buttons' seal: battery 1
   // is the one that lock reveals. Slot 3 likewise behind the hologram buttons: battery 2.
   g.add(Slot(2, {158.9, -2.6, -57.05}, glm::normalize(vec3(0.875f, 0, 0.485f)), "Battery2", P + "Slot2", {"Battery1"}));
