@@ -631,12 +631,21 @@ TEST_F(EngineFixture, DrawsOnlyWhatTheViewCanSeeNearestFirst) {
   shape("bigLeft", vec3(-40, 0, 5), vec3(100, 1, 1));  // off to the side but reaching into view
   GameObject* scaled = shape("scaledLeft", vec3(-40, 0, 5), vec3(1));
   scaled->localScale = vec3(100, 1, 1);
+  shape("speck", vec3(0, 0, 50), vec3(0.001f));  // far under a pixel across
+  // A sky round the camera: its inner side is the farthest surface, so it comes last.
+  GameObject* sky = shape("sky", vec3(0, 0, 10), vec3(1));
+  sky->renderer->prim = Prim::Sphere;
+  sky->renderer->size = vec3(200);
   FrameDraw f;
   engine->BuildFrame(f);
+  std::vector<std::string> order;
   std::vector<vec3> at;
-  for (auto& d : f.opaque) at.push_back(vec3(d.model[3]));
-  ASSERT_EQ(at.size(), 4u);  // near, bigLeft, scaledLeft, far
-  EXPECT_EQ(at.front(), vec3(0, 0, 5));
-  for (size_t i = 1; i < at.size(); ++i) EXPECT_LE(glm::length(at[i - 1]), glm::length(at[i])) << "not nearest first";
+  for (auto& d : f.opaque) {
+    at.push_back(vec3(d.model[3]));
+    for (GameObject* g : scene().Roots())
+      if (g->renderer.get() == d.renderer) order.push_back(g->name);
+  }
+  // By nearest surface: the long boxes reach to 4.5 in front, as near as "near".
+  EXPECT_EQ(order, (std::vector<std::string>{"near", "bigLeft", "scaledLeft", "far", "sky"}));
   for (auto& p : at) EXPECT_NE(p.z, -5) << "something behind the camera was drawn";
 }

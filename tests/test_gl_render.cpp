@@ -604,17 +604,76 @@ TEST_F(GlRender, HiddenObjectsLoadTheirPicturesOnlyWhenSeen) {
   ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
   unsetenv("LOCKROOM_NO_OCCLUSION");
 
-  for (vec3 wallAt : {vec3(0, 0, 3), vec3(-20, 0, 3)}) {
-    SCOPED_TRACE(wallAt.x);
+  // Closed twice (the second frame keeps the first one's answers), then opened: the answers
+  // are asked again as soon as the wall moves, and again once it is back.
+  const vec3 closed(0, 0, 3), opened(-20, 0, 3);
+  int step = 0;
+  for (vec3 wallAt : {closed, closed, opened, opened, closed}) {
+    SCOPED_TRACE(step++);
     const bool open = wallAt.x < 0;
+    const bool seen = step > 2;  // the orange picture was shown once
     Image img = RenderAndRead(r, frame(wallAt), res);
     Image ref = RenderAndRead(plain, frame(wallAt), all);
     ASSERT_EQ(img.w, kW);
     EXPECT_EQ(img.px, ref.px) << "skipping hidden objects must not change the picture";
-    EXPECT_EQ(res.Loads(), open ? 2u : 1u) << "only the pictures that show are decoded";
-    EXPECT_EQ(r.TextureCount(), open ? 2u : 1u);
+    EXPECT_EQ(res.Loads(), seen ? 2u : 1u) << "only the pictures that show are decoded";
+    EXPECT_EQ(r.TextureCount(), seen ? 2u : 1u);
     EXPECT_EQ(plain.TextureCount(), 2u);
     EXPECT_EQ(Near(img.At(kW / 2, kH / 2), 255, 128, 0), open);
+  }
+}
+
+// Shapes of one material are drawn as one merged mesh that is kept while nothing changes;
+// every change of one of them (moved, recoloured, hidden, gone) shows in the next frame.
+TEST_F(GlRender, MergedDrawsFollowEveryChange) {
+  Renderer a, b;
+  for (Renderer* r : {&a, &b}) {
+    r->prim = Prim::Box;
+    r->size = {0.8f, 0.8f, 0.8f};
+    r->material.unlit = true;
+  }
+  a.material.color = {0.9f, 0.1f, 0.1f, 1};
+  b.material.color = {0.1f, 0.1f, 0.9f, 1};
+  const vec3 left(-1, 0, 6), right(1, 0, 6), up(0, 2, 6);
+  vec3 aAt = left;
+  bool withB = true;
+  auto frame = [&] {
+    FrameDraw f = BaseFrame(kW, kH);
+    f.opaque.push_back({&a, At(aAt)});
+    if (withB) f.opaque.push_back({&b, At(right)});
+    return f;
+  };
+  enum Seen { Bg, Red, Green, Blue };
+  auto is = [](const uint8_t* p, Seen s) {
+    switch (s) {
+      case Bg: return IsBg(p);
+      case Red: return p[0] > 180 && p[1] < 60 && p[2] < 60;
+      case Green: return p[1] > 180 && p[0] < 60 && p[2] < 60;
+      case Blue: return p[2] > 180 && p[0] < 60 && p[1] < 60;
+    }
+    return false;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Seen atLeft, atRight;
+  };
+  const Step steps[] = {
+      {"both", [] {}, Red, Blue},
+      {"the same again", [] {}, Red, Blue},
+      {"a moved up", [&] { aAt = up; }, Bg, Blue},
+      {"a back and green", [&] { aAt = left, a.material.color = {0.1f, 0.9f, 0.1f, 1}; }, Green, Blue},
+      {"a hidden", [&] { a.visible = false; }, Bg, Blue},
+      {"a shown, b gone", [&] { a.visible = true, withB = false; }, Green, Bg},
+  };
+  const int y = kH / 2, xl = kW / 2 - 69, xr = kW / 2 + 69;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    Image img = DrawAndRead(frame());
+    ASSERT_EQ(img.w, kW);
+    EXPECT_TRUE(is(img.At(xl, y), s.atLeft));
+    EXPECT_TRUE(is(img.At(xr, y), s.atRight));
   }
 }
 

@@ -808,6 +808,60 @@ static void CullOutsideView(FrameDraw& out) {
   out.transparent.erase(std::remove_if(out.transparent.begin(), out.transparent.end(), outside), out.transparent.end());
 }
 
+// Distance from p to the surface of a draw's shape (its box, or its sphere), from inside
+// when p is within it; meshes count from their origin.
+static float SurfaceDistance(const Draw3D& d, vec3 p) {
+  const Renderer& r = *d.renderer;
+  const vec3 c = vec3(d.model[3]);
+  if (r.prim == Prim::Mesh) return glm::length(p - c);
+  vec3 axis[3];
+  vec3 half;
+  for (int i = 0; i < 3; ++i) {
+    float len = glm::length(vec3(d.model[i]));
+    axis[i] = len > 1e-6f ? vec3(d.model[i]) / len : vec3(0);
+    half[i] = 0.5f * std::abs(r.size[i]) * len;
+  }
+  if (r.prim == Prim::Plane) half.y = 0;
+  vec3 q{glm::dot(p - c, axis[0]), glm::dot(p - c, axis[1]), glm::dot(p - c, axis[2])};
+  if (r.prim == Prim::Sphere) {
+    float rad = std::max(half.x, std::max(half.y, half.z));
+    return std::abs(glm::length(q) - rad);
+  }
+  vec3 out = glm::max(glm::abs(q) - half, vec3(0));
+  float o = glm::length(out);
+  if (o > 0) return o;
+  return std::min(half.x - std::abs(q.x), std::min(half.y - std::abs(q.y), half.z - std::abs(q.z)));
+}
+
+// What cannot show: specks under a pixel across, and, seen from far outside the station,
+// what stands within an area's walls (its roof and walls hide it).
+static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
+  constexpr float kFarOutside = 40.0f, kInset = 0.05f, kSpeckPixels = 0.5f;
+  const vec3 cam = out.cameraPos;
+  bool farOutside = b && !b->areas.empty();
+  if (b)
+    for (const auto& a : b->areas) {
+      vec3 gap = glm::max(glm::max(a.lo - cam, cam - a.hi), vec3(0));
+      if (glm::length(gap) < kFarOutside) farOutside = false;
+    }
+  const float pixelsPerUnit = out.proj[1][1] * 0.5f * float(out.screenH);  // at distance 1
+  auto unseen = [&](const Draw3D& d) {
+    if (d.renderer->prim == Prim::Mesh) return false;
+    const vec3 c = vec3(d.model[3]);
+    const vec3 scale(glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2])));
+    const float r = 0.5f * glm::length(d.renderer->size * scale);
+    const float dist = glm::length(c - cam);
+    if (dist > r && r / dist * pixelsPerUnit < kSpeckPixels) return true;
+    if (farOutside)
+      for (const auto& a : b->areas)
+        if (glm::all(glm::greaterThanEqual(c - r, a.lo + kInset)) && glm::all(glm::lessThanEqual(c + r, a.hi - kInset)))
+          return true;
+    return false;
+  };
+  out.opaque.erase(std::remove_if(out.opaque.begin(), out.opaque.end(), unseen), out.opaque.end());
+  out.transparent.erase(std::remove_if(out.transparent.begin(), out.transparent.end(), unseen), out.transparent.end());
+}
+
 static void CollectDraws(GameObject* g, const mat4& parentM, FrameDraw& out, vec3 camPos) {
   if (!g->activeSelf()) return;
   if (g->rect) return;  // interface elements are drawn by the canvas pass
@@ -860,10 +914,17 @@ void Engine::BuildFrame(FrameDraw& out) {
   }
   vec3 cp = out.cameraPos;
   if (cam) CullOutsideView(out);
-  // Nearest first, so the depth test rejects hidden surfaces before they are shaded.
-  std::sort(out.opaque.begin(), out.opaque.end(), [&](const Draw3D& a, const Draw3D& b) {
-    return glm::length(vec3(a.model[3]) - cp) < glm::length(vec3(b.model[3]) - cp);
-  });
+  if (cam) CullUnseen(out, bake::Loaded());
+  // Nearest surface first, so the depth test rejects hidden surfaces before they are shaded.
+  // What encloses the camera (the sky) counts from its inner side: it is drawn last, behind
+  // the room, not first under it.
+  {
+    std::vector<std::pair<float, Draw3D>> keyed;
+    keyed.reserve(out.opaque.size());
+    for (const Draw3D& d : out.opaque) keyed.push_back({SurfaceDistance(d, cp), d});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) out.opaque[i] = keyed[i].second;
+  }
   std::sort(out.transparent.begin(), out.transparent.end(), [&](const Draw3D& a, const Draw3D& b) {
     return glm::length(vec3(a.model[3]) - cp) > glm::length(vec3(b.model[3]) - cp);
   });

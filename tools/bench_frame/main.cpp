@@ -4,7 +4,7 @@
 // when there is no display. The last line is the ratio of the worst viewpoint's median
 // frame to the clear-only median.
 //
-//   bench_frame [frames per viewpoint]      (default 12)
+//   bench_frame [frames per viewpoint] [viewpoint...]   (default 12 frames, every viewpoint)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -69,7 +69,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * v.size()))];
 }
 
-int Bench(int frames) {
+int Bench(int frames, const std::vector<std::string>& only) {
   const int W = 750, H = 1334;
   AppOptions o;
   o.screenW = W;
@@ -115,6 +115,7 @@ int Bench(int frames) {
   std::vector<double> all, empty;
   auto table = BuildCameraPositionInfoes();
   for (auto& [name, info] : table) {
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
     Json answer;
     if (!go->second(name, answer, err)) {
       std::fprintf(stderr, "bench_frame: goto %s: %s\n", name.c_str(), err.c_str());
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", display.c_str(), 1);
   }
-  int rc = Bench(frames);
+  std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
+  int rc = Bench(frames, only);
   if (xvfb > 0) {
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);

@@ -77,9 +77,10 @@ MeshData Cylinder() {
   return m;
 }
 
-MeshData Sphere() {
+}  // namespace
+
+MeshData MakeSphereMesh(int seg, int rings) {
   MeshData m;
-  const int seg = 32, rings = 16;
   const float r = 0.5f;
   for (int j = 0; j <= rings; ++j) {
     float v = float(j) / rings;  // 0 bottom, 1 top
@@ -103,6 +104,10 @@ MeshData Sphere() {
     }
   return m;
 }
+
+namespace {
+
+MeshData Sphere() { return MakeSphereMesh(32, 16); }
 
 MeshData Plane() {
   MeshData m;

@@ -12,6 +12,8 @@ namespace lr::gl {
 // along y with caps, sphere of diameter 1, plane 1x1 in xz facing +y.
 // UV v = 0 at the bottom of a face (pictures stand upright).
 MeshData MakePrimMesh(Prim prim);
+// The unit sphere with `seg` steps round and `rings` from pole to pole (the primitive: 32, 16).
+MeshData MakeSphereMesh(int seg, int rings);
 
 // Copies `in` into `out` ready to upload: missing normals are computed from the triangles,
 // missing UVs become zeros, no indices means a plain triangle list.

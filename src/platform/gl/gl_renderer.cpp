@@ -23,55 +23,43 @@ constexpr int kMaxLights = 8;
 constexpr double kTextureIdleSeconds = 5;
 constexpr size_t kMaxLayouts = 1024;
 
+// What is not baked (what moves, meshes, pictures) is lit per vertex: its shapes are small
+// and a software rasteriser pays for every per-pixel instruction.
 const char* kVs3d = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec3 aEmissive;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFs3d = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
 uniform int uUnlit;
-uniform int uHasTex;
-uniform sampler2D uTex;
+uniform int uTwoSided;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w kind (0 directional, 1 point)
 uniform vec4 uLightDir[8];    // xyz direction, w range
 uniform vec3 uLightColor[8];  // colour * intensity
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmissive;
+out vec3 vDiffuse;
+out vec3 vSpecular;
 void main() {
-  vec4 base = uColor;
-  // Pictures are stored top row first; mesh UVs have v = 0 at the bottom.
-  if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-  if (uUnlit == 1) {
-    fragColor = vec4(base.rgb + uEmissive, base.a);
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vWorld);
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vEmissive = aEmissive;
+  gl_Position = uViewProj * w;
+  vDiffuse = vec3(1.0);
+  vSpecular = vec3(0.0);
+  if (uUnlit == 1) return;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 v = normalize(uCamPos - w.xyz);
+  if (uTwoSided == 1 && dot(n, v) < 0.0) n = -n;  // the side that faces the camera
   vec3 diffuse = uAmbient;
-  vec3 specular = vec3(0.0);
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
     vec3 l;
@@ -79,7 +67,7 @@ void main() {
     if (uLightPos[i].w < 0.5) {
       l = normalize(-uLightDir[i].xyz);
     } else {
-      vec3 d = uLightPos[i].xyz - vWorld;
+      vec3 d = uLightPos[i].xyz - w.xyz;
       float dist = length(d);
       l = d / max(dist, 1e-4);
       float range = max(uLightDir[i].w, 1e-3);
@@ -90,25 +78,51 @@ void main() {
     diffuse += uLightColor[i] * ndl * att;
     if (ndl > 0.0) {
       vec3 h = normalize(l + v);
-      specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.12 * att;
+      vSpecular += uLightColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.12 * att;
     }
   }
-  fragColor = vec4(base.rgb * diffuse + specular + uEmissive, base.a);
+  vDiffuse = diffuse;
 }
 )";
 
-// Baked surfaces: the light comes from the light map, nothing is computed per pixel.
+const char* kFs3d = R"(#version 300 es
+precision mediump float;
+in highp vec2 vUv;
+in vec4 vColor;
+in vec3 vEmissive;
+in vec3 vDiffuse;
+in vec3 vSpecular;
+uniform int uHasTex;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor;
+  // Pictures are stored top row first; mesh UVs have v = 0 at the bottom.
+  if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  fragColor = vec4(base.rgb * vDiffuse + vSpecular + vEmissive, base.a);
+}
+)";
+
+// Baked surfaces: the light comes from the light map, nothing is computed per pixel. Colour
+// and glow are attributes, so that boxes of one material draw together in one batch (single
+// boxes set them as constant attributes).
 const char* kVsBaked = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aLightUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec3 aEmissive;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 out highp vec2 vUv;
 out vec2 vLightUv;
+out vec4 vColor;
+out vec3 vEmissive;
 void main() {
   vUv = aUv;
   vLightUv = aLightUv;
+  vColor = aColor;
+  vEmissive = aEmissive;
   gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
 }
 )";
@@ -117,18 +131,18 @@ const char* kFsBaked = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;  // tiled materials run to tens of repeats
 in vec2 vLightUv;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+in vec4 vColor;
+in vec3 vEmissive;
 uniform int uHasTex;
 uniform sampler2D uTex;
 uniform sampler2D uLight;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
+  vec4 base = vColor;
   if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
   // Texels hold sqrt(light / 2): finer steps in the dark.
   vec3 l = texture(uLight, vLightUv).rgb;
-  fragColor = vec4(base.rgb * (l * l * 2.0) + uEmissive, base.a);
+  fragColor = vec4(base.rgb * (l * l * 2.0) + vEmissive, base.a);
 }
 )";
 
@@ -232,6 +246,20 @@ struct CacheHeader {
   uint64_t checksum; // of the binary
 };
 constexpr char kCacheMagic[4] = {'L', 'R', 'P', '1'};
+
+// Word-wise mixing: the signatures cover every draw of every frame.
+struct Sig {
+  uint64_t h = 0x9e3779b97f4a7c15ull;
+  void Add(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; i += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, b + i, std::min<size_t>(8, n - i));
+      h = (h ^ w) * 0x100000001b3ull;
+      h ^= h >> 29;
+    }
+  }
+};
 
 uint64_t ProgramKey(const char* vs, const char* fs) {
   auto str = [](GLenum e) {
@@ -374,6 +402,7 @@ GlRenderer::~GlRenderer() {
   // The context may already be gone at exit; only free what was made.
   for (auto& [k, g] : prims_) FreeMesh(g);
   for (auto& [k, e] : meshes_) FreeMesh(e.gpu);
+  for (auto& [k, b] : batches_) FreeMesh(b.gpu);
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
   if (atlasTex_) glDeleteTextures(1, &atlasTex_);
   if (white_) glDeleteTextures(1, &white_);
@@ -421,10 +450,10 @@ bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string&
   progBaked_ = MakeProgram("baked", kVsBaked, kFsBaked, cacheDir, error);
   if (!progBaked_) return false;
   auto UB = [&](const char* n) { return glGetUniformLocation(progBaked_, n); };
-  ub_ = {UB("uModel"), UB("uViewProj"), UB("uColor"), UB("uEmissive"), UB("uHasTex"), UB("uTex"), UB("uLight")};
+  ub_ = {UB("uModel"), UB("uViewProj"), UB("uHasTex"), UB("uTex"), UB("uLight")};
   auto U3 = [&](const char* n) { return glGetUniformLocation(prog3d_, n); };
-  u3_ = {U3("uModel"), U3("uViewProj"), U3("uNormalMat"), U3("uColor"), U3("uEmissive"),
-         U3("uUnlit"), U3("uHasTex"), U3("uTex"), U3("uAmbient"), U3("uCamPos"),
+  u3_ = {U3("uModel"), U3("uViewProj"), U3("uNormalMat"),
+         U3("uUnlit"), U3("uTwoSided"), U3("uHasTex"), U3("uTex"), U3("uAmbient"), U3("uCamPos"),
          U3("uLightCount"), U3("uLightPos"), U3("uLightDir"), U3("uLightColor")};
   auto UU = [&](const char* n) { return glGetUniformLocation(progUi_, n); };
   uu_ = {UU("uScreen"), UU("uMode"), UU("uColor"), UU("uRect"), UU("uRadius"), UU("uTex")};
@@ -691,8 +720,8 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBakedList(f, f.transparent, res);
-  Draw3DList(f, f.transparent, res);
+  DrawBakedList(f, f.transparent, res, false);
+  Draw3DList(f, f.transparent, res, false);
   glDepthMask(GL_TRUE);
 
   // Interface.
@@ -717,7 +746,18 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   if (uploaded_) malloc_trim(0);
 #endif
   uploaded_ = false;
-  if (frameNo_ % 600 == 0)
+  if (frameNo_ % 600 == 0) {
+    for (auto it = batches_.begin(); it != batches_.end();) {
+      if (frameNo_ - it->second.lastFrame > 300) {
+        FreeMesh(it->second.gpu);
+        it = batches_.erase(it);
+        for (Plan& p : plans_) p.valid = false;
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = shapes_.begin(); it != shapes_.end();)
+      it = it->second.owner.expired() ? shapes_.erase(it) : std::next(it);
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.owner.expired()) {
         FreeMesh(it->second.gpu);
@@ -726,6 +766,7 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
         ++it;
       }
     }
+  }
 }
 
 bool GlRenderer::NeedsPicture(const lr::Renderer& r) const {
@@ -751,24 +792,50 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
   ready_.clear();
   waiting_.clear();
   for (const Draw3D& d : f.opaque) (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
-  DrawBakedList(f, ready_, res);
-  Draw3DList(f, ready_, res);
+  DrawBakedList(f, ready_, res, true);
+  Draw3DList(f, ready_, res, true);
   if (waiting_.empty()) return;
   KeepVisible(f, waiting_);
-  DrawBakedList(f, waiting_, res);
-  Draw3DList(f, waiting_, res);
+  DrawBakedList(f, waiting_, res, false);
+  Draw3DList(f, waiting_, res, false);
 }
 
 // Asks, for each draw, whether any of its samples passes the depth test against the frame
 // so far (its own shape, both sides, nothing written), and keeps those that do.
 void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
+  // The answers hold while the camera and every shape drawn so far or asked about stay as
+  // they were: then the questions are not asked again (each answer waits for the frame so far).
+  Sig sig;
+  const mat4 vp = f.proj * f.view;
+  sig.Add(&vp[0][0], sizeof vp);
+  for (const auto* l : {&ready_, &list}) {
+    const size_t n = l->size();
+    sig.Add(&n, sizeof n);
+    for (const Draw3D& d : *l) {
+      const lr::Renderer* r = d.renderer;
+      if (!r) continue;
+      sig.Add(&r, sizeof r);
+      sig.Add(&d.model[0][0], sizeof(mat4));
+      sig.Add(&r->size[0], sizeof(vec3));
+      const void* shape[2] = {r->lightMesh.get(), r->mesh.get()};
+      sig.Add(shape, sizeof shape);
+      const int flags = r->visible + 2 * r->material.doubleSided + 4 * int(r->prim);
+      sig.Add(&flags, sizeof flags);
+    }
+  }
+  if (sig.h == occlusionSig_) {
+    size_t kept = 0;
+    for (const Draw3D& d : list)
+      if (std::find(occlusionKept_.begin(), occlusionKept_.end(), d.renderer) != occlusionKept_.end()) list[kept++] = d;
+    list.resize(kept);
+    return;
+  }
   if (queries_.size() < list.size()) {
     const size_t had = queries_.size();
     queries_.resize(list.size());
     glGenQueries(GLsizei(list.size() - had), queries_.data() + had);
   }
   glUseProgram(prog3d_);
-  mat4 vp = f.proj * f.view;
   glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
   glUniform1i(u3_.lightCount, 0);
   glUniform1i(u3_.hasTex, 0);
@@ -804,9 +871,12 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
     if (passed) list[kept++] = list[i];
   }
   list.resize(kept);
+  occlusionSig_ = sig.h;
+  occlusionKept_.clear();
+  for (const Draw3D& d : list) occlusionKept_.push_back(d.renderer);
 }
 
-void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res) {
+void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch) {
   if (list.empty()) return;
   glUseProgram(prog3d_);
   mat4 vp = f.proj * f.view;
@@ -843,41 +913,57 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
   glUniform1i(u3_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
 
-  for (const Draw3D& d : list) {
-    const lr::Renderer* r = d.renderer;
-    if (!r || !r->visible || r->prim == Prim::None) continue;
-    if (IsBaked(*r, res)) continue;
-    const GpuMesh* g = MeshFor(*r);
-    if (!g || !g->count) continue;
-    const Material& m = r->material;
-    // Something in the opaque list with alpha < 1 is still drawn, only without blending.
-    mat4 model = d.model;
-    if (r->prim != Prim::Mesh) {
-      vec3 size = r->size;
-      if (r->prim == Prim::Plane) size.y = 1.0f;  // planes are given as (w, 0, d)
-      model = model * glm::scale(mat4(1.0f), size);
-    }
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(u3_.normalMat, 1, GL_FALSE, &nm[0][0]);
-    glUniform4fv(u3_.color, 1, &m.color[0]);
-    glUniform3fv(u3_.emissive, 1, &m.emissive[0]);
+  auto bindMaterial = [&](const Material& m) {
     glUniform1i(u3_.unlit, m.unlit ? 1 : 0);
+    glUniform1i(u3_.twoSided, m.doubleSided ? 1 : 0);
     const Texture* t = TextureFor(m.texture, res);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
     glUniform1i(u3_.hasTex, t ? 1 : 0);
-    // A zero scale has no normal matrix (NaNs) and nothing to see.
-    if (!std::isfinite(nm[0][0] + nm[0][1] + nm[0][2] + nm[1][0] + nm[1][1] + nm[1][2] + nm[2][0] + nm[2][1] +
-                       nm[2][2]))
-      continue;
     if (m.doubleSided) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
     }
+  };
+  std::vector<const Draw3D*> drawn;
+  for (const Draw3D& d : list) {
+    const lr::Renderer* r = d.renderer;
+    if (!r || !r->visible || r->prim == Prim::None || IsBaked(*r, res)) continue;
+    const GpuMesh* g = MeshFor(*r);
+    if (!g || !g->count) continue;
+    if (batch) {
+      drawn.push_back(&d);
+      continue;
+    }
+    const Material& m = r->material;
+    // Something in the opaque list with alpha < 1 is still drawn, only without blending.
+    const mat4 model = d.model * ShapeScale(*r);
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    // A zero scale has no normal matrix (NaNs) and nothing to see.
+    if (!std::isfinite(nm[0][0] + nm[0][1] + nm[0][2] + nm[1][0] + nm[1][1] + nm[1][2] + nm[2][0] + nm[2][1] +
+                       nm[2][2]))
+      continue;
+    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(u3_.normalMat, 1, GL_FALSE, &nm[0][0]);
+    glVertexAttrib4fv(4, &m.color[0]);
+    glVertexAttrib3fv(5, &m.emissive[0]);
+    bindMaterial(m);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+  }
+  if (batch && !drawn.empty()) {
+    const mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(u3_.normalMat, 1, GL_FALSE, &identity3[0][0]);
+    auto bl = Batches(drawn, false);
+    for (const Batch* bt : bl)
+      if (bt->gpu.count) {
+        bindMaterial(bt->first->material);
+        glBindVertexArray(bt->gpu.vao);
+        glDrawElements(GL_TRIANGLES, bt->gpu.count, GL_UNSIGNED_INT, nullptr);
+      }
   }
   glBindVertexArray(0);
 }
@@ -886,28 +972,24 @@ bool GlRenderer::IsBaked(const lr::Renderer& r, Resources& res) {
   return r.lightMesh && !r.material.unlit && r.prim == Prim::Box && LightMapFor(r.lightMap, res) && MeshOf(r.lightMesh);
 }
 
-void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res) {
+void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch) {
   bool any = false;
-  for (const Draw3D& d : list) {
-    const lr::Renderer* r = d.renderer;
-    if (!r || !r->visible || !IsBaked(*r, res)) continue;
-    if (!any) {
-      any = true;
-      glUseProgram(progBaked_);
-      mat4 vp = f.proj * f.view;
-      glUniformMatrix4fv(ub_.viewProj, 1, GL_FALSE, &vp[0][0]);
-      glUniform1i(ub_.tex, 0);
-      glUniform1i(ub_.light, 1);
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    }
-    const Material& m = r->material;
-    mat4 model = d.model * glm::scale(mat4(1.0f), r->size);
-    glUniformMatrix4fv(ub_.model, 1, GL_FALSE, &model[0][0]);
-    glUniform4fv(ub_.color, 1, &m.color[0]);
-    glUniform3fv(ub_.emissive, 1, &m.emissive[0]);
+  auto begin = [&] {
+    if (any) return;
+    any = true;
+    glUseProgram(progBaked_);
+    mat4 vp = f.proj * f.view;
+    glUniformMatrix4fv(ub_.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniform1i(ub_.tex, 0);
+    glUniform1i(ub_.light, 1);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  };
+  // Binds what a box reads besides its attributes, draws, and unbinds.
+  auto drawWith = [&](const lr::Renderer& r, const GpuMesh& g) {
+    const Material& m = r.material;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, LightMapFor(r->lightMap, res));
+    glBindTexture(GL_TEXTURE_2D, LightMapFor(r.lightMap, res));
     glActiveTexture(GL_TEXTURE0);
     const Texture* t = TextureFor(m.texture, res);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
@@ -925,13 +1007,186 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
       glBindSampler(0, repeat_);
     }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
-    const GpuMesh* g = MeshOf(r->lightMesh);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     if (m.doubleSided) glEnable(GL_CULL_FACE);
     if (tiled) glBindSampler(0, 0);
+  };
+  std::vector<const Draw3D*> boxes;
+  for (const Draw3D& d : list) {
+    const lr::Renderer* r = d.renderer;
+    if (!r || !r->visible || !IsBaked(*r, res)) continue;
+    begin();
+    if (batch) {
+      boxes.push_back(&d);
+      continue;
+    }
+    mat4 model = d.model * glm::scale(mat4(1.0f), r->size);
+    glUniformMatrix4fv(ub_.model, 1, GL_FALSE, &model[0][0]);
+    glVertexAttrib4fv(4, &r->material.color[0]);
+    glVertexAttrib3fv(5, &r->material.emissive[0]);
+    drawWith(*r, *MeshOf(r->lightMesh));
+  }
+  if (!boxes.empty()) {
+    const mat4 identity(1.0f);
+    glUniformMatrix4fv(ub_.model, 1, GL_FALSE, &identity[0][0]);
+    for (const Batch* bt : Batches(boxes, true))
+      if (bt->gpu.count) drawWith(*bt->first, bt->gpu);
   }
   glBindVertexArray(0);
+}
+
+mat4 GlRenderer::ShapeScale(const lr::Renderer& r) {
+  if (r.prim == Prim::Mesh) return mat4(1.0f);
+  vec3 size = r.size;
+  if (r.prim == Prim::Plane) size.y = 1.0f;  // planes are given as (w, 0, d)
+  return glm::scale(mat4(1.0f), size);
+}
+
+// The shape a draw's batch copies: the baked box with its light-map coordinates, a primitive,
+// or the mesh as prepared for drawing.
+const MeshData* GlRenderer::SourceShape(const lr::Renderer& r, bool baked, float worldSize) {
+  if (baked) return r.lightMesh.get();
+  // Knobs, bulbs and buttons: a fifth of the triangles looks the same at their size.
+  if (r.prim == Prim::Sphere && worldSize < 0.6f) {
+    static const MeshData small = MakeSphereMesh(16, 8);
+    return &small;
+  }
+  if (r.prim != Prim::Mesh) {
+    auto it = primShapes_.find(r.prim);
+    if (it == primShapes_.end()) it = primShapes_.emplace(r.prim, MakePrimMesh(r.prim)).first;
+    return &it->second;
+  }
+  if (!r.mesh) return nullptr;
+  auto it = shapes_.find(r.mesh.get());
+  if (it != shapes_.end() && it->second.owner.lock() != r.mesh) {
+    shapes_.erase(it);
+    it = shapes_.end();
+  }
+  if (it == shapes_.end()) {
+    Shape s;
+    s.owner = r.mesh;
+    if (!PrepareMesh(*r.mesh, s.data, nullptr)) return nullptr;
+    it = shapes_.emplace(r.mesh.get(), std::move(s)).first;
+  }
+  return &it->second.data;
+}
+
+
+// Draws that share a material (and, when baked, a light page) become one world-space mesh,
+// listed in the order of each group's nearest draw. A group's mesh is made again only when
+// one of its draws moved, changed or left it: a still view draws the meshes it made before.
+std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<const Draw3D*>& draws, bool baked) {
+  // The same draws as last time: the same batches.
+  Sig all;
+  for (const Draw3D* d : draws) {
+    const lr::Renderer* r = d->renderer;
+    const Material& m = r->material;
+    all.Add(&r, sizeof r);
+    all.Add(&d->model[0][0], sizeof(mat4));
+    all.Add(&r->size[0], sizeof(vec3));
+    all.Add(&m.color[0], sizeof(vec4));
+    all.Add(&m.emissive[0], sizeof(vec3));
+    const void* shape[2] = {r->lightMesh.get(), r->mesh.get()};
+    all.Add(shape, sizeof shape);
+    all.Add(m.texture.data(), m.texture.size());
+    all.Add(r->lightMap.data(), r->lightMap.size());
+    const int flags = (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit + 8 * int(r->prim);
+    all.Add(&flags, sizeof flags);
+  }
+  Plan& plan = plans_[baked ? 1 : 0];
+  if (plan.sig == all.h && plan.valid) {
+    for (const Batch* b : plan.batches) const_cast<Batch*>(b)->lastFrame = frameNo_;
+    return plan.batches;
+  }
+  std::vector<const Batch*> out;
+  std::map<std::string, std::vector<const Draw3D*>> groups;
+  std::vector<std::string> order;
+  for (const Draw3D* d : draws) {
+    const Material& m = d->renderer->material;
+    std::string key = (baked ? "b" : "l") + d->renderer->lightMap + '\n' + m.texture + '\n' +
+                      char('0' + (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit);
+    auto& g = groups[key];
+    if (g.empty()) order.push_back(key);
+    g.push_back(d);
+  }
+  for (const std::string& key : order) {
+    const auto& members = groups[key];
+    Sig sig;
+    for (const Draw3D* d : members) {
+      const lr::Renderer* r = d->renderer;
+      sig.Add(&r, sizeof r);
+      sig.Add(&d->model[0][0], sizeof(mat4));
+      sig.Add(&r->size[0], sizeof(vec3));
+      sig.Add(&r->material.color[0], sizeof(vec4));
+      sig.Add(&r->material.emissive[0], sizeof(vec3));
+      const void* shape = baked ? (const void*)r->lightMesh.get() : (const void*)r->mesh.get();
+      sig.Add(&shape, sizeof shape);
+    }
+    Batch& bt = batches_[key];
+    bt.lastFrame = frameNo_;
+    bt.first = members.front()->renderer;
+    out.push_back(&bt);
+    if (bt.gpu.vao && bt.sig == sig.h) continue;
+    bt.sig = sig.h;
+    // pos 3, normal 3, uv 2, light uv 2, colour 4, glow 3
+    constexpr int kPer = 17;
+    std::vector<float> v;
+    std::vector<unsigned> idx;
+    for (const Draw3D* d : members) {
+      const lr::Renderer* r = d->renderer;
+      const mat4 model = d->model * (baked ? glm::scale(mat4(1.0f), r->size) : ShapeScale(*r));
+      const float worldSize =
+          std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+      const MeshData* u = SourceShape(*r, baked, worldSize);
+      if (!u || u->positions.empty()) continue;
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+      if (!std::isfinite(nm[0][0] + nm[1][1] + nm[2][2] + nm[0][1] + nm[1][0] + nm[0][2] + nm[2][0] + nm[1][2] +
+                         nm[2][1]))
+        continue;  // a zero scale: nothing to see
+      const unsigned base = unsigned(v.size() / kPer);
+      const vec4& c = r->material.color;
+      const vec3& e = r->material.emissive;
+      const bool hasN = u->normals.size() == u->positions.size(), hasT = u->uvs.size() == u->positions.size(),
+                 hasL = u->uvs2.size() == u->positions.size();
+      for (size_t i = 0; i < u->positions.size(); ++i) {
+        const vec4 p = model * vec4(u->positions[i], 1.0f);
+        vec3 n = hasN ? nm * u->normals[i] : vec3(0, 1, 0);
+        const float nl = glm::length(n);
+        if (nl > 1e-12f) n /= nl;
+        const vec2 t = hasT ? u->uvs[i] : vec2(0), l = hasL ? u->uvs2[i] : vec2(0);
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, l.x, l.y, c.r, c.g, c.b, c.a, e.x, e.y, e.z});
+      }
+      for (unsigned k : u->indices) idx.push_back(base + k);
+    }
+    if (!bt.gpu.vao) {
+      glGenVertexArrays(1, &bt.gpu.vao);
+      glGenBuffers(1, &bt.gpu.vbo);
+      glGenBuffers(1, &bt.gpu.ibo);
+      glBindVertexArray(bt.gpu.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, bt.gpu.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bt.gpu.ibo);
+      const GLsizei stride = kPer * sizeof(float);
+      const int sizes[6] = {3, 3, 2, 2, 4, 3};
+      size_t off = 0;
+      for (int loc = 0; loc < 6; ++loc) {
+        glEnableVertexAttribArray(GLuint(loc));
+        glVertexAttribPointer(GLuint(loc), sizes[loc], GL_FLOAT, GL_FALSE, stride, (void*)(off * sizeof(float)));
+        off += size_t(sizes[loc]);
+      }
+    } else {
+      glBindVertexArray(bt.gpu.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, bt.gpu.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(unsigned)), idx.data(), GL_DYNAMIC_DRAW);
+    bt.gpu.count = GLsizei(idx.size());
+    glBindVertexArray(0);
+  }
+  plan.sig = all.h;
+  plan.valid = true;
+  plan.batches = out;
+  return out;
 }
 
 void GlRenderer::PrepareText(const FrameDraw& f, std::vector<const TextLayout*>& layouts) {

@@ -78,14 +78,19 @@ class GlRenderer {
   const GpuMesh* MeshOf(const std::shared_ptr<MeshData>& mesh);
   GLuint LightMapFor(const std::string& path, Resources& res);
   bool IsBaked(const lr::Renderer& r, Resources& res);
-  void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
+  // batch: draw boxes of one material as one mesh (opaque lists, whose order is only a hint).
+  void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch);
   const Texture* TextureFor(const std::string& path, Resources& res);
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
   void PrefetchFrame(const FrameDraw& f, Resources& res);
   void DrawOpaque(const FrameDraw& f, Resources& res);
   void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list);
-  void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res);
+  void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch);
+  struct Batch;
+  std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked);
+  const MeshData* SourceShape(const lr::Renderer& r, bool baked, float worldSize);
+  static mat4 ShapeScale(const lr::Renderer& r);
   void DrawUIList(const FrameDraw& f, Resources& res);
   void PrepareText(const FrameDraw& f, std::vector<const TextLayout*>& layouts);
   void UiQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1);
@@ -99,11 +104,11 @@ class GlRenderer {
 
   GLuint prog3d_ = 0, progUi_ = 0, progBaked_ = 0;
   struct {
-    GLint model, viewProj, color, emissive, hasTex, tex, light;
+    GLint model, viewProj, hasTex, tex, light;
   } ub_{};
   std::map<std::string, Texture> lightMaps_;
   struct {
-    GLint model, viewProj, normalMat, color, emissive, unlit, hasTex, tex, ambient, camPos, lightCount, lightPos,
+    GLint model, viewProj, normalMat, unlit, twoSided, hasTex, tex, ambient, camPos, lightCount, lightPos,
         lightDir, lightColor;
   } u3_{};
   struct {
@@ -119,6 +124,27 @@ class GlRenderer {
   std::map<std::string, bool> failed_;       // pictures that would not load (drawn plain)
   std::vector<Draw3D> ready_, waiting_;      // opaque draws split by whether their picture is in
   std::vector<GLuint> queries_;
+  uint64_t occlusionSig_ = 0;                       // what the last answers were asked of
+  std::vector<const lr::Renderer*> occlusionKept_;  // and which of those showed
+  struct Batch {
+    GpuMesh gpu;
+    uint64_t sig = 0;
+    uint64_t lastFrame = 0;
+    const lr::Renderer* first = nullptr;  // whose material the batch is drawn with
+  };
+  std::map<std::string, Batch> batches_;  // opaque draws merged by material (and light page)
+  struct Shape {
+    std::weak_ptr<MeshData> owner;
+    MeshData data;
+  };
+  struct Plan {
+    uint64_t sig = 0;
+    bool valid = false;
+    std::vector<const Batch*> batches;
+  };
+  Plan plans_[2];  // the last batches of the lit and the baked draws
+  std::map<Prim, MeshData> primShapes_;
+  std::map<const MeshData*, Shape> shapes_;
   bool occlusion_ = false;                   // same-frame occlusion answers (not in a browser)
   std::string programSource_;
   bool uploaded_ = false;  // a picture was uploaded this frame
