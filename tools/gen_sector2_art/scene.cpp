@@ -510,13 +510,15 @@ O CameraPair() {
 O Arm(const std::string& name, int arm) {
   O a(name);
   const std::string col = "#efe6ea";
+  // One part each: the hub a boss on the bar, the tip on the shaft's end.
+  const O hub = O("Hub").rot({90, 0, 0}).cyl(0.07, 0.03, "#7a4f7a");
   if (arm == 0) {
-    a.add(O("Shaft").pos({0.1, 0, 0}).box({0.2, 0.05, 0.02}, col));
-    a.add(O("Tip").pos({0.215, 0, 0}).rot({0, 0, 45}).box({0.075, 0.075, 0.022}, kRed));
+    a.add(O("Shaft").pos({0.1, 0, 0}).box({0.2, 0.05, 0.02}, col)
+              .add(O("Tip").pos({0.115, 0, 0}).rot({0, 0, 45}).box({0.075, 0.075, 0.022}, kRed))
+              .add(O(hub).pos({-0.1, 0, 0})));
   } else {
-    a.add(O("Bar").box({0.4, 0.055, 0.02}, col));
+    a.add(O("Bar").box({0.4, 0.055, 0.02}, col).add(hub));
   }
-  a.add(O("Hub").rot({90, 0, 0}).cyl(0.07, 0.03, "#7a4f7a"));
   return a;
 }
 
@@ -531,7 +533,7 @@ O Mecha() {
   g.add(O("Face").pos({165.35, 1.3, -50.395}).box({1.3, 1.4, 0.01}, "#4a3f52"));
   // The arms turn in the panel's face: their frame stands upright, facing north.
   const vec3 frameRot{90, 0, 0};
-  const vec3 centre{165.35f, 1.42f, -50.37f};
+  const vec3 centre{165.35f, 1.42f, -50.375f};  // the hubs' backs on the face
   O arms("Arms");
   arms.pos(Of(centre)).rot(Of(frameRot));
   lr::quat F = lr::EulerToQuat(frameRot);
@@ -561,8 +563,10 @@ O Mecha() {
     keys.add(key);
   }
   g.add(keys);
-  g.add(O("LampShut").pos({165.35, 2.2, -50.39}).box({0.5, 0.1, 0.02}, kRed).emissive(kRed).unlit());
-  g.add(O("LampOpen").off().pos({165.35, 2.2, -50.385}).box({0.5, 0.1, 0.02}, kGreen).emissive(kGreen).unlit());
+  // A lit lens in a dark housing, as over the corridor's doors; green covers red once open.
+  g.add(O("LampHousing").pos({165.35, 2.2, -50.395}).box({0.58, 0.18, 0.01}, kPanelDark));
+  g.add(O("LampShut").pos({165.35, 2.2, -50.385}).box({0.5, 0.1, 0.01}, kRed).unlit());
+  g.add(O("LampOpen").off().pos({165.35, 2.2, -50.375}).box({0.5, 0.1, 0.01}, kGreen).unlit());
   g.add(O("Zoom").pos({165.35, 1.4, -50.3}).collider({0, 0, 0}, {2.2, 2.9, 0.2}).beh(Zoom("Sector3Center", "Mecha")));
   return g;
 }
@@ -574,7 +578,7 @@ O PC3() {
   g.add(O("Stand").pos({171.31, 0.82, -50}).box({0.05, 0.14, 0.1}, kSteel));
   g.add(O("Screen").pos({171.258, 1.12, -50}).rot(PlaneFacing(kWest, kUp)).picture(0.64, 0.4, "sector2_art/pc2_off"));
   // Stuck on the screen's upper corner, where the PC3 close-up shows it whole.
-  g.add(O("Note").pos({171.25, 1.27, -49.93}).rot(PlaneFacing(kWest, kUp)).picture(0.18, 0.18, "sector2_art/mecha_note"));
+  g.add(O("Note").pos({171.256, 1.27, -49.93}).rot(PlaneFacing(kWest, kUp)).picture(0.18, 0.18, "sector2_art/mecha_note"));
   g.add(O("NoteZoom").pos({171.22, 1.27, -49.93}).collider({0, 0, 0}, {0.05, 0.2, 0.2}).beh(Zoom("PC3", "MechaHint")));
   g.add(O("Zoom").pos({171.2, 1.1, -50}).collider({0, 0, 0}, {0.1, 0.5, 0.75}).beh(Zoom("PC3Area", "PC3")));
   g.add(O("AreaZoom").pos({171.1, 0.75, -50}).collider({0, 0, 0}, {1.1, 1.5, 1.9}).beh(Zoom("Sector3Left", "PC3Area")));
@@ -585,11 +589,12 @@ O Deck() {
   O g("Deck");
   g.note("the ladder down to the lower deck, and the big monitor above it");
   O l("Ladder");
-  l.pos({161.75, -1.35, -54.2}).rot({0, 90, 0});
+  // Against the lower deck's east wall, under the rim of the hole, on the deck's floor.
+  l.pos({161.963, -1.35, -54.2}).rot({0, 90, 0});
   // Safety-yellow rails that stand up over the rim, so the way down reads from the hub.
-  for (double x : {-0.25, 0.25}) l.add(O(x < 0 ? "RailA" : "RailB").pos({x, 0.35, 0}).box({0.05, 4.7, 0.05}, kLadder));
-  l.add(O("Grip").pos({0, 2.68, 0}).box({0.55, 0.05, 0.05}, kLadder));
-  for (int i = 0; i < 12; ++i) l.add(O("Rung" + std::to_string(i)).pos({0, -1.7 + 0.35 * i, 0}).box({0.5, 0.03, 0.03}, kSteelLight));
+  for (double x : {-0.25, 0.25}) l.add(O(x < 0 ? "RailA" : "RailB").pos({x, 0.175, 0}).box({0.05, 5.05, 0.05}, kLadder));
+  l.add(O("Grip").pos({0, 2.725, 0}).box({0.55, 0.05, 0.05}, kLadder));
+  for (int i = 0; i < 12; ++i) l.add(O("Rung" + std::to_string(i)).pos({0, -1.7 + 0.35 * i, 0}).box({0.45, 0.03, 0.03}, kSteelLight));
   g.add(l);
   g.add(O("LadderZoom").pos({161.7, 0.4, -54.2}).collider({0, 0, 0}, {0.5, 1.6, 0.8}).beh(Zoom("Sector3Right", "Battery2")));
   g.add(O("MonitorZoom").pos({157.65, 2.3, -54.5}).collider({0, 0, 0}, {0.1, 2.0, 3.0}).beh(Zoom("Sector3Right", "Monitor")));
