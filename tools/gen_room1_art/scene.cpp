@@ -115,14 +115,14 @@ const char* kBezel = "#2a2623";
 // A lock's status lamp on a wall-facing (+x) panel: a round lens in a dark bezel, amber while
 // the lock waits and green once it opens (the judge swaps its Before for its After).
 J LampBezel(V3 at) {
-  J b = Box("LampBezel", at, {0.032, 0.006, 0.032}, kBezel);
+  J b = Box("LampBezel", at, {0.044, 0.006, 0.044}, kBezel);
   b["shape"] = "cylinder";
   b["rot"] = Vec({0, 0, 90});
   return b;
 }
 void StatusLamp(J& before, J& after, V3 at) {
   for (int k = 0; k < 2; ++k) {
-    J l = Box("StatusLamp", at + V3{0.004, 0, 0}, {0.022, 0.006, 0.022}, k ? "#59f29a" : "#ffb347");
+    J l = Box("StatusLamp", at + V3{0.004, 0, 0}, {0.032, 0.006, 0.032}, k ? "#59f29a" : "#ffb347");
     l["shape"] = "cylinder";
     l["rot"] = Vec({0, 0, 90});
     l["unlit"] = true;
@@ -148,7 +148,7 @@ void CabinetBody(J& g, double zc, double c0, double c1, const char* kCab) {
   // The control panel the buttons sit on.
   Add(g, BoxE("Bezel", {x1, x1 + 0.012, 1.04, 1.33, zc - 0.175, zc + 0.175}, kPanel));
   Add(g, BoxE("Panel", {x1 + 0.012, x1 + 0.024, 1.055, 1.315, zc - 0.16, zc + 0.16}, kPanelDark));
-  Add(g, LampBezel({x1 + 0.027, 1.2925, zc + 0.1325}));
+  Add(g, LampBezel({x1 + 0.027, 1.285, zc + 0.125}));
 }
 
 // Closed compartment door (Before) and the same door swung open on its south hinge (After).
@@ -221,7 +221,7 @@ J LRCabinet() {
   J before = Node("Before");
   J after = Node("After");
   CompartmentDoors(before, after, c0, c1);
-  StatusLamp(before, after, {139.027, 1.2925, zc + 0.1325});
+  StatusLamp(before, after, {139.027, 1.285, zc + 0.125});
   Add(before, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "LRBtn_Before"));
   Add(after, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "LRBtn_After"));
   Add(g, before);
@@ -265,7 +265,7 @@ J ColorCabinet() {
   J before = Node("Before");
   J after = Node("After");
   CompartmentDoors(before, after, c0, c1);
-  StatusLamp(before, after, {139.027, 1.2925, zc + 0.1325});
+  StatusLamp(before, after, {139.027, 1.285, zc + 0.125});
   Add(before, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "ColorBtn_Before"));
   Add(after, Zoom("Zoom", {139.05, 0.95, zc}, {0.12, 1.5, 1.12}, "Room1Start", "ColorBtn_After"));
   Add(g, before);
