@@ -13,6 +13,8 @@
 
 #include "game/game.h"
 #include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/image_file.h"
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
 #include "shell/UIManager.h"
@@ -350,6 +352,66 @@ TEST(Layout, AnyWindowShapeShowsEveryTitleAndStoryButtonAndANewGameGoesOn) {
     run.Cmd("press BtnHeader_Menu");
     for (const char* b : {"BtnMenu_Hint", "BtnMenu_Edit", "BtnMenu_Title", "BtnMenu_Back"}) onScreen(b);
     run.Cmd("press BtnMenu_Back");
+  }
+}
+
+// The title on three screen shapes through the real title camera: the station's model lies
+// inside the frame, below the game's name and its subtitle (the lowest visible row of the
+// title picture) and above New Game; the station itself stays hidden there until play.
+TEST(Layout, TheTitleShowsTheStationModelBetweenTheNameAndTheButtons) {
+  int pw = 0, ph = 0;
+  std::vector<uint8_t> pic;
+  ASSERT_TRUE(lr::ReadImage(std::string(LOCKROOM_TEST_ASSETS) + "/02_UI/Title_en.png", &pw, &ph, &pic));
+  int lowest = 0;  // the row under the subtitle
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x)
+      if (pic[(size_t(y) * pw + x) * 4 + 3] > 40) lowest = y + 1;
+  const Screen screens[] = {{750, 1334, Platform::IOS}, {1125, 2436, Platform::IOS}, {1536, 2048, Platform::Desktop}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(Describe(s));
+    LayoutRun run(s);
+    ASSERT_EQ(run.Cmd("get view")["value"], "Title");
+    lr::Scene& scene = run.engine().scene;
+    lr::GameObject* model = scene.Find("TitleScene/Station");
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->activeInHierarchy());
+    for (const char* hidden : {"Exterior", "Station", "Hull", "Space/Earth"})
+      EXPECT_FALSE(scene.Find(hidden)->activeInHierarchy()) << hidden << " shows on the title";
+    lr::Camera* cam = run.engine().MainCamera();
+    ASSERT_TRUE(cam);
+    const lr::vec2 screen = run.engine().screen();
+    const lr::mat4 vp = cam->Projection(screen) * cam->View();
+    lr::vec2 lo(1e9f), hi(-1e9f);
+    int parts = 0;
+    std::vector<lr::GameObject*> todo{model};
+    while (!todo.empty()) {
+      lr::GameObject* g = todo.back();
+      todo.pop_back();
+      for (auto* c : g->children) todo.push_back(c);
+      if (!g->renderer) continue;
+      ++parts;
+      const lr::vec3 h = g->renderer->size * 0.5f;
+      for (int i = 0; i < 8; ++i) {
+        lr::vec4 c = vp * (g->WorldMatrix() * lr::vec4((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z, 1));
+        ASSERT_GT(c.w, 0) << g->Path() << " is behind the camera";
+        lr::vec2 p((c.x / c.w + 1) * 0.5f * screen.x, (1 - c.y / c.w) * 0.5f * screen.y);
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+      }
+    }
+    EXPECT_GT(parts, 10);
+    EXPECT_LT(parts, 60) << "the model should stay a few dozen draws";
+    UIManager* ui = UIManager::Instance;
+    const lr::PixelRect title = run.Rect(ui->Title), start = run.Rect(ui->BtnTitle_Start);
+    const float subtitle = title.y + title.h * float(lowest) / float(ph);
+    EXPECT_GE(lo.x, 0.03f * s.w);
+    EXPECT_LE(hi.x, 0.97f * s.w);
+    EXPECT_GE(lo.y, subtitle) << "the model reaches into the subtitle";
+    EXPECT_LE(hi.y, start.y) << "the model reaches under New Game";
+    EXPECT_GT(hi.x - lo.x, 0.45f * s.w) << "the model is too small to read";
+    // In play the station is back and the model gone.
+    run.Cmd("goto Out1");
+    EXPECT_TRUE(scene.Find("Exterior")->activeInHierarchy());
+    EXPECT_FALSE(model->activeInHierarchy());
   }
 }
 

@@ -37,6 +37,8 @@ inline const std::vector<Material>& All() {
       {"grille", 0, "a vent grille of slats in a frame"},
       {"screen", 0, "a screen's glass: faint scan lines and a glare"},
       {"louvre", 0, "a lamp's diffuser behind a louvre grid, brightest in the middle"},
+      {"hull", 4.0, "outer hull plating, 2 x 1 m plates in staggered rows, riveted seams, access hatches"},
+      {"solar", 1.0, "solar array cells, 0.25 m, dark blue with silver grid lines (carries its own colour)"},
   };
   return m;
 }
@@ -315,11 +317,67 @@ inline Picture Louvre() {
   return cv.Out("louvre");
 }
 
+// The outside of the station: plates 2 m long and 1 m high, every other row shifted by half
+// a plate, riveted along the seams; some plates a shade apart, a few with an access hatch.
+inline Picture Hull() {
+  const int S = 512;  // 4 m
+  const float rowH = S / 4.0f, plateW = S / 2.0f;
+  Canvas cv(S, S);
+  cv.Each([&](float x, float y, float u, float v, float* c) {
+    int row = int(y / rowH);
+    float shift = (row & 1) ? plateW / 2 : 0.0f;
+    float px = std::fmod(x + shift, float(S));
+    int col = int(px / plateW);
+    float lx = std::fmod(px, plateW), ly = y - row * rowH;  // inside the plate
+    float t = 0.92f + Fbm(u, v, 4, 4, 81) * 0.05f + (Rand(int(x), int(y), 82) - 0.5f) * 0.025f;
+    t *= 1.0f + (Rand(col, row, 83) - 0.5f) * 0.07f;  // plates a hair apart in tone
+    if (Rand(col, row, 84) > 0.86f) t *= 0.86f;        // a replaced plate
+    // Seams with their lips.
+    t *= Groove(lx - (lx > plateW / 2 ? plateW : 0.0f), 1.4f) * Groove(ly - (ly > rowH / 2 ? rowH : 0.0f), 1.4f);
+    // Rivets in a row 6 px inside each long seam, every 16 px.
+    for (float ry : {6.0f, rowH - 6.0f}) {
+      float dx = std::fmod(lx, 16.0f) - 8.0f, dy = ly - ry;
+      float d = std::hypot(dx, dy);
+      if (d < 2.2f) t *= dy < 0 ? 1.1f : 0.8f;
+    }
+    // A hatch in some plates: a grooved rectangle with a screw at each corner.
+    if (Rand(col, row, 85) > 0.75f) {
+      float hx0 = plateW * 0.3f, hx1 = plateW * 0.62f, hy0 = rowH * 0.28f, hy1 = rowH * 0.72f;
+      float ex = std::min(std::fabs(lx - hx0), std::fabs(lx - hx1)), ey = std::min(std::fabs(ly - hy0), std::fabs(ly - hy1));
+      bool inX = lx > hx0 - 1 && lx < hx1 + 1, inY = ly > hy0 - 1 && ly < hy1 + 1;
+      if ((ex < 1.2f && inY) || (ey < 1.2f && inX)) t *= 0.7f;
+      for (float sx : {hx0 + 5, hx1 - 5})
+        for (float sy : {hy0 + 5, hy1 - 5})
+          if (std::hypot(lx - sx, ly - sy) < 2.0f) t *= 0.75f;
+    }
+    Grey(t, c);
+  });
+  return cv.Out("hull");
+}
+
+// Cells 64 px (0.25 m) in a silver grid, each with thin fingers and a faint crystal sheen.
+inline Picture Solar() {
+  const int S = 256;  // 1 m
+  const float cell = S / 4.0f;
+  Canvas cv(S, S);
+  cv.Each([&](float x, float y, float u, float v, float* c) {
+    float lx = std::fmod(x, cell);
+    float sheen = Fbm(u, v, 8, 3, 91) * 0.12f + (Rand(int(x / cell), int(y / cell), 92) - 0.5f) * 0.06f;
+    float r = 0.13f + sheen * 0.5f, g = 0.2f + sheen * 0.7f, b = 0.45f + sheen;
+    if (std::fmod(lx, 8.0f) < 0.8f) r += 0.05f, g += 0.07f, b += 0.08f;  // fingers
+    if (std::fabs(lx - cell / 2) < 1.0f) r = g = b = 0.62f;             // bus bar
+    float g2 = std::min(GridDist(x, cell), GridDist(y, cell));
+    if (g2 < 2.0f) r = g = b = 0.86f;                                    // the frame between cells
+    c[0] = r, c[1] = g, c[2] = b;
+  });
+  return cv.Out("solar");
+}
+
 }  // namespace detail
 
 inline std::vector<Picture> MakeAll() {
   using namespace detail;
-  return {Panel(), Floor(), Grating(), Ceiling(), Metal(), Wood(), Fabric(), Grille(), Screen(), Louvre()};
+  return {Panel(), Floor(), Grating(), Ceiling(), Metal(), Wood(), Fabric(), Grille(), Screen(), Louvre(), Hull(), Solar()};
 }
 
 }  // namespace mats

@@ -62,7 +62,7 @@ void WriteInline(const json& j, std::string& out, int decimals) {
         if (!first) out += ", ";
         first = false;
         out += json(it.key()).dump() + ": ";
-        WriteInline(it.value(), out, it.key() == "mesh" ? 2 : decimals);
+        WriteInline(it.value(), out, it.key() == "mesh" ? 2 : it.key() == "uvs" ? 4 : decimals);
       }
       out += "}";
       break;
@@ -124,6 +124,30 @@ V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x
 V3 Normalize(V3 a) {
   double l = std::sqrt(Dot(a, a));
   return l > 0 ? a * (1.0 / l) : V3{0, 1, 0};
+}
+
+// Sine and cosine from + - * / only (a Taylor series after reducing the angle), so meshes
+// come out the same with any maths library.
+double DetSin(double deg) {
+  const double pi = 3.14159265358979323846;
+  double a = deg - 360.0 * std::floor(deg / 360.0 + 0.5);  // -180..180
+  if (a > 90) a = 180 - a;
+  if (a < -90) a = -180 - a;
+  double x = a * pi / 180, x2 = x * x, term = x, sum = x;
+  for (int k = 1; k < 12; ++k) {
+    term = -term * x2 / double((2 * k) * (2 * k + 1));
+    sum += term;
+  }
+  return sum;
+}
+double DetCos(double deg) { return DetSin(deg + 90); }
+
+// A vector turned as an object with Euler angles `e` (degrees) turns it: roll, pitch, then yaw.
+V3 TurnByEuler(V3 e, V3 v) {
+  double cz = DetCos(e.z), sz = DetSin(e.z), cx = DetCos(e.x), sx = DetSin(e.x), cy = DetCos(e.y), sy = DetSin(e.y);
+  V3 a{v.x * cz - v.y * sz, v.x * sz + v.y * cz, v.z};
+  V3 b{a.x, a.y * cx - a.z * sx, a.y * sx + a.z * cx};
+  return {b.x * cy + b.z * sy, b.y, -b.x * sy + b.z * cy};
 }
 
 struct Box {
@@ -428,7 +452,38 @@ double Fbm(double x, double y, double z, uint32_t seed, int octaves) {
   return sum / norm;
 }
 
-// The planet: oceans, continents with deserts and forests, polar ice and swirling cloud.
+// The planet's colour in the direction (dx, dy, dz) from its centre, in its own frame: oceans,
+// continents with deserts and forests, polar ice and swirling cloud. `cloudOut` (if given)
+// gets the cloud cover, `landOut` how far above the sea the ground stands (0 at sea).
+void EarthColour(double dx, double dy, double dz, uint32_t seed, double* rgb, double* cloudOut = nullptr,
+                 double* landOut = nullptr, double zoom = 1) {
+  auto mix = [](double a, double b, double t) { return a + (b - a) * t; };
+  double lat = std::fabs(dy);
+  dx *= zoom, dy *= zoom, dz *= zoom;
+  double land = Fbm(dx * 1.7 + 5, dy * 1.7 + 5, dz * 1.7 + 5, seed, 6);
+  double dry = Fbm(dx * 3 + 11, dy * 3 + 11, dz * 3 + 11, seed + 7, 4);
+  double cloud = Fbm(dx * 2.6 + 23, dy * 5.2 + 23, dz * 2.6 + 23, seed + 19, 5);
+  double r, g, b;
+  const double sea = 0.52;
+  if (land < sea) {
+    double d = std::clamp((sea - land) / 0.14, 0.0, 1.0);
+    r = mix(46, 20, d), g = mix(120, 62, d), b = mix(178, 128, d);
+  } else {
+    double hgt = std::clamp((land - sea) / 0.2, 0.0, 1.0);
+    double desert = std::clamp((dry - 0.48) / 0.12, 0.0, 1.0) * (lat < 0.55 ? 1.0 : 0.3);
+    r = mix(72, 118, hgt), g = mix(128, 116, hgt), b = mix(62, 74, hgt);
+    r = mix(r, 202, desert * 0.8), g = mix(g, 176, desert * 0.8), b = mix(b, 118, desert * 0.8);
+  }
+  double ice = std::clamp((lat - 0.86) / 0.06, 0.0, 1.0);
+  r = mix(r, 236, ice), g = mix(g, 242, ice), b = mix(b, 248, ice);
+  double cl = std::clamp((cloud - 0.54) / 0.16, 0.0, 1.0) * 0.85;
+  r = mix(r, 248, cl), g = mix(g, 250, cl), b = mix(b, 252, cl);
+  rgb[0] = r, rgb[1] = g, rgb[2] = b;
+  if (cloudOut) *cloudOut = cl;
+  if (landOut) *landOut = std::max(0.0, land - sea);
+}
+
+// The planet as a latitude-longitude picture (rows from the north pole down).
 Picture EarthPicture(const std::string& file, int w, int h, uint32_t seed) {
   Picture p;
   p.file = file;
@@ -436,40 +491,68 @@ Picture EarthPicture(const std::string& file, int w, int h, uint32_t seed) {
   p.h = h;
   p.rgba.resize(size_t(w) * h * 4);
   const double pi = 3.14159265358979323846;
-  auto mix = [](double a, double b, double t) { return a + (b - a) * t; };
   for (int py = 0; py < h; ++py) {
-    double v = 1.0 - (py + 0.5) / h;  // image rows run from the north pole down
+    double v = 1.0 - (py + 0.5) / h;
     double phi = pi * (v - 0.5);
     for (int px = 0; px < w; ++px) {
       double u = (px + 0.5) / w;
       double a = 2 * pi * u;
-      double dx = std::cos(phi) * std::cos(a), dy = std::sin(phi), dz = std::cos(phi) * std::sin(a);
-      double land = Fbm(dx * 1.7 + 5, dy * 1.7 + 5, dz * 1.7 + 5, seed, 6);
-      double dry = Fbm(dx * 3 + 11, dy * 3 + 11, dz * 3 + 11, seed + 7, 4);
-      double cloud = Fbm(dx * 2.6 + 23, dy * 5.2 + 23, dz * 2.6 + 23, seed + 19, 5);
-      double lat = std::fabs(dy);
-      double r, g, b;
-      const double sea = 0.52;
-      if (land < sea) {
-        double d = std::clamp((sea - land) / 0.14, 0.0, 1.0);
-        r = mix(46, 20, d), g = mix(120, 62, d), b = mix(178, 128, d);
-      } else {
-        double hgt = std::clamp((land - sea) / 0.2, 0.0, 1.0);
-        double desert = std::clamp((dry - 0.48) / 0.12, 0.0, 1.0) * (lat < 0.55 ? 1.0 : 0.3);
-        r = mix(72, 118, hgt), g = mix(128, 116, hgt), b = mix(62, 74, hgt);
-        r = mix(r, 202, desert * 0.8), g = mix(g, 176, desert * 0.8), b = mix(b, 118, desert * 0.8);
-      }
-      double ice = std::clamp((lat - 0.86) / 0.06, 0.0, 1.0);
-      r = mix(r, 236, ice), g = mix(g, 242, ice), b = mix(b, 248, ice);
-      double cl = std::clamp((cloud - 0.54) / 0.16, 0.0, 1.0) * 0.85;
-      r = mix(r, 248, cl), g = mix(g, 250, cl), b = mix(b, 252, cl);
+      double c[3];
+      EarthColour(std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a), seed, c);
       unsigned char* o = &p.rgba[(size_t(py) * w + px) * 4];
       // Coarse steps keep the picture small; the sphere is seen from far away.
       auto q = [](double c) { return (unsigned char)std::clamp(int(std::lround(c / 4)) * 4, 0, 255); };
-      o[0] = q(r), o[1] = q(g), o[2] = q(b), o[3] = 255;
+      o[0] = q(c[0]), o[1] = q(c[1]), o[2] = q(c[2]), o[3] = 255;
     }
   }
   return p;
+}
+
+// ------------------------------------------------------------------ meshes
+
+// A latitude-longitude sphere of radius r about the origin, laid out as the scene's own sphere
+// (u round from +x toward +z, v from the south pole up), with `seg` columns and `rings` rows:
+// the silhouette of a planet seen large needs many more than the shared sphere has. `keep`
+// picks the quads to write from their corners' directions (the far side of a planet is never
+// seen); `inward` turns the faces to the inside.
+template <class Keep>
+json SphereMesh(double r, int seg, int rings, bool uvs, bool inward, Keep keep) {
+  std::vector<V3> dir;
+  std::vector<double> uv;
+  for (int j = 0; j <= rings; ++j) {
+    double v = double(j) / rings, phi = 180.0 * (v - 0.5);
+    for (int i = 0; i <= seg; ++i) {
+      double u = double(i) / seg, a = 360.0 * u;
+      dir.push_back({DetCos(phi) * DetCos(a), DetSin(phi), DetCos(phi) * DetSin(a)});
+      uv.push_back(u), uv.push_back(v);
+    }
+  }
+  const int row = seg + 1;
+  std::vector<int> tris;
+  for (int j = 0; j < rings; ++j)
+    for (int i = 0; i < seg; ++i) {
+      int b0 = j * row + i, b1 = b0 + 1, t0 = b0 + row, t1 = t0 + 1;
+      if (!keep(dir[size_t(b0)]) && !keep(dir[size_t(b1)]) && !keep(dir[size_t(t0)]) && !keep(dir[size_t(t1)])) continue;
+      if (j != 0) tris.insert(tris.end(), {b0, t0, b1});
+      if (j != rings - 1) tris.insert(tris.end(), {b1, t0, t1});
+    }
+  if (inward)
+    for (size_t k = 0; k < tris.size(); k += 3) std::swap(tris[k + 1], tris[k + 2]);
+  std::map<int, int> index;
+  json pos = json::array(), tex = json::array(), idx = json::array();
+  for (int t : tris) {
+    auto [it, fresh] = index.emplace(t, int(index.size()));
+    if (fresh) {
+      V3 p = dir[size_t(t)] * r;
+      pos.push_back(Round(p.x, 1e2)), pos.push_back(Round(p.y, 1e2)), pos.push_back(Round(p.z, 1e2));
+      tex.push_back(Round(uv[size_t(t) * 2], 1e4)), tex.push_back(Round(uv[size_t(t) * 2 + 1], 1e4));
+    }
+    idx.push_back(it->second);
+  }
+  json m = {{"positions", pos}};
+  if (uvs) m["uvs"] = tex;
+  m["indices"] = idx;
+  return m;
 }
 
 // ------------------------------------------------------------------ the generator
@@ -480,7 +563,7 @@ class Generator {
 
   json Run(std::vector<Picture>* pictures) {
     Keys(src_, {"settings", "palettes", "areas", "zones", "openings", "doors", "Placeholders", "Dressing", "Hull",
-                "lights", "space"},
+                "lights", "space", "title"},
          "station");
     if (src_.contains("settings"))
       Keys(src_["settings"], {"floorThickness", "roofThickness", "wallThickness", "skin", "maxSharedGap", "frame",
@@ -510,6 +593,7 @@ class Generator {
     if (src_.contains("Hull")) root["objects"].push_back(BuildItems("Hull", src_["Hull"], ""));
     root["objects"].push_back(BuildLights());
     if (src_.contains("space")) root["objects"].push_back(BuildSpace(pictures));
+    if (src_.contains("title")) root["objects"].push_back(BuildTitle(pictures));
     CheckUniqueNames(root["objects"], "");
     return root;
   }
@@ -759,7 +843,8 @@ class Generator {
       json ceiling = NodeBox("Ceiling", Box::Of(A.x0, A.x1, A.c, A.c + s, A.z0, A.z1), ceil);
       g["children"].push_back(mats::Use(ceiling, A.ceilingMat));
       if (A.roof) {
-        x["children"].push_back(NodeBox("Roof", Box::Of(A.x0, A.x1, A.c + s, A.c + rt, A.z0, A.z1), roofC));
+        json roof = NodeBox("Roof", Box::Of(A.x0, A.x1, A.c + s, A.c + rt, A.z0, A.z1), roofC);
+        x["children"].push_back(mats::Use(roof, "hull"));
         // Seams between the hull plates of the roof, seen from the shots above the station.
         if (set_.roofSeams > 0.5) {
           double y0 = A.c + rt, y1 = y0 + 0.01, w = 0.035;
@@ -802,9 +887,10 @@ class Generator {
           if (std::fabs(a - ua) < 1e-9) a -= s;
           if (std::fabs(b - ub) < 1e-9) b += s;
         }
+        // Hull plating outside; a pit's kerb shows inside the room above it and keeps its paint.
         if (sg.t > s + 1e-6)
           AddPieces(x, tag + ".Wall", SubtractAll(SideBox(A, side, a, b, s, sg.t, A.f - ft, top), coreCuts),
-                    A.coreColor);
+                    A.coreColor, A.openTop ? "" : "hull");
         AddPieces(g, tag + ".Skin", SubtractAll(SideBox(A, side, sg.a, sg.b, 0, s, A.f, A.c), cuts), wall, A.wallMat);
         if (!base.empty())
           AddPieces(g, tag + ".Base", SubtractAll(SideBox(A, side, sg.a, sg.b, -0.012, 0, A.f, A.f + 0.1), cuts),
@@ -828,7 +914,9 @@ class Generator {
             bool clash = false;
             for (auto& c : cuts)
               if (Overlap(rib.Grown(0.1), c)) clash = true;
-            if (!clash) x["children"].push_back(NodeBox(tag + ".Rib" + std::to_string(r++), rib, ribC));
+            if (clash) continue;
+            json o = NodeBox(tag + ".Rib" + std::to_string(r++), rib, ribC);
+            x["children"].push_back(mats::Use(o, "metal"));
           }
         }
       }
@@ -1291,6 +1379,7 @@ class Generator {
     if (sp.contains("earth")) {
       const json& e = sp["earth"];
       std::string w = where + ": earth";
+      Keys(e, {"pos", "radius", "rot", "texture", "picture", "atmosphere", "emissive", "facing"}, w);
       V3 p = Vec(Need(e, "pos", w), w + ": pos");
       double r = NumOf(Need(e, "radius", w), w + ": radius");
       std::string tex = Need(e, "texture", w).get<std::string>();
@@ -1301,21 +1390,33 @@ class Generator {
         V3 rr = Vec(e["rot"], w + ": rot");
         earth["rot"] = {rr.x, rr.y, rr.z};
       }
-      earth["shape"] = "sphere";
-      earth["size"] = {2 * r, 2 * r, 2 * r};
+      V3 rot = e.contains("rot") ? Vec(e["rot"], w + ": rot") : V3{};
+      // The side that faces the station (and a margin round it) is all any view sees.
+      V3 toStation = Normalize(Vec(Need(e, "facing", w), w + ": facing") - p);
+      auto facing = [&](V3 n) { return Dot(TurnByEuler(rot, n), toStation); };
+      earth["shape"] = "mesh";
       earth["color"] = "#ffffff";
       earth["texture"] = tex;
       if (e.contains("emissive")) earth["emissive"] = Color(e["emissive"], w + ": emissive");
+      earth["mesh"] = SphereMesh(r, 96, 48, true, false, [&](V3 n) { return facing(n) > -0.3; });
       if (e.contains("atmosphere")) {
-        json atm;
-        atm["name"] = "Atmosphere";
-        atm["shape"] = "sphere";
-        // A child's size is in world units (the parent's size scales only its own mesh).
-        double k = 2 * 1.035 * r;
-        atm["size"] = {Round(k), Round(k), Round(k)};
-        atm["color"] = Color(e["atmosphere"], w + ": atmosphere");
-        atm["unlit"] = true;
-        earth["children"] = json::array({atm});
+        // Thin shells turned inward: only their far side shows, so they light a rim round the
+        // limb and leave the face of the planet clear.
+        const json& at = e["atmosphere"];
+        if (!at.is_array() || at.empty()) throw Bad(w + ": atmosphere: expected a list of [height, colour]");
+        earth["children"] = json::array();
+        for (size_t k = 0; k < at.size(); ++k) {
+          std::string wk = w + ": atmosphere[" + std::to_string(k) + "]";
+          if (!at[k].is_array() || at[k].size() != 2) throw Bad(wk + ": expected [height, colour]");
+          double hgt = NumOf(at[k][0], wk + ": height");
+          json shell;
+          shell["name"] = k ? "Atmosphere" + std::to_string(k) : "Atmosphere";
+          shell["shape"] = "mesh";
+          shell["color"] = Color(at[k][1], wk + ": colour");
+          shell["unlit"] = true;
+          shell["mesh"] = SphereMesh(r + hgt, 96, 48, false, true, [&](V3 n) { return std::fabs(facing(n)) < 0.45; });
+          earth["children"].push_back(shell);
+        }
       }
       root["children"].push_back(earth);
       if (pictures) {
@@ -1324,6 +1425,275 @@ class Generator {
       }
     }
     return root;
+  }
+
+  // ---- the title: a planet's horizon and a model of the station in front of the title camera
+
+  // The title camera looks at the station from far off, where it runs off the frame. The title
+  // shows its own scene instead, placed for that camera: a horizon of the planet across the
+  // lower part of the frame (it hides the station behind it) and a small model of the station
+  // over the limb, between the game's name and its buttons.
+  json BuildTitle(std::vector<Picture>* pictures) {
+    const json& t = src_["title"];
+    std::string where = "title";
+    Keys(t, {"camera", "earth", "station"}, where);
+    const json& cam = Need(t, "camera", where);
+    Keys(cam, {"pos", "rot"}, where + ": camera");
+    V3 C = Vec(Need(cam, "pos", where), where + ": camera.pos"), E = Vec(Need(cam, "rot", where), where + ": camera.rot");
+    json root = Group("TitleScene");
+    root["children"].push_back(BuildTitleStation(Need(t, "station", where), C, E));
+    root["children"].push_back(BuildHorizon(Need(t, "earth", where), C, E, pictures));
+    return root;
+  }
+
+  // The horizon, in the camera's own frame (x right, y up, z ahead): a sphere whose limb
+  // stands `limb` degrees above the view axis, `angle` degrees round the direction to its
+  // centre, `distance` away. The mesh covers what the frame can show of it, in rings that
+  // close in on the limb, so the limb is a smooth curve on every screen.
+  struct HorizonShape {
+    double theta, span, from;
+    V3 a, b1, b2, O;
+    double c2;
+    int rings, cols;
+    V3 Dir(double rho, double phi) const {
+      return a * DetCos(rho) + (b1 * DetCos(phi) + b2 * DetSin(phi)) * DetSin(rho);
+    }
+    double Rho(double v) const { return from + (theta - from) * (1 - (1 - v) * (1 - v)); }
+    double Phi(double u) const { return -span + 2 * span * u; }
+    // Distance along d to the sphere (the tangent point's where the ray only grazes it).
+    double Hit(V3 d) const {
+      double b = Dot(d, O);
+      return b - std::sqrt(std::max(0.0, b * b - c2));
+    }
+  };
+
+  json BuildHorizon(const json& e, V3 C, V3 E, std::vector<Picture>* pictures) {
+    std::string w = "title: earth";
+    Keys(e, {"distance", "angle", "limb", "from", "span", "picture", "seed", "turn", "glow", "glowWidth", "haze", "zoom"}, w);
+    double D = NumOf(Need(e, "distance", w), w + ": distance");
+    HorizonShape h;
+    h.theta = NumOf(Need(e, "angle", w), w + ": angle");
+    double limb = NumOf(Need(e, "limb", w), w + ": limb");
+    h.from = NumOf(Need(e, "from", w), w + ": from");
+    h.span = NumOf(Need(e, "span", w), w + ": span");
+    if (h.theta <= h.from || h.theta >= 89 || h.from <= 0 || h.span <= 0 || h.span >= 89 || D <= 0)
+      throw Bad(w + ": needs 0 < from < angle < 89, 0 < span < 89 and a distance");
+    double ea = limb - h.theta;
+    h.a = {0, DetSin(ea), DetCos(ea)};
+    h.b1 = {0, DetCos(ea), -DetSin(ea)};
+    h.b2 = {1, 0, 0};
+    h.O = h.a * D;
+    double R = D * DetSin(h.theta);
+    h.c2 = D * D - R * R;
+    h.rings = 24, h.cols = 96;
+    json g = Group("Horizon");
+    g["pos"] = {C.x, C.y, C.z};
+    g["rot"] = {E.x, E.y, E.z};
+
+    auto grid = [&](int rows, auto place) {
+      json pos = json::array(), uv = json::array(), idx = json::array();
+      for (int k = 0; k <= rows; ++k)
+        for (int i = 0; i <= h.cols; ++i) {
+          double u = double(i) / h.cols, v = double(k) / rows;
+          V3 p = place(u, v);
+          pos.push_back(Round(p.x, 1e3)), pos.push_back(Round(p.y, 1e3)), pos.push_back(Round(p.z, 1e3));
+          uv.push_back(Round(u, 1e4)), uv.push_back(Round(v, 1e4));
+        }
+      const int row = h.cols + 1;
+      for (int k = 0; k < rows; ++k)
+        for (int i = 0; i < h.cols; ++i) {
+          int p0 = k * row + i;
+          for (int q : {p0, p0 + 1, p0 + row, p0 + 1, p0 + row + 1, p0 + row}) idx.push_back(q);
+        }
+      return json{{"positions", pos}, {"uvs", uv}, {"indices", idx}};
+    };
+    std::string tex = "room/title_earth", glowTex = "room/title_glow";
+    json earth;
+    earth["name"] = "Earth";
+    earth["shape"] = "mesh";
+    earth["color"] = "#ffffff";
+    earth["texture"] = tex;
+    earth["unlit"] = true;  // its light is in its picture
+    earth["doubleSided"] = true;
+    earth["mesh"] = grid(h.rings, [&](double u, double v) {
+      V3 d = h.Dir(h.Rho(v), h.Phi(u));
+      return d * h.Hit(d);
+    });
+    g["children"].push_back(earth);
+
+    // The glow of the air over the limb: a band a little in front of it, faint within the
+    // limb (softening its edge) and fading out into space.
+    double gw = e.contains("glowWidth") ? NumOf(e["glowWidth"], w + ": glowWidth") : 2.0;
+    const double inner = 0.35;
+    double glowAt = std::sqrt(h.c2) * 0.85;
+    json glow;
+    glow["name"] = "Glow";
+    glow["shape"] = "mesh";
+    glow["color"] = Color(Need(e, "glow", w), w + ": glow");
+    glow["texture"] = glowTex;
+    glow["unlit"] = true;
+    glow["doubleSided"] = true;
+    glow["mesh"] = grid(4, [&](double u, double v) { return h.Dir(h.theta - inner + (inner + gw) * v, h.Phi(u)) * glowAt; });
+    g["children"].push_back(glow);
+
+    if (pictures) {
+      auto px = Nums(Need(e, "picture", w), 2, w + ": picture [w, h]");
+      uint32_t seed = uint32_t(e.value("seed", 1));
+      V3 turn = e.contains("turn") ? Vec(e["turn"], w + ": turn") : V3{};
+      double haze = e.contains("haze") ? NumOf(e["haze"], w + ": haze") : 0.7;
+      // The frame shows a small part of the planet: its land and cloud drawn finer.
+      double zoom = e.contains("zoom") ? NumOf(e["zoom"], w + ": zoom") : 1;
+      pictures->push_back(HorizonPicture(tex + ".png", int(px[0]), int(px[1]), h, SunInView(E), turn, haze, zoom, seed));
+      pictures->push_back(GlowPicture(glowTex + ".png", inner / (inner + gw)));
+    }
+    return g;
+  }
+
+  // Where the sun is, seen from a camera turned by E: the first directional light's.
+  V3 SunInView(V3 E) const {
+    V3 toSun{0, 1, 0};
+    if (src_.contains("lights"))
+      for (auto& l : src_["lights"])
+        if (l.value("kind", std::string()) == "directional") {
+          toSun = TurnByEuler(Vec(l["rot"], "lights: rot"), V3{0, 0, -1});
+          break;
+        }
+    V3 r = TurnByEuler(E, {1, 0, 0}), u = TurnByEuler(E, {0, 1, 0}), f = TurnByEuler(E, {0, 0, 1});
+    return Normalize({Dot(toSun, r), Dot(toSun, u), Dot(toSun, f)});
+  }
+
+  // The horizon's picture: the planet's colours where each texel's ray meets the sphere, lit
+  // by the sun, bluer and paler toward the limb where the view passes through more air.
+  static Picture HorizonPicture(const std::string& file, int w, int hgt, const HorizonShape& h, V3 sun, V3 turn,
+                                double haze, double zoom, uint32_t seed) {
+    Picture p;
+    p.file = file, p.w = w, p.h = hgt;
+    p.rgba.resize(size_t(w) * hgt * 4);
+    double R = std::sqrt(Dot(h.O, h.O) - h.c2);
+    for (int py = 0; py < hgt; ++py) {
+      double v = 1.0 - (py + 0.5) / hgt;
+      for (int px = 0; px < w; ++px) {
+        double u = (px + 0.5) / w;
+        V3 d = h.Dir(h.Rho(v), h.Phi(u));
+        V3 n = (d * h.Hit(d) - h.O) * (1.0 / R);
+        V3 q = TurnByEuler(turn, n);
+        double c[3], cloud = 0, land = 0;
+        EarthColour(q.x, q.y, q.z, seed, c, &cloud, &land, zoom);
+        double mu = std::max(0.0, -Dot(n, d));  // 1 facing the camera, 0 at the limb
+        double lit = 0.22 + 0.9 * std::max(0.0, Dot(n, sun));
+        // Sunlight off the sea.
+        V3 half = Normalize(sun - d);
+        double glint = land <= 0 ? std::pow(std::max(0.0, Dot(n, half)), 40) * 0.5 * (1 - cloud) : 0;
+        double air = std::pow(1 - mu, 2.2) * haze;
+        const double sky[3] = {150, 198, 255};
+        unsigned char* o = &p.rgba[(size_t(py) * w + px) * 4];
+        for (int k = 0; k < 3; ++k) {
+          double x = c[k] * lit + 255 * glint;
+          x = x + (sky[k] * (0.55 + 0.45 * lit) - x) * air;
+          o[k] = (unsigned char)std::clamp(int(std::lround(x)), 0, 255);
+        }
+        o[3] = 255;
+      }
+    }
+    return p;
+  }
+
+  // The glow band's picture: white, its opacity rising to the limb (at `limbAt` of the way
+  // out) and falling away into space.
+  static Picture GlowPicture(const std::string& file, double limbAt) {
+    Picture p;
+    p.file = file, p.w = 4, p.h = 128;
+    p.rgba.resize(size_t(p.w) * p.h * 4);
+    for (int py = 0; py < p.h; ++py) {
+      double v = 1.0 - (py + 0.5) / p.h;
+      double a = v < limbAt ? v / limbAt : std::exp(-(v - limbAt) / (1 - limbAt) * 3.2) * (1 - std::pow(v, 8));
+      a = a * a * (3 - 2 * a) * (v < limbAt ? 0.8 : 1.0);
+      for (int px = 0; px < p.w; ++px) {
+        unsigned char* o = &p.rgba[(size_t(py) * p.w + px) * 4];
+        o[0] = o[1] = o[2] = 255;
+        o[3] = (unsigned char)std::clamp(int(std::lround(a * 255)), 0, 255);
+      }
+    }
+    return p;
+  }
+
+  // The model: the areas as blocks of hull (each as far out as its outer walls, meeting its
+  // neighbours halfway across the walls they share), their roof stripes, and the larger parts
+  // of the hull (wings, trusses, radiators), in the station's own axes, scaled down and placed
+  // `at` in the camera's frame.
+  json BuildTitleStation(const json& s, V3 C, V3 E) {
+    std::string w = "title: station";
+    Keys(s, {"at", "scale", "yaw", "minPart", "bright", "plates"}, w);
+    V3 at = Vec(Need(s, "at", w), w + ": at");
+    double scale = NumOf(Need(s, "scale", w), w + ": scale");
+    double yaw = s.contains("yaw") ? NumOf(s["yaw"], w + ": yaw") : 0;
+    double minPart = s.contains("minPart") ? NumOf(s["minPart"], w + ": minPart") : 1.2;
+    // Paint a shade lighter than the station's own: the model is lit from far off.
+    double bright = s.contains("bright") ? NumOf(s["bright"], w + ": bright") : 1;
+    double plates = s.contains("plates") ? NumOf(s["plates"], w + ": plates") : mats::Find("hull")->tile;
+    Box all;
+    for (int k = 0; k < 3; ++k) all.lo[k] = 1e9, all.hi[k] = -1e9;
+    for (auto& A : areas_) {
+      all.lo[0] = std::min(all.lo[0], A.x0), all.hi[0] = std::max(all.hi[0], A.x1);
+      all.lo[1] = std::min(all.lo[1], A.f), all.hi[1] = std::max(all.hi[1], A.c);
+      all.lo[2] = std::min(all.lo[2], A.z0), all.hi[2] = std::max(all.hi[2], A.z1);
+    }
+    V3 mid{all.Mid(0), all.Mid(1), all.Mid(2)};
+    V3 P = C + TurnByEuler(E, at);
+    json g = Group("Station");
+    g["pos"] = {Round(P.x), Round(P.y), Round(P.z)};
+    g["rot"] = {0.0, yaw, 0.0};
+    g["scale"] = scale;
+    auto local = [&](const Box& b) {
+      Box o = b;
+      for (int k = 0; k < 3; ++k) o.lo[k] -= mid[k], o.hi[k] -= mid[k];
+      return o;
+    };
+    const double ft = set_.floorThickness, rt = set_.roofThickness;
+    for (auto& A : areas_) {
+      std::string where = "areas (" + A.name + ")";
+      double ext[4];
+      for (int side = 0; side < 4; ++side) {
+        auto segs = Segments(A, side);
+        double shared = 1e9;
+        for (auto& sg : segs)
+          if (sg.shared) shared = std::min(shared, sg.t / 2);
+        ext[side] = shared < 1e8 ? shared : (A.thickness.count(side) ? A.thickness.at(side) : set_.wallThickness);
+      }
+      double top = A.openTop ? A.c + set_.curb : A.c + rt;
+      std::string roofC = pal_.Has(A.palette + ".roof") ? pal_.Get(A.palette + ".roof", where) : pal_.Get("hull.roof", where);
+      json b = NodeBox(A.name, local(Box::Of(A.x0 - ext[West], A.x1 + ext[East], A.f - ft, top, A.z0 - ext[South],
+                                             A.z1 + ext[North])),
+                       Shade(roofC, bright));
+      mats::Use(b, "hull");
+      b["tile"] = plates;  // plates large enough to read at the model's size
+      g["children"].push_back(b);
+      if (pal_.Has(A.palette + ".stripe") && A.roof) {
+        bool alongX = A.x1 - A.x0 >= A.z1 - A.z0;
+        double sw = 0.5, inset = 0.6, cx = (A.x0 + A.x1) / 2, cz = (A.z0 + A.z1) / 2;
+        Box st = alongX ? Box::Of(A.x0 + inset, A.x1 - inset, top, top + 0.08, cz - sw / 2, cz + sw / 2)
+                        : Box::Of(cx - sw / 2, cx + sw / 2, top, top + 0.08, A.z0 + inset, A.z1 - inset);
+        g["children"].push_back(NodeBox(A.name + "Stripe", local(st), pal_.Get(A.palette + ".stripe", where)));
+      }
+    }
+    if (src_.contains("Hull"))
+      for (size_t i = 0; i < src_["Hull"].size(); ++i) {
+        const json& j = src_["Hull"][i];
+        double big = 0;
+        if (j.contains("box")) {
+          Box b = BoxOf(j["box"], "Hull");
+          big = std::max({b.Size(0), b.Size(1), b.Size(2)});
+        } else if (j.contains("size")) {
+          V3 sz = Vec(j["size"], "Hull: size");
+          big = std::max({sz.x, sz.y, sz.z});
+        }
+        if (big < minPart) continue;
+        json o = Item(j, "Hull[" + std::to_string(i) + "]", "", true);
+        o["pos"] = {Round(o["pos"][0].get<double>() - mid.x), Round(o["pos"][1].get<double>() - mid.y),
+                    Round(o["pos"][2].get<double>() - mid.z)};
+        g["children"].push_back(o);
+      }
+    return g;
   }
 
   void CheckUniqueNames(const json& list, const std::string& path) {
