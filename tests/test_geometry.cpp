@@ -2,8 +2,9 @@
 // objects pass into each other (beyond a few millimetres, a child set into its parent and
 // a part wholly inside another aside) and nothing floats (every object is joined to the
 // station's walls, floor or ceiling through a chain of objects that touch). Checked at
-// the launch look and with every lock solved (trays open, lids off, items taken), per
-// area; the finished areas must be clean, the others report their counts.
+// the launch look, with every lock open (trays out, lids off) and its reward still lying
+// there, and with the rewards taken, per area; the finished areas must be clean, the others
+// report their counts (LR_GEOMETRY_ALL=1 lists them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,33 +224,38 @@ std::vector<Finding> Geometry::Audit() {
   return found;
 }
 
-std::vector<std::string> EverySolvedFlag() {
+// The record's puzzle flags ("isClear...") and pick-up flags ("isGet...").
+std::vector<std::string> RecordFlags(const char* prefix) {
   std::vector<std::string> names;
 #define LR_RECORD_FIELD(type, member, def, keep) names.push_back(#member);
 #include "state/GameDataFields.inc"
 #undef LR_RECORD_FIELD
   std::vector<std::string> out;
   for (const std::string& f : names)
-    if ((Starts(f, "isClear") || Starts(f, "isGet")) && f != "isClear" && f != "isClearAll") out.push_back(f);
+    if (Starts(f, prefix) && f != "isClear" && f != "isClearAll") out.push_back(f);
   return out;
 }
 
 // The areas a player has seen finished: these must be clean.
 const std::set<std::string> kFinished = {"Room1", "Sector1", "Sector1Alcove", "Corridor"};
 
+// The launch look; every lock open with what it hands out still lying in its tray; and all
+// of it taken.
 TEST_F(Geometry, NothingFloatsAndNothingPassesIntoAnything) {
-  for (bool solved : {false, true}) {
-    SCOPED_TRACE(solved ? "every lock solved" : "launch look");
+  const struct Look {
+    const char* name;
+    std::vector<const char*> flags;
+  } looks[] = {{"launch", {}}, {"opened", {"isClear"}}, {"emptied", {"isClear", "isGet"}}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
     FreshDir("geometry");
     StartApp();
     ASSERT_EQ(app_->loadErrors, "");
-    if (solved) {
-      std::vector<std::pair<std::string, std::string>> rec;
-      for (const std::string& f : EverySolvedFlag()) rec.push_back({f, "true"});
-      ContinueWith(rec);
-    } else {
-      NewGame();
-    }
+    std::vector<std::pair<std::string, std::string>> rec;
+    for (const char* prefix : look.flags)
+      for (const std::string& f : RecordFlags(prefix)) rec.push_back({f, "true"});
+    if (rec.empty()) NewGame();
+    else ContinueWith(rec);
     Wait(3);  // sequences and tweens come to rest
     std::map<std::string, std::map<std::string, int>> counts;
     for (const Finding& f : Audit()) {
@@ -258,8 +264,8 @@ TEST_F(Geometry, NothingFloatsAndNothingPassesIntoAnything) {
       else if (getenv("LR_GEOMETRY_ALL")) std::printf("  %s: %s: %s\n", f.area.c_str(), f.kind.c_str(), f.what.c_str());
     }
     for (auto& [area, k] : counts)
-      std::printf("geometry %s %s: %d intersecting, %d floating\n", solved ? "solved" : "launch", area.c_str(),
-                  k["intersects"], k["floats"]);
+      std::printf("geometry %s %s: %d intersecting, %d floating\n", look.name, area.c_str(), k["intersects"],
+                  k["floats"]);
     TearDown();
   }
 }

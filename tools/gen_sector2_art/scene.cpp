@@ -308,7 +308,9 @@ O MarsDial() {
   }
   g.add(keys);
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
+  // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
   g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider()
+            .add(O("Lift").pos({0, -0.3625, 0}).box({0.08, 0.575, 0.08}, kSteel))
             .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "Mars_After;MarsArea"}, {"item_Name", "Block1"}}));
   g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {2.7, 0.6, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
   g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).rot({0, 28, 0}).collider({0, 0, 0}, {0.56, 0.1, 0.16}).beh(Zoom("MarsArea", "MarsBtn")));
@@ -453,10 +455,11 @@ O PC2() {
   // The little box behind the camera keypad that holds block 2: in both close-ups of the desk
   // on the narrowest phone. Its lid hinges at the back.
   O box("BlockBox");
-  box.pos({154.88, 0.752, -19.15});
-  box.add(O("Body").pos({0, 0.04, 0}).box({0.1, 0.08, 0.2}, "#6f8096"));
-  box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.11, 0.01, 0.21}, "#8796ab")));
-  box.add(O("Open").off().add(O("Lid").pos({0.06, 0.134, 0}).rot({0, 0, 80}).box({0.11, 0.01, 0.21}, "#8796ab")));
+  // As wide as the block it holds; the lid swings up on the wall side, clear of the block.
+  box.pos({154.86, 0.752, -19.15});
+  box.add(O("Body").pos({0, 0.04, 0}).box({0.17, 0.08, 0.2}, "#6f8096"));
+  box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.18, 0.01, 0.21}, "#8796ab")));
+  box.add(O("Open").off().add(O("Lid").pos({0.102, 0.166, 0}).rot({0, 0, 80}).box({0.18, 0.01, 0.21}, "#8796ab")));
   box.add(BlockCube("Block2", 2, 0.15).off().pos({0, 0.155, 0}).collider()
               .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "CameraBtn;PC2Area"}, {"item_Name", "Block2"}}));
   g.add(box);
