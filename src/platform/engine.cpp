@@ -799,7 +799,7 @@ static void CullOutsideView(FrameDraw& out) {
     vec3 c = vec3(d.model[3]);
     float sx = glm::length(vec3(d.model[0])), sy = glm::length(vec3(d.model[1])), sz = glm::length(vec3(d.model[2]));
     vec3 sz3 = d.renderer->size * vec3(sx, sy, sz);
-    float r = glm::length(sz3);  // generous: a primitive fits well inside its full diagonal
+    float r = 0.5f * glm::length(sz3);  // every primitive fits inside the sphere round its box
     for (auto& p : planes)
       if (glm::dot(vec3(p), c) + p.w < -r) return true;
     return false;
