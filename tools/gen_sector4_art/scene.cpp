@@ -243,12 +243,12 @@ O ToolCase() {
   O open("Open");
   open.off();
   open.add(O("Foam").pos({0, 0.081, 0}).box({0.28, 0.004, 0.4}, "#2a2d36"));
-  open.add(O("Lid").pos({0.16, 0.25, 0}).rot({0, 0, 80}).box({0.31, 0.04, 0.43}, "#c25c7b"));
+  open.add(O("Lid").pos({0.188, 0.232, 0}).rot({0, 0, 80}).box({0.31, 0.04, 0.43}, "#c25c7b"));
   g.add(open);
   O w("Wrench");
-  w.off().pos({0, 0.1, 0}).collider({0, 0, 0}, {0.12, 0.06, 0.36}).beh(ItemGet("Wrench", "Wrench"));
+  w.off().pos({0, 0.093, 0}).collider({0, 0, 0}, {0.12, 0.06, 0.36}).beh(ItemGet("Wrench", "Wrench"));
   w.add(O("Handle").box({0.04, 0.02, 0.26}, kSteelLight));
-  w.add(O("Jaw").pos({0, 0, 0.15}).box({0.1, 0.022, 0.06}, kSteelLight));
+  w.add(O("Jaw").pos({0, 0, 0.16}).box({0.1, 0.022, 0.06}, kSteelLight));
   w.add(O("Grip").pos({0, 0.001, -0.07}).box({0.046, 0.022, 0.12}, "#c25c7b"));
   g.add(w);
   g.add(O("Zoom").pos({0, 0.1, 0}).collider({0, 0, 0}, {0.4, 0.25, 0.5}).beh(Zoom("PC3Area", "Wrench")));
@@ -281,14 +281,14 @@ O WorldButtons() {
   }
   g.add(O("Zoom").pos({170.85, 0.78, -49.45}).collider({0, 0, 0}, {0.32, 0.06, 0.44}).beh(Zoom("PC3Area", "WorldBtn")));
   // The drawer in the desk's west face, under the keys.
-  g.add(O("Shut").pos({170.58, 0.6, -49.45}).box({0.04, 0.16, 0.58}, "#b49fa8"));
+  g.add(O("Shut").pos({170.58, 0.62, -49.45}).box({0.04, 0.16, 0.58}, "#b49fa8"));  // under the desk top
   O open("Open");
   open.off();
-  open.add(O("Box").pos({170.4, 0.6, -49.45}).box({0.42, 0.14, 0.56}, "#b49fa8"));
-  open.add(O("Inside").pos({170.4, 0.672, -49.45}).box({0.38, 0.004, 0.52}, "#2a2330"));
+  open.add(O("Box").pos({170.4, 0.63, -49.45}).box({0.42, 0.14, 0.56}, "#b49fa8"));
+  open.add(O("Inside").pos({170.4, 0.702, -49.45}).box({0.38, 0.004, 0.52}, "#2a2330"));
   g.add(open);
   O tab("Tablet");
-  tab.off().pos({170.4, 0.69, -49.45}).collider({0, 0, 0}, {0.3, 0.05, 0.4}).beh(ItemGet("WorldBtn_After", "Tablet"));
+  tab.off().pos({170.4, 0.712, -49.45}).collider({0, 0, 0}, {0.3, 0.05, 0.4}).beh(ItemGet("WorldBtn_After", "Tablet"));
   tab.add(O("Body").box({0.22, 0.016, 0.32}, "#2b2f3a"));
   tab.add(O("Screen").pos({0, 0.009, 0}).box({0.19, 0.002, 0.28}, "#1e3e66"));
   g.add(tab);
@@ -301,8 +301,8 @@ O MonitorScreens() {
   O g("Monitor");
   g.note("the monitor above the lower deck: no signal until the antenna is repaired, then the transmission");
   // Its close-up stands 1.4 in front: the picture is what the narrowest phone sees of it.
-  const V3 at{157.62, 2.34, -54.5};
-  g.add(O("Bezel").pos({157.612, 2.34, -54.5}).box({0.01, 1.2, 0.74}, "#1b1726"));
+  const V3 at{157.623, 2.34, -54.5};
+  g.add(O("Bezel").pos({157.617, 2.34, -54.5}).box({0.01, 1.2, 0.74}, "#1b1726"));
   g.add(O("Before").pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_off"));
   g.add(O("After").off().pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_on"));
   return g;
