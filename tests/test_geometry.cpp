@@ -95,8 +95,8 @@ const Allowed kAllowed[] = {
      "behind the keypad, hidden by it"},
     {"Corridor/Door3Socket/Socket/After1/Key/", "intersects", "door 3's block key seated in its slot"},
     {"Doors/", "intersects", "a door leaf runs in its frame's channel", "Openings/"},
-    {"Sector2/MarsDial/Face/Pedestal", "intersects", "the star dial's post is set into the console and the dial"},
     {"Doors/", "intersects", "a door leaf slides into the pocket inside its wall", "Exterior/"},
+    {"Sector2/MarsDial/Face/Pedestal", "intersects", "the star dial's post is set into the console and the dial"},
 };
 
 bool IsAllowed(const std::string& path, const char* kind, const std::string& other = "") {
@@ -238,6 +238,38 @@ std::vector<std::string> RecordFlags(const char* prefix) {
 
 // The areas a player has seen finished: these must be clean.
 const std::set<std::string> kFinished = {"Room1", "Sector1", "Sector1Alcove", "Corridor"};
+
+// The measure itself, on boxes whose answer is known: flush contact is no intersection, a
+// gap is negative, a box turned 45 degrees reaches out by its half diagonal.
+TEST(GeometryMeasure, OverlapAndInsideOfKnownBoxes) {
+  auto box = [](lr::vec3 c, lr::vec3 size, float yaw = 0) {
+    Solid s;
+    const lr::mat4 m = glm::rotate(lr::mat4(1), glm::radians(yaw), lr::vec3(0, 1, 0));
+    for (int i = 0; i < 3; ++i) s.axis[i] = lr::vec3(m[i]);
+    s.c = c, s.half = size * 0.5f;
+    return s;
+  };
+  const Solid unit = box({0, 0, 0}, {1, 1, 1});
+  const struct {
+    const char* what;
+    Solid other;
+    float overlap;
+    bool inside;
+  } cases[] = {
+      {"resting on top", box({0, 1, 0}, {1, 1, 1}), 0.0f, false},
+      {"sunk 10 mm", box({0, 0.99f, 0}, {1, 1, 1}), 0.01f, false},
+      {"5 mm above", box({0, 1.005f, 0}, {1, 1, 1}), -0.005f, false},
+      {"set into it", box({0, 0.3f, 0}, {0.2f, 0.2f, 0.2f}), 0.3f, true},
+      {"proud by 3 mm", box({0, 0.403f, 0}, {0.2f, 0.2f, 0.2f}), 0.197f, true},
+      {"proud by 6 mm", box({0, 0.406f, 0}, {0.2f, 0.2f, 0.2f}), 0.194f, false},
+      {"turned 45 degrees beside it", box({1.2f, 0, 0}, {0.4f, 0.4f, 0.4f}, 45), 0.5f + 0.2f * std::sqrt(2.f) - 1.2f,
+       false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(MinOverlap(unit, c.other), c.overlap, 1e-4f) << c.what;
+    EXPECT_EQ(Inside(c.other, unit), c.inside) << c.what;
+  }
+}
 
 // The launch look; every lock open with what it hands out still lying in its tray; and all
 // of it taken.
