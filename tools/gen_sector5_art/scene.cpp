@@ -186,13 +186,13 @@ O LastLock() {
   plate.pos({177.48, 0.98, -32.92}).rot(FacingOut(kWest)).box({1.15, 0.5, 0.03}, kPanel);
   mats::Use(plate.j, "metal");
   g.add(plate);
-  g.add(O("LampRed").pos({177.46, 1.15, -33.12}).box({0.02, 0.035, 0.62}, "#c8321f").emissive("#c8321f").unlit());
+  g.add(O("LampRed").pos({177.455, 1.15, -33.12}).box({0.02, 0.035, 0.62}, "#c8321f").emissive("#c8321f").unlit());
   g.add(O("LampGreen").off().pos({177.455, 1.15, -33.12}).box({0.02, 0.04, 0.64}, "#2fae5c").emissive("#2fae5c").unlit());
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left: the north end, under ship 1.
     std::string k = "Key" + std::to_string(i);
     O key(k);
-    key.pos({177.44, 0.95, -32.9 - 0.22 * i}).rot(FacingOut(kWest)).box({0.17, 0.17, 0.04}, kPanelDark);
+    key.pos({177.445, 0.95, -32.9 - 0.22 * i}).rot(FacingOut(kWest)).box({0.17, 0.17, 0.04}, kPanelDark);
     std::vector<std::string> btns;
     for (int d = 0; d < 10; ++d) {
       O f = Face("D" + std::to_string(d), 0.15, 0.15, "sector5_art/key_" + std::to_string(d), 0.021);
@@ -212,10 +212,10 @@ O LastLock() {
 O TabletDock() {
   const std::string P = "Sector5/TabletDock/";
   O d("TabletDock");
-  d.pos({177.45, 0.93, -32.52}).rot(FacingOut(kWest));
+  d.pos({177.435, 0.93, -32.52}).rot(FacingOut(kWest));  // the cradle on the lock's plate
   d.note("the launch console's tablet dock: the tablet starts it once the bay is powered");
   d.add(O("Cradle").pos({0, 0, -0.01}).box({0.3, 0.26, 0.04}, kPanelDark));
-  d.add(O("Slot").pos({0, -0.1, 0.02}).box({0.28, 0.03, 0.05}, kSteel));
+  d.add(O("Slot").pos({0, -0.1, 0.035}).box({0.28, 0.03, 0.05}, kSteel));
   d.add(O("Led").pos({0, 0.1, 0.011}).box({0.04, 0.015, 0.004}, kAmber).emissive(kAmber).unlit());
   O tab("Tablet");
   tab.off().pos({0, 0.01, 0.03}).box({0.27, 0.19, 0.015}, "#1b1f26");
@@ -232,9 +232,9 @@ O TabletDock() {
 
 O Slot4Plate() {
   O p("RoutingPlate");
-  p.pos({177.47, 1.68, -37.0}).rot(FacingOut(kWest));
+  p.pos({177.478, 1.68, -37.0}).rot(FacingOut(kWest));  // its back on the wall
   p.add(O("Back").pos({0, 0, -0.012}).box({0.58, 0.58, 0.02}, kPanel));
-  p.add(Face("Face", 0.54, 0.54, "sector5_art/routing_plate", 0.001));
+  p.add(Face("Face", 0.54, 0.54, "sector5_art/routing_plate", 0.0));
   p.add(O("Zoom").collider({0, 0, 0.02}, {0.6, 0.6, 0.06}).beh(Zoom("Battery4", "BatteryHint")));
   return p;
 }
