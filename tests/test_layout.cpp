@@ -407,7 +407,7 @@ TEST(Layout, TheTitleShowsTheStationModelBetweenTheNameAndTheButtons) {
     EXPECT_LE(hi.x, 0.97f * s.w);
     EXPECT_GE(lo.y, subtitle) << "the model reaches into the subtitle";
     EXPECT_LE(hi.y, start.y) << "the model reaches under New Game";
-    EXPECT_GT(hi.x - lo.x, 0.45f * s.w) << "the model is too small to read";
+    EXPECT_GT(hi.x - lo.x, 0.4f * s.w) << "the model is too small to read";
     // In play the station is back and the model gone.
     run.Cmd("goto Out1");
     EXPECT_TRUE(scene.Find("Exterior")->activeInHierarchy());

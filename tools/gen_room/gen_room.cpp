@@ -463,17 +463,17 @@ void EarthColour(double dx, double dy, double dz, uint32_t seed, double* rgb, do
   double land = Fbm(dx * 1.7 + 5, dy * 1.7 + 5, dz * 1.7 + 5, seed, 6);
   double dry = Fbm(dx * 3 + 11, dy * 3 + 11, dz * 3 + 11, seed + 7, 4);
   double cloud = Fbm(dx * 2.6 + 23, dy * 5.2 + 23, dz * 2.6 + 23, seed + 19, 5);
-  double r, g, b;
   const double sea = 0.52;
-  if (land < sea) {
-    double d = std::clamp((sea - land) / 0.14, 0.0, 1.0);
-    r = mix(46, 20, d), g = mix(120, 62, d), b = mix(178, 128, d);
-  } else {
-    double hgt = std::clamp((land - sea) / 0.2, 0.0, 1.0);
-    double desert = std::clamp((dry - 0.48) / 0.12, 0.0, 1.0) * (lat < 0.55 ? 1.0 : 0.3);
-    r = mix(72, 118, hgt), g = mix(128, 116, hgt), b = mix(62, 74, hgt);
-    r = mix(r, 202, desert * 0.8), g = mix(g, 176, desert * 0.8), b = mix(b, 118, desert * 0.8);
-  }
+  double d = std::clamp((sea - land) / 0.14, 0.0, 1.0);
+  double r = mix(46, 20, d), g = mix(120, 62, d), b = mix(178, 128, d);
+  double hgt = std::clamp((land - sea) / 0.2, 0.0, 1.0);
+  double desert = std::clamp((dry - 0.48) / 0.12, 0.0, 1.0) * (lat < 0.55 ? 1.0 : 0.3);
+  double lr = mix(72, 118, hgt), lg = mix(128, 116, hgt), lb = mix(62, 74, hgt);
+  lr = mix(lr, 202, desert * 0.8), lg = mix(lg, 176, desert * 0.8), lb = mix(lb, 118, desert * 0.8);
+  // The coast over a narrow band, so that a picture seen large has no stepped shore.
+  double shore = std::clamp((land - sea) / 0.012 + 0.5, 0.0, 1.0);
+  shore = shore * shore * (3 - 2 * shore);
+  r = mix(r, lr, shore), g = mix(g, lg, shore), b = mix(b, lb, shore);
   double ice = std::clamp((lat - 0.86) / 0.06, 0.0, 1.0);
   r = mix(r, 236, ice), g = mix(g, 242, ice), b = mix(b, 248, ice);
   double cl = std::clamp((cloud - 0.54) / 0.16, 0.0, 1.0) * 0.85;
@@ -1398,7 +1398,7 @@ class Generator {
       earth["color"] = "#ffffff";
       earth["texture"] = tex;
       if (e.contains("emissive")) earth["emissive"] = Color(e["emissive"], w + ": emissive");
-      earth["mesh"] = SphereMesh(r, 96, 48, true, false, [&](V3 n) { return facing(n) > -0.3; });
+      earth["mesh"] = SphereMesh(r, 80, 40, true, false, [&](V3 n) { return facing(n) > -0.25; });
       if (e.contains("atmosphere")) {
         // Thin shells turned inward: only their far side shows, so they light a rim round the
         // limb and leave the face of the planet clear.
@@ -1414,7 +1414,7 @@ class Generator {
           shell["shape"] = "mesh";
           shell["color"] = Color(at[k][1], wk + ": colour");
           shell["unlit"] = true;
-          shell["mesh"] = SphereMesh(r + hgt, 96, 48, false, true, [&](V3 n) { return std::fabs(facing(n)) < 0.45; });
+          shell["mesh"] = SphereMesh(r + hgt, 80, 40, false, true, [&](V3 n) { return std::fabs(facing(n)) < 0.45; });
           earth["children"].push_back(shell);
         }
       }
@@ -1458,7 +1458,7 @@ class Generator {
     V3 Dir(double rho, double phi) const {
       return a * DetCos(rho) + (b1 * DetCos(phi) + b2 * DetSin(phi)) * DetSin(rho);
     }
-    double Rho(double v) const { return from + (theta - from) * (1 - (1 - v) * (1 - v)); }
+    double Rho(double v) const { return from + (theta - from) * (1 - (1 - v) * std::sqrt(1 - v)); }
     double Phi(double u) const { return -span + 2 * span * u; }
     // Distance along d to the sphere (the tangent point's where the ray only grazes it).
     double Hit(V3 d) const {
@@ -1485,7 +1485,7 @@ class Generator {
     h.O = h.a * D;
     double R = D * DetSin(h.theta);
     h.c2 = D * D - R * R;
-    h.rings = 24, h.cols = 96;
+    h.rings = 12, h.cols = 64;
     json g = Group("Horizon");
     g["pos"] = {C.x, C.y, C.z};
     g["rot"] = {E.x, E.y, E.z};
@@ -1533,7 +1533,7 @@ class Generator {
     glow["texture"] = glowTex;
     glow["unlit"] = true;
     glow["doubleSided"] = true;
-    glow["mesh"] = grid(4, [&](double u, double v) { return h.Dir(h.theta - inner + (inner + gw) * v, h.Phi(u)) * glowAt; });
+    glow["mesh"] = grid(1, [&](double u, double v) { return h.Dir(h.theta - inner + (inner + gw) * v, h.Phi(u)) * glowAt; });
     g["children"].push_back(glow);
 
     if (pictures) {
