@@ -39,6 +39,7 @@ inline const std::vector<Material>& All() {
       {"louvre", 0, "a lamp's diffuser behind a louvre grid, brightest in the middle"},
       {"hull", 4.0, "outer hull plating, 2 x 1 m plates in staggered rows, riveted seams, access hatches"},
       {"solar", 1.0, "solar array cells, 0.25 m, dark blue with silver grid lines (carries its own colour)"},
+      {"ports", 0, "four lit ports in a dark frame, stretched over a 2.4 x 0.3 m strip (unlit, in the light's colour)"},
   };
   return m;
 }
@@ -373,11 +374,28 @@ inline Picture Solar() {
   return cv.Out("solar");
 }
 
+// Four rounded ports across the strip, the glass brightest at its middle, in a dark frame.
+inline Picture Ports() {
+  const int W = 512, H = 64;
+  Canvas cv(W, H);
+  cv.Each([&](float x, float y, float u, float v, float* c) {
+    (void)u;
+    const float pitch = W / 4.0f, hw = pitch * 0.36f, hh = H * 0.3f, r = 10.0f;
+    float dx = std::fabs(std::fmod(x, pitch) - pitch / 2) - (hw - r), dy = std::fabs(y - H / 2.0f) - (hh - r);
+    float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - r;
+    float t = 0.1f + (Rand(int(x), int(y), 101) - 0.5f) * 0.03f;     // the frame
+    if (d < 2.0f && d > -1.0f) t = 0.35f;                             // the rim
+    if (d <= -1.0f) t = 0.78f + 0.22f * (1 - std::fabs(v - 0.5f) * 2);  // the glass
+    Grey(t, c);
+  });
+  return cv.Out("ports");
+}
+
 }  // namespace detail
 
 inline std::vector<Picture> MakeAll() {
   using namespace detail;
-  return {Panel(), Floor(), Grating(), Ceiling(), Metal(), Wood(), Fabric(), Grille(), Screen(), Louvre(), Hull(), Solar()};
+  return {Panel(), Floor(), Grating(), Ceiling(), Metal(), Wood(), Fabric(), Grille(), Screen(), Louvre(), Hull(), Solar(), Ports()};
 }
 
 }  // namespace mats

@@ -353,6 +353,7 @@ struct Area {
   std::vector<std::pair<double, double>> bands;
   std::string coreColor;
   std::string wallMat = "panel", floorMat = "floor", ceilingMat = "ceiling";
+  std::set<int> ports;  // outer sides with a row of lit ports in each bay between the ribs
 };
 
 struct Seg {
@@ -635,7 +636,7 @@ class Generator {
       Area a;
       // "ambient" is the baked light's, read by tools/bake_light.
       Keys(j, {"name", "sheet", "palette", "x", "z", "y", "band", "thickness", "openTop", "roof", "ribs", "floorHoles",
-               "core", "ambient", "materials"}, where);
+               "core", "ambient", "materials", "ports"}, where);
       if (!Need(j, "name", where).is_string()) throw Bad(where + ": \"name\" must be text");
       a.name = j["name"].get<std::string>();
       where += " (" + a.name + ")";
@@ -691,6 +692,14 @@ class Generator {
             if (!mats::Find(*v)) throw Bad(where + ": materials: no material \"" + *v + "\"");
           }
       }
+      if (j.contains("ports"))
+        for (auto& sd : j["ports"]) {
+          int side = -1;
+          for (int k = 0; k < 4; ++k)
+            if (sd.is_string() && sd.get<std::string>() == kSideNames[k]) side = k;
+          if (side < 0) throw Bad(where + ": ports: expected a list of sides (West, East, South, North)");
+          a.ports.insert(side);
+        }
       a.coreColor = j.contains("core") ? Color(j["core"], where + ": core") : pal_.Get("hull.wall", where);
       areas_.push_back(a);
     }
@@ -811,6 +820,15 @@ class Generator {
     }
   }
 
+  // The boxes of the hull's fittings (what ports keep clear of).
+  const std::vector<Box>& HullBoxes() {
+    if (!hullBoxes_.empty() || !src_.contains("Hull")) return hullBoxes_;
+    for (auto& j : src_["Hull"])
+      if (j.contains("box")) hullBoxes_.push_back(BoxOf(j["box"], "Hull"));
+    return hullBoxes_;
+  }
+  std::vector<Box> hullBoxes_;
+
   // What faces the room goes in the first group, the hull (cores, roof, ribs, seams) in the
   // second; the scene draws in file order, so surfaces behind the skins then fail the depth
   // test instead of being shaded first.
@@ -908,6 +926,22 @@ class Generator {
           int n = std::max(1, int(std::floor((sg.b - sg.a) / set_.ribSpacing)));
           double step = (sg.b - sg.a) / n;
           int r = 0;
+          // Lit ports mid-bay, 2.3 m up, where nothing else is on the hull.
+          if (A.ports.count(side) && step > 2.8)
+            for (int k = 0; k < n; ++k) {
+              double u = sg.a + (k + 0.5) * step;
+              Box pb = SideBox(A, side, u - 1.2, u + 1.2, sg.t, sg.t + 0.02, A.f + 2.15, A.f + 2.45);
+              bool clash = false;
+              for (auto& c : cuts)
+                if (Overlap(pb.Grown(0.1), c)) clash = true;
+              for (auto& hb : HullBoxes())
+                if (Overlap(pb.Grown(0.05), hb)) clash = true;
+              if (clash) continue;
+              json o = NodeBox(tag + ".Ports" + std::to_string(k), pb, pal_.Get("hull.port", where));
+              mats::Use(o, "ports");
+              o["unlit"] = true;
+              x["children"].push_back(o);
+            }
           for (int k = 1; k < n; ++k) {
             double u = sg.a + k * step;
             Box rib = SideBox(A, side, u - 0.07, u + 0.07, sg.t, sg.t + 0.05, A.f - ft, top);
