@@ -623,6 +623,52 @@ TEST_F(GlRender, HiddenObjectsLoadTheirPicturesOnlyWhenSeen) {
   }
 }
 
+// A room seen from outside is drawn only when its bounds show past what is drawn before it:
+// through the gap of a wall that slides away it is there, behind the closed wall it is not
+// asked for, and the picture is the same as drawing everything every time.
+TEST_F(GlRender, AreasShowOnlyThroughWhatOpens) {
+  Renderer wall, inside, table;
+  wall.prim = inside.prim = table.prim = Prim::Box;
+  wall.size = {3, 3, 0.2f};
+  wall.material.color = {0.5f, 0.5f, 0.5f, 1};
+  inside.size = {1, 1, 1};
+  inside.material.color = {0.9f, 0.1f, 0.1f, 1};
+  inside.material.unlit = true;
+  table.size = {0.5f, 0.5f, 0.5f};
+  table.material.color = {0.1f, 0.1f, 0.9f, 1};
+  table.material.unlit = true;
+  auto frame = [&](vec3 wallAt) {
+    FrameDraw f = BaseFrame(kW, kH);
+    f.opaque.push_back({&inside, At({0, 0, 6}), 0});
+    f.opaque.push_back({&table, At({0.6f, -0.9f, 6}), 0});
+    f.opaque.push_back({&wall, At(wallAt)});
+    f.areas = {{{-0.75f, -1.5f, 5.25f}, {1.0f, 0.75f, 6.75f}}};
+    return f;
+  };
+  Resources res(dir_->string());
+  gl::GlRenderer r, plain;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
+  ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
+  unsetenv("LOCKROOM_NO_OCCLUSION");
+  const vec3 closed(0, 0, 3), opened(-20, 0, 3), ajar(-1.3f, 0, 3);  // ajar: only the table shows
+  struct Step {
+    vec3 wallAt;
+    bool redSeen;
+  };
+  const Step steps[] = {{closed, false}, {closed, false}, {opened, true}, {opened, true}, {ajar, false}, {closed, false}};
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(n++);
+    Image img = RenderAndRead(r, frame(s.wallAt), res);
+    Image ref = RenderAndRead(plain, frame(s.wallAt), res);
+    ASSERT_EQ(img.w, kW);
+    EXPECT_EQ(img.px, ref.px) << "skipping a room that cannot show must not change the picture";
+    EXPECT_EQ(Near(img.At(kW / 2, kH / 2), 230, 26, 26), s.redSeen);
+  }
+}
+
 // Shapes of one material are drawn as one merged mesh that is kept while nothing changes;
 // every change of one of them (moved, recoloured, hidden, gone) shows in the next frame.
 TEST_F(GlRender, MergedDrawsFollowEveryChange) {

@@ -10,6 +10,13 @@ namespace lr {
 struct Draw3D {
   const Renderer* renderer = nullptr;  // primitive, size, mesh, material
   mat4 model{1.0f};
+  int area = -1;  // the area (FrameDraw::areas) it is drawn with, else -1
+};
+
+// The bounds of what an area's opaque draws cover: none of them can show where that box
+// does not (a backend may ask whether it does and skip the area).
+struct AreaBounds {
+  vec3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
 struct DrawLight {
@@ -47,6 +54,7 @@ struct FrameDraw {
   vec4 clearColor{0.05f, 0.06f, 0.09f, 1};
   vec3 ambient{0.35f, 0.35f, 0.4f};
   std::vector<DrawLight> lights;
+  std::vector<AreaBounds> areas;
   std::vector<Draw3D> opaque;
   std::vector<Draw3D> transparent;  // sorted back to front
   std::vector<DrawUI> ui;           // in draw order

@@ -720,8 +720,8 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBakedList(f, f.transparent, res, false);
-  Draw3DList(f, f.transparent, res, false);
+  DrawBakedList(f, f.transparent, res, -1);
+  Draw3DList(f, f.transparent, res, -1);
   glDepthMask(GL_TRUE);
 
   // Interface.
@@ -751,7 +751,8 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
       if (frameNo_ - it->second.lastFrame > 300) {
         FreeMesh(it->second.gpu);
         it = batches_.erase(it);
-        for (Plan& p : plans_) p.valid = false;
+        for (auto& pp : plans_)
+          for (Plan& p : pp) p.valid = false;
       } else {
         ++it;
       }
@@ -786,56 +787,73 @@ void GlRenderer::PrefetchFrame(const FrameDraw& f, Resources& res) {
   if (!paths.empty()) res.PrefetchPictures(paths);
 }
 
-// Opaque objects whose picture is not loaded yet are drawn last, and only those that show
-// past what is already drawn: a room behind closed walls never loads its pictures.
+// What the areas round the camera hold, and what belongs to no area, is drawn first; another
+// area only when its bounds show past that (through a door, a window, an open hatch): none
+// of its draws can show where its bounds do not. Opaque objects whose picture is not loaded
+// yet are drawn last, and only those that show past what is already drawn: a room behind
+// closed walls never loads its pictures.
 void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
   ready_.clear();
   waiting_.clear();
-  for (const Draw3D& d : f.opaque) (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
-  DrawBakedList(f, ready_, res, true);
-  Draw3DList(f, ready_, res, true);
+  // Within a step of its bounds the camera counts as inside (the near plane would cut the box).
+  constexpr float kNear = 0.3f;
+  std::vector<char> here(f.areas.size(), 0);
+  for (size_t i = 0; i < f.areas.size(); ++i)
+    here[i] = glm::all(glm::greaterThanEqual(f.cameraPos, f.areas[i].lo - kNear)) &&
+              glm::all(glm::lessThanEqual(f.cameraPos, f.areas[i].hi + kNear));
+  std::vector<Draw3D> later;
+  for (const Draw3D& d : f.opaque) {
+    if (occlusion_ && d.renderer && d.area >= 0 && size_t(d.area) < here.size() && !here[size_t(d.area)])
+      later.push_back(d);
+    else
+      (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
+  }
+  DrawBakedList(f, ready_, res, 0);
+  Draw3DList(f, ready_, res, 0);
+  if (!later.empty()) {
+    const std::vector<char> shows = AreasShowing(f, later);
+    std::vector<Draw3D> more;
+    for (const Draw3D& d : later)
+      if (shows[size_t(d.area)]) (NeedsPicture(*d.renderer) ? waiting_ : more).push_back(d);
+    DrawBakedList(f, more, res, 1);
+    Draw3DList(f, more, res, 1);
+    ready_.insert(ready_.end(), more.begin(), more.end());
+  }
   if (waiting_.empty()) return;
   KeepVisible(f, waiting_);
-  DrawBakedList(f, waiting_, res, false);
-  Draw3DList(f, waiting_, res, false);
+  DrawBakedList(f, waiting_, res, -1);
+  Draw3DList(f, waiting_, res, -1);
 }
 
-// Asks, for each draw, whether any of its samples passes the depth test against the frame
-// so far (its own shape, both sides, nothing written), and keeps those that do.
-void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
-  // The answers hold while the camera and every shape drawn so far or asked about stay as
-  // they were: then the questions are not asked again (each answer waits for the frame so far).
-  Sig sig;
-  const mat4 vp = f.proj * f.view;
-  sig.Add(&vp[0][0], sizeof vp);
-  for (const auto* l : {&ready_, &list}) {
-    const size_t n = l->size();
-    sig.Add(&n, sizeof n);
-    for (const Draw3D& d : *l) {
-      const lr::Renderer* r = d.renderer;
-      if (!r) continue;
-      sig.Add(&r, sizeof r);
-      sig.Add(&d.model[0][0], sizeof(mat4));
-      sig.Add(&r->size[0], sizeof(vec3));
-      const void* shape[2] = {r->lightMesh.get(), r->mesh.get()};
-      sig.Add(shape, sizeof shape);
-      const int flags = r->visible + 2 * r->material.doubleSided + 4 * int(r->prim);
-      sig.Add(&flags, sizeof flags);
-    }
+namespace {
+// What an occlusion answer depends on besides the camera: the shapes in the depth buffer.
+void AddDepthSig(Sig& sig, const std::vector<Draw3D>& list) {
+  const size_t n = list.size();
+  sig.Add(&n, sizeof n);
+  for (const Draw3D& d : list) {
+    const lr::Renderer* r = d.renderer;
+    if (!r) continue;
+    sig.Add(&r, sizeof r);
+    sig.Add(&d.model[0][0], sizeof(mat4));
+    sig.Add(&r->size[0], sizeof(vec3));
+    const void* shape[2] = {r->lightMesh.get(), r->mesh.get()};
+    sig.Add(shape, sizeof shape);
+    const int flags = r->visible + 2 * r->material.doubleSided + 4 * int(r->prim);
+    sig.Add(&flags, sizeof flags);
   }
-  if (sig.h == occlusionSig_) {
-    size_t kept = 0;
-    for (const Draw3D& d : list)
-      if (std::find(occlusionKept_.begin(), occlusionKept_.end(), d.renderer) != occlusionKept_.end()) list[kept++] = d;
-    list.resize(kept);
-    return;
-  }
-  if (queries_.size() < list.size()) {
+}
+}  // namespace
+
+// Whether any sample of each shape passes the depth test against the frame so far (both
+// sides, nothing written). Every answer waits for the frame so far to be drawn.
+std::vector<char> GlRenderer::Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes) {
+  if (queries_.size() < shapes.size()) {
     const size_t had = queries_.size();
-    queries_.resize(list.size());
-    glGenQueries(GLsizei(list.size() - had), queries_.data() + had);
+    queries_.resize(shapes.size());
+    glGenQueries(GLsizei(shapes.size() - had), queries_.data() + had);
   }
   glUseProgram(prog3d_);
+  const mat4 vp = f.proj * f.view;
   glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
   glUniform1i(u3_.lightCount, 0);
   glUniform1i(u3_.hasTex, 0);
@@ -843,18 +861,11 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  std::vector<char> asked(list.size(), 0);
-  for (size_t i = 0; i < list.size(); ++i) {
-    const lr::Renderer& r = *list[i].renderer;
-    const GpuMesh* g = MeshFor(r);
+  std::vector<char> asked(shapes.size(), 0), shows(shapes.size(), 1);
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const GpuMesh* g = shapes[i].first;
     if (!g || !g->count) continue;
-    mat4 model = list[i].model;
-    if (r.prim != Prim::Mesh) {
-      vec3 size = r.size;
-      if (r.prim == Prim::Plane) size.y = 1.0f;
-      model = model * glm::scale(mat4(1.0f), size);
-    }
-    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &shapes[i].second[0][0]);
     glBeginQuery(GL_ANY_SAMPLES_PASSED_CONSERVATIVE, queries_[i]);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
@@ -864,19 +875,74 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
     GLuint passed = 1;
     if (asked[i]) glGetQueryObjectuiv(queries_[i], GL_QUERY_RESULT, &passed);
-    if (passed) list[kept++] = list[i];
+    shows[i] = passed != 0;
   }
+  return shows;
+}
+
+// Which of the areas that `later` draws in show past what is drawn so far. The answers hold
+// while the camera, what is drawn and the areas' bounds stay as they were.
+std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later) {
+  std::vector<char> wanted(f.areas.size(), 0);
+  for (const Draw3D& d : later) wanted[size_t(d.area)] = 1;
+  Sig sig;
+  const mat4 vp = f.proj * f.view;
+  sig.Add(&vp[0][0], sizeof vp);
+  AddDepthSig(sig, ready_);
+  sig.Add(wanted.data(), wanted.size());
+  for (const AreaBounds& a : f.areas) sig.Add(&a, sizeof a);
+  if (sig.h == areaSig_ && areaShows_.size() == f.areas.size()) return areaShows_;
+  std::vector<std::pair<const GpuMesh*, mat4>> shapes;
+  std::vector<size_t> which;
+  const GpuMesh* box = &prims_[Prim::Box];
+  for (size_t i = 0; i < f.areas.size(); ++i)
+    if (wanted[i]) {
+      const AreaBounds& a = f.areas[i];
+      shapes.push_back({box, glm::translate(mat4(1.0f), 0.5f * (a.lo + a.hi)) * glm::scale(mat4(1.0f), a.hi - a.lo)});
+      which.push_back(i);
+    }
+  const std::vector<char> answers = Ask(f, shapes);
+  areaShows_.assign(f.areas.size(), 0);
+  for (size_t k = 0; k < which.size(); ++k) areaShows_[which[k]] = answers[k];
+  areaSig_ = sig.h;
+  return areaShows_;
+}
+
+// Keeps the draws of `list` that show past the frame so far; the answers hold while the
+// camera and every shape drawn or asked about stay as they were.
+void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
+  Sig sig;
+  const mat4 vp = f.proj * f.view;
+  sig.Add(&vp[0][0], sizeof vp);
+  AddDepthSig(sig, ready_);
+  AddDepthSig(sig, list);
+  if (sig.h == occlusionSig_) {
+    size_t kept = 0;
+    for (const Draw3D& d : list)
+      if (std::find(occlusionKept_.begin(), occlusionKept_.end(), d.renderer) != occlusionKept_.end()) list[kept++] = d;
+    list.resize(kept);
+    return;
+  }
+  std::vector<std::pair<const GpuMesh*, mat4>> shapes;
+  for (const Draw3D& d : list) {
+    const GpuMesh* g = d.renderer ? MeshFor(*d.renderer) : nullptr;
+    shapes.push_back({g, d.renderer ? d.model * ShapeScale(*d.renderer) : d.model});
+  }
+  const std::vector<char> shows = Ask(f, shapes);
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (shows[i]) list[kept++] = list[i];
   list.resize(kept);
   occlusionSig_ = sig.h;
   occlusionKept_.clear();
   for (const Draw3D& d : list) occlusionKept_.push_back(d.renderer);
 }
 
-void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch) {
+void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass) {
+  const bool batch = pass >= 0;
   if (list.empty()) return;
   glUseProgram(prog3d_);
   mat4 vp = f.proj * f.view;
@@ -957,7 +1023,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
     const glm::mat3 identity3(1.0f);
     glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &identity[0][0]);
     glUniformMatrix3fv(u3_.normalMat, 1, GL_FALSE, &identity3[0][0]);
-    auto bl = Batches(drawn, false);
+    auto bl = Batches(drawn, false, pass);
     for (const Batch* bt : bl)
       if (bt->gpu.count) {
         bindMaterial(bt->first->material);
@@ -972,7 +1038,8 @@ bool GlRenderer::IsBaked(const lr::Renderer& r, Resources& res) {
   return r.lightMesh && !r.material.unlit && r.prim == Prim::Box && LightMapFor(r.lightMap, res) && MeshOf(r.lightMesh);
 }
 
-void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch) {
+void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass) {
+  const bool batch = pass >= 0;
   bool any = false;
   auto begin = [&] {
     if (any) return;
@@ -1030,7 +1097,7 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
   if (!boxes.empty()) {
     const mat4 identity(1.0f);
     glUniformMatrix4fv(ub_.model, 1, GL_FALSE, &identity[0][0]);
-    for (const Batch* bt : Batches(boxes, true))
+    for (const Batch* bt : Batches(boxes, true, pass))
       if (bt->gpu.count) drawWith(*bt->first, bt->gpu);
   }
   glBindVertexArray(0);
@@ -1076,7 +1143,7 @@ const MeshData* GlRenderer::SourceShape(const lr::Renderer& r, bool baked, float
 // Draws that share a material (and, when baked, a light page) become one world-space mesh,
 // listed in the order of each group's nearest draw. A group's mesh is made again only when
 // one of its draws moved, changed or left it: a still view draws the meshes it made before.
-std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<const Draw3D*>& draws, bool baked) {
+std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass) {
   // The same draws as last time: the same batches.
   Sig all;
   for (const Draw3D* d : draws) {
@@ -1094,7 +1161,7 @@ std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<cons
     const int flags = (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit + 8 * int(r->prim);
     all.Add(&flags, sizeof flags);
   }
-  Plan& plan = plans_[baked ? 1 : 0];
+  Plan& plan = plans_[pass][baked ? 1 : 0];
   if (plan.sig == all.h && plan.valid) {
     for (const Batch* b : plan.batches) const_cast<Batch*>(b)->lastFrame = frameNo_;
     return plan.batches;
@@ -1104,7 +1171,7 @@ std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<cons
   std::vector<std::string> order;
   for (const Draw3D* d : draws) {
     const Material& m = d->renderer->material;
-    std::string key = (baked ? "b" : "l") + d->renderer->lightMap + '\n' + m.texture + '\n' +
+    std::string key = std::to_string(pass) + (baked ? "b" : "l") + d->renderer->lightMap + '\n' + m.texture + '\n' +
                       char('0' + (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit);
     auto& g = groups[key];
     if (g.empty()) order.push_back(key);

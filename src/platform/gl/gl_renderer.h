@@ -78,17 +78,20 @@ class GlRenderer {
   const GpuMesh* MeshOf(const std::shared_ptr<MeshData>& mesh);
   GLuint LightMapFor(const std::string& path, Resources& res);
   bool IsBaked(const lr::Renderer& r, Resources& res);
-  // batch: draw boxes of one material as one mesh (opaque lists, whose order is only a hint).
-  void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch);
+  // pass >= 0: draws of one material as one mesh, kept per pass (opaque lists, whose order is
+  // only a hint); -1: one by one.
+  void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   const Texture* TextureFor(const std::string& path, Resources& res);
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
   void PrefetchFrame(const FrameDraw& f, Resources& res);
   void DrawOpaque(const FrameDraw& f, Resources& res);
   void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list);
-  void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, bool batch);
+  void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   struct Batch;
-  std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked);
+  std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass);
+  std::vector<char> Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes);
+  std::vector<char> AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later);
   const MeshData* SourceShape(const lr::Renderer& r, bool baked, float worldSize);
   static mat4 ShapeScale(const lr::Renderer& r);
   void DrawUIList(const FrameDraw& f, Resources& res);
@@ -126,6 +129,8 @@ class GlRenderer {
   std::vector<GLuint> queries_;
   uint64_t occlusionSig_ = 0;                       // what the last answers were asked of
   std::vector<const lr::Renderer*> occlusionKept_;  // and which of those showed
+  uint64_t areaSig_ = 0;                            // the same for the areas
+  std::vector<char> areaShows_;
   struct Batch {
     GpuMesh gpu;
     uint64_t sig = 0;
@@ -142,7 +147,7 @@ class GlRenderer {
     bool valid = false;
     std::vector<const Batch*> batches;
   };
-  Plan plans_[2];  // the last batches of the lit and the baked draws
+  Plan plans_[2][2];  // the last batches of each pass, lit and baked
   std::map<Prim, MeshData> primShapes_;
   std::map<const MeshData*, Shape> shapes_;
   bool occlusion_ = false;                   // same-frame occlusion answers (not in a browser)
