@@ -1657,7 +1657,7 @@ class Generator {
   // `at` in the camera's frame.
   json BuildTitleStation(const json& s, V3 C, V3 E) {
     std::string w = "title: station";
-    Keys(s, {"at", "scale", "yaw", "minPart", "bright", "plates"}, w);
+    Keys(s, {"at", "scale", "yaw", "minPart", "bright", "plates", "ports"}, w);
     V3 at = Vec(Need(s, "at", w), w + ": at");
     double scale = NumOf(Need(s, "scale", w), w + ": scale");
     double yaw = s.contains("yaw") ? NumOf(s["yaw"], w + ": yaw") : 0;
@@ -1665,6 +1665,11 @@ class Generator {
     // Paint a shade lighter than the station's own: the model is lit from far off.
     double bright = s.contains("bright") ? NumOf(s["bright"], w + ": bright") : 1;
     double plates = s.contains("plates") ? NumOf(s["plates"], w + ": plates") : mats::Find("hull")->tile;
+    std::vector<int> portSides;
+    if (s.contains("ports"))
+      for (auto& sd : s["ports"])
+        for (int k = 0; k < 4; ++k)
+          if (sd.is_string() && sd.get<std::string>() == kSideNames[k]) portSides.push_back(k);
     Box all;
     for (int k = 0; k < 3; ++k) all.lo[k] = 1e9, all.hi[k] = -1e9;
     for (auto& A : areas_) {
@@ -1702,6 +1707,19 @@ class Generator {
       mats::Use(b, "hull");
       b["tile"] = plates;  // plates large enough to read at the model's size
       g["children"].push_back(b);
+      // A row of lit ports on each outer side the camera sees, large enough to read as lit
+      // windows at the model's size.
+      for (int side : portSides) {
+        bool alongZ = side == West || side == East;
+        double a0 = alongZ ? A.z0 : A.x0, a1 = alongZ ? A.z1 : A.x1;
+        if (A.openTop || a1 - a0 < 6 || ext[side] < set_.wallThickness - 1e-6) continue;
+        double m = (a0 + a1) / 2;
+        Box pb = SideBox(A, side, m - 2.4, m + 2.4, ext[side], ext[side] + 0.05, A.f + 1.9, A.f + 2.5);
+        json o = NodeBox(A.name + "Ports" + kSideNames[side], local(pb), pal_.Get("hull.port", where));
+        mats::Use(o, "ports");
+        o["unlit"] = true;
+        g["children"].push_back(o);
+      }
       if (pal_.Has(A.palette + ".stripe") && A.roof) {
         bool alongX = A.x1 - A.x0 >= A.z1 - A.z0;
         double sw = 0.5, inset = 0.6, cx = (A.x0 + A.x1) / 2, cz = (A.z0 + A.z1) / 2;
@@ -1713,15 +1731,18 @@ class Generator {
     if (src_.contains("Hull"))
       for (size_t i = 0; i < src_["Hull"].size(); ++i) {
         const json& j = src_["Hull"][i];
-        double big = 0;
+        // The larger parts only: not the small fittings, nor the seams and lines, which the
+        // model's size would shrink under a pixel.
+        double d[3] = {0, 0, 0};
         if (j.contains("box")) {
           Box b = BoxOf(j["box"], "Hull");
-          big = std::max({b.Size(0), b.Size(1), b.Size(2)});
+          d[0] = b.Size(0), d[1] = b.Size(1), d[2] = b.Size(2);
         } else if (j.contains("size")) {
           V3 sz = Vec(j["size"], "Hull: size");
-          big = std::max({sz.x, sz.y, sz.z});
+          d[0] = sz.x, d[1] = sz.y, d[2] = sz.z;
         }
-        if (big < minPart) continue;
+        std::sort(d, d + 3);
+        if (d[2] < minPart || d[1] < 0.1) continue;
         json o = Item(j, "Hull[" + std::to_string(i) + "]", "", true);
         o["pos"] = {Round(o["pos"][0].get<double>() - mid.x), Round(o["pos"][1].get<double>() - mid.y),
                     Round(o["pos"][2].get<double>() - mid.z)};
