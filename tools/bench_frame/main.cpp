@@ -5,6 +5,7 @@
 // frame to the clear-only median.
 //
 //   bench_frame [frames per viewpoint] [viewpoint...]   (default 12 frames, every viewpoint)
+// "Title" is drawn first, in the title state the game starts in (the only state showing it).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -113,8 +114,12 @@ int Bench(int frames, const std::vector<std::string>& only) {
   };
   std::vector<Result> results;
   std::vector<double> all, empty;
-  auto table = BuildCameraPositionInfoes();
-  for (auto& [name, info] : table) {
+  // "Title" first: the game starts in the title state, the only one that shows that shot
+  // (once in play, the shot would show the station the title hides).
+  std::vector<std::string> names{"Title"};
+  for (auto& [name, info] : BuildCameraPositionInfoes())
+    if (name != "Title") names.push_back(name);
+  for (const std::string& name : names) {
     if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
     Json answer;
     if (!go->second(name, answer, err)) {
