@@ -293,6 +293,14 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
     return s;
   };
   const std::string room = R"({"name": "R", "palette": "a", "x": [0, 4], "z": [0, 4], "y": [0, 3]})";
+  // The title's scene: a horizon (limb, angle round the planet's centre, from where the mesh starts).
+  auto titled = [&](const std::string& earth) {
+    std::string s = with(room);
+    s.insert(s.size() - 1, R"(, "title": {"camera": {"pos": [2, 6, -20], "rot": [10, 0, 0]}, "earth": )" + earth +
+                               R"(, "station": {"at": [0, 0, 8], "scale": 0.05}})");
+    return s;
+  };
+  const std::string earth = R"({"distance": 50, "angle": 60, "limb": 5, "from": 20, "span": 30, "glow": "#ffffff80"})";
   struct Case {
     std::string text, message;
   } cases[] = {
@@ -305,6 +313,11 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
       {with(room, R"({"name": "D", "box": [1, 2, 0, 2, 4, 4], "frame": "a.wall"})"), "openings[0] (D): the box is empty"},
       {with(room, R"({"name": "D", "box": [1, 2, 0, 2, 3.9, 4.2], "frame": "a.trim"})"), "no palette entry \"a.trim\""},
       {R"({"palettes": {}, "areas": [], "placeholders": []})", "station: unknown field \"placeholders\""},
+      {with(R"({"name": "R", "palette": "a", "x": [0, 4], "z": [0, 4], "y": [0, 3], "ports": ["Up"]})"),
+       "areas[0] (R): ports: expected a list of sides"},
+      {titled(R"({"distance": 50, "angle": 20, "limb": 5, "from": 30, "span": 30, "glow": "#ffffff80"})"),
+       "title: earth: needs 0 < from < angle"},
+      {titled(R"({"distance": 50, "angle": 60, "limb": 5, "from": 20, "span": 30})"), "title: earth: missing \"glow\""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -323,6 +336,12 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
   for (const char* p : {"Station/R/Floor", "Station/R/Ceiling", "Exterior/R/Roof", "Exterior/R/North.Wall",
                         "Station/R/South.Skin", "Exterior/R/East.Wall", "Station/R/West.Skin"})
     EXPECT_TRUE(scene.Find(p)) << p;
+  // With a title: the horizon in the camera's frame and the model of the area.
+  ASSERT_TRUE(genroom::Generate(titled(earth), out, err, false)) << err;
+  lr::Scene titledScene;
+  EXPECT_TRUE(lr::LoadSceneText(titledScene, out.roomJson, "generated", errs)) << errs.Joined();
+  for (const char* p : {"TitleScene/Horizon/Earth", "TitleScene/Horizon/Glow", "TitleScene/Station/R"})
+    EXPECT_TRUE(titledScene.Find(p)) << p;
 }
 
 }  // namespace
