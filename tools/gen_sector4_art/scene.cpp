@@ -313,7 +313,7 @@ O DeckConsole() {
   const std::string P = "Sector3Tools/DeckConsole/";
   O g("DeckConsole");
   g.note("four antenna keys showing 0 to 4 signal bars (the monitor shows 3, 0, 4, 2); battery slot 2 beside them");
-  const double top = -2.6;
+  const double top = -2.588;  // the top of the console's face plate
   // On the console's top, across the close-up's view (it looks along yaw 248): a key's
   // picture top points away from the viewer, the keys run left to right, a letter before each.
   const vec3 away = glm::normalize(vec3(-0.93f, 0, -0.37f));
@@ -340,18 +340,20 @@ O DeckConsole() {
              {"Act", P + k + "/Lit"}, {"JudgeClass", P.substr(0, P.size() - 1)}});
     g.add(key);
     keys.push_back(P + k);
-    g.add(O("Letter" + std::to_string(i)).pos(Of(at - away * 0.095f + vec3(0, 0.022f, 0))).rot(PlaneFacing(kUp, away))
+    g.add(O("Letter" + std::to_string(i)).pos(Of(at - away * 0.095f + vec3(0, 0.0105f, 0))).rot(PlaneFacing(kUp, away))
               .picture(0.06, 0.06, "sector4_art/letter_" + std::string(1, char('a' + i))));
   }
   g.add(O("Zoom").pos(Of(centre + vec3(0, 0.03f, 0))).rot({0, 248, 0}).collider({0, 0, 0}, {0.66, 0.06, 0.36}).beh(Zoom("Battery2", "AntenaBtn")));
   // The seal over battery slot 2 (the battery holder's slot beside the keys, facing the close-up
   // Battery2): it drops once the keys are right, on battery 1; a green strip says so.
-  const vec3 slotAt{158.9f, float(top), -57.05f};
+  // The slot's origin stands 4 cm up so that its plate's foot is on the top (see BatterySlots).
+  const vec3 slotAt{158.9f, float(top) + 0.04f, -57.05f};
   const vec3 out = glm::normalize(vec3(0.875f, 0, 0.485f));
   const V3 facing = KeyFacing(out, kUp);
-  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.13f, 0) + out * 0.035f)).rot(facing).box({0.3, 0.38, 0.02}, "#c25c7b"));
-  g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.33f, 0) + out * 0.02f)).rot(facing)
-            .box({0.26, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
+  // The seal stands on the top in front of the slot's foot; the strip lights on the plate above the well.
+  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.14f, 0) + out * 0.105f)).rot(facing).box({0.3, 0.36, 0.02}, "#c25c7b"));
+  g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.285f, 0))).rot(facing)
+            .box({0.2, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
   g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Seal"}, {"After", P + "SealOpen"},
          {"Battery1", "BatterySlots/Slot2/Battery1"}});
   return g;
@@ -582,9 +584,9 @@ O HoloProjector() {
   O g("Projector");
   const V3 c{168.09, 2.35, -27.2};
   O glass("Glass");
-  glass.pos({168.095, c.y, c.z}).box({0.02, 0.62, 0.96}, kGlass).emissive("#031513");
+  glass.pos({168.09, c.y, c.z}).box({0.02, 0.62, 0.96}, kGlass).emissive("#031513");
   g.add(glass);
-  g.add(O("Scan").pos({168.083, c.y, c.z}).rot(PlaneFacing(kWest, kUp)).picture(0.94, 0.6, "materials/screen", "#24504c"));
+  g.add(O("Scan").pos({168.079, c.y, c.z}).rot(PlaneFacing(kWest, kUp)).picture(0.94, 0.6, "materials/screen", "#24504c"));
   g.add(EastFrame("Frame", {168.06, c.y, c.z}, 0.96, 0.62, 0.05, 0.08, kFrame));
   O emitter("Emitter");
   emitter.pos({167.98, 1.93, c.z}).box({0.24, 0.12, 1.1}, kTealDark);
@@ -594,7 +596,7 @@ O HoloProjector() {
     g.add(O("Lens" + std::to_string(i)).pos({167.93, 2.0, c.z - 0.4 + 0.2 * i}).cyl(0.06, 0.02, "#2f8f86").emissive("#0d3a35"));
   g.add(O("EmitterLamp").pos({167.859, 1.93, c.z + 0.42}).box({0.005, 0.03, 0.1}, kRed).emissive(kRed).unlit());
   O hood("Hood");
-  hood.pos({167.98, 2.69, c.z}).box({0.24, 0.05, 1.1}, kTealDark);
+  hood.pos({167.98, 2.735, c.z}).box({0.24, 0.05, 1.1}, kTealDark);  // on the frame's top bar
   mats::Use(hood.j, "metal");
   g.add(hood);
   // Its vent above, behind where doll 16 stands in the bonus stage.
@@ -609,19 +611,22 @@ O HoloProjector() {
 // Battery slot 3's housing around its seal, and the bezel of the hologram keys above it.
 O SlotHousing() {
   O g("SlotHousing");
+  // The dark back fills the frame's hole in front of the wall's band; the frame's bars stand
+  // on the band, the number plate on the back between slot and frame.
   O back("Back");
-  back.pos({168.085, 1.0, -24.3}).box({0.02, 0.52, 0.44}, "#2c3a3b");
+  back.pos({168.088, 1.0, -24.3}).box({0.008, 0.5, 0.42}, "#2c3a3b");
   g.add(back);
-  g.add(EastFrame("Frame", {168.06, 1.0, -24.3}, 0.42, 0.5, 0.03, 0.08, kFrame));
+  g.add(EastFrame("Frame", {168.056, 1.0, -24.3}, 0.42, 0.5, 0.03, 0.072, kFrame));
   // Its number over the seal, and the conduit that feeds it from the ceiling.
-  g.add(O("NumberPlate").pos({168.08, 1.21, -24.3}).box({0.02, 0.09, 0.09}, "#e8ecef"));
-  g.add(O("Number").pos({168.069, 1.21, -24.3}).rot(PlaneFacing(kWest, kUp)).picture(0.08, 0.08, "sector1_art/digit_3"));
-  g.add(Pipe("Conduit", {168.05, 1.48, -24.05}, {168.05, 3.5, -24.05}, 0.05, kSteel));
+  g.add(O("NumberPlate").pos({168.079, 1.2, -24.3}).box({0.01, 0.09, 0.09}, "#e8ecef"));
+  g.add(O("Number").pos({168.0735, 1.2, -24.3}).rot(PlaneFacing(kWest, kUp)).picture(0.08, 0.08, "sector1_art/digit_3"));
+  g.add(Pipe("Conduit", {168.055, 1.48, -24.05}, {168.055, 3.5, -24.05}, 0.05, kSteel));
+  // The keys' bezel in the hole of its frame, which stands on the slot frame's top bar.
   O bezel("KeyBezel");
-  bezel.pos({168.088, 1.35, -24.55}).box({0.02, 0.14, 0.46}, "#20292b");
+  bezel.pos({168.096, 1.365, -24.55}).box({0.008, 0.14, 0.44}, "#20292b");
   g.add(bezel);
-  g.add(EastFrame("KeyFrame", {168.07, 1.35, -24.55}, 0.44, 0.14, 0.015, 0.04, kFrame));
-  g.add(O("KeyLamp").pos({168.075, 1.44, -24.55}).box({0.01, 0.012, 0.3}, kTeal).emissive(kTeal).unlit());
+  g.add(EastFrame("KeyFrame", {168.076, 1.365, -24.55}, 0.44, 0.14, 0.015, 0.048, kFrame));
+  g.add(O("KeyLamp").pos({168.075, 1.455, -24.55}).box({0.01, 0.012, 0.3}, kTeal).emissive(kTeal).unlit());
   return g;
 }
 
@@ -634,25 +639,33 @@ O Dressing() {
   for (int i = 0; i < 2; ++i) {
     const double y = 3.25 + 0.2 * i, off = 0.12 + 0.14 * i;
     const std::string col = i ? kSteel : kTeal;
-    g.add(Pipe("NorthPipe" + std::to_string(i), {158.0, y, -23.2 - off}, {168.1 - off, y, -23.2 - off}, 0.1, col));
-    g.add(Pipe("EastPipe" + std::to_string(i), {168.1 - off, y, -23.2 - off}, {168.1 - off, y, -30.9}, 0.1, col));
+    // Each run stops at the other's side, in the elbow.
+    g.add(Pipe("NorthPipe" + std::to_string(i), {158.0, y, -23.2 - off}, {168.05 - off, y, -23.2 - off}, 0.1, col));
+    g.add(Pipe("EastPipe" + std::to_string(i), {168.1 - off, y, -23.25 - off}, {168.1 - off, y, -30.9}, 0.1, col));
     g.add(O("Elbow" + std::to_string(i)).pos({168.1 - off, y, -23.2 - off}).sphere(0.13, col));
   }
-  for (double z : {-24.0, -25.6, -27.9, -29.8})
-    g.add(O("Clamp" + std::to_string(int(-z * 10))).pos({168.0, 3.35, z}).box({0.2, 0.36, 0.04}, kFrame));
+  // Clamps: a plate on the wall behind the inner pipe, an arm out under the outer one.
+  for (double z : {-24.0, -25.6, -27.9, -29.8}) {
+    const std::string n = std::to_string(int(-z * 10));
+    g.add(O("Clamp" + n).pos({168.065, 3.35, z}).box({0.07, 0.36, 0.04}, kFrame));
+    g.add(O("ClampArm" + n).pos({167.91, 3.375, z}).box({0.24, 0.05, 0.04}, kFrame));
+  }
   // The manifold: a header with three branches, each with its wheel, dropping to the floor.
   O m("Manifold");
   m.pos({167.4, 0, -23.2});
   m.add(Pipe("Header", {-0.45, 1.9, -0.14}, {0.45, 1.9, -0.14}, 0.14, kSteel));
   for (int i = 0; i < 3; ++i) {
     const double x = -0.3 + 0.3 * i;
-    m.add(Pipe("Riser" + std::to_string(i), {x, 1.9, -0.14}, {x, 3.25, -0.14}, 0.07, kSteel));
-    m.add(Pipe("Drop" + std::to_string(i), {x, 0.0, -0.14}, {x, 1.9, -0.14}, 0.07, kSteel));
+    // Each branch: floor to valve body, body to header, header up to the pipe under the ceiling.
+    m.add(Pipe("Drop" + std::to_string(i), {x, 0.0, -0.14}, {x, 1.37, -0.14}, 0.07, kSteel));
+    m.add(Pipe("Link" + std::to_string(i), {x, 1.53, -0.14}, {x, 1.83, -0.14}, 0.07, kSteel));
+    m.add(Pipe("Riser" + std::to_string(i), {x, 1.97, -0.14}, {x, 3.2, -0.14}, 0.07, kSteel));
     m.add(O("Body" + std::to_string(i)).pos({x, 1.45, -0.14}).box({0.14, 0.16, 0.14}, kTealDark));
-    m.add(O("Wheel" + std::to_string(i)).pos({x, 1.45, -0.25}).rot({90, 0, 0}).cyl(0.18, 0.025, "#8a949c"));
+    m.add(O("Wheel" + std::to_string(i)).pos({x, 1.45, -0.2225}).rot({90, 0, 0}).cyl(0.18, 0.025, "#8a949c"));
   }
-  m.add(O("Gauge").pos({0.45, 1.9, -0.22}).rot({90, 0, 0}).cyl(0.16, 0.04, "#e8ecef"));
-  m.add(O("GaugeRim").pos({0.45, 1.9, -0.2}).rot({90, 0, 0}).cyl(0.18, 0.03, kFrame));
+  // The gauge's rim against the header's end, its dial in front.
+  m.add(O("GaugeRim").pos({0.45, 1.9, -0.225}).rot({90, 0, 0}).cyl(0.18, 0.03, kFrame));
+  m.add(O("Gauge").pos({0.45, 1.9, -0.245}).rot({90, 0, 0}).cyl(0.16, 0.01, "#e8ecef"));
   g.add(m);
   // Service panels with seams on the north wall, a shade darker than the wall.
   for (int i = 0; i < 2; ++i) {
@@ -667,19 +680,19 @@ O Dressing() {
   // device's status box above it.
   g.add(O("Shelf").pos({166.6, 1.27, -23.38}).box({0.46, 0.03, 0.36}, kFrame));
   for (double x : {166.42, 166.78})
-    g.add(O("Bracket" + std::to_string(int(x * 100) % 100)).pos({x, 1.18, -23.25}).box({0.03, 0.16, 0.1}, kFrame));
+    g.add(O("Bracket" + std::to_string(int(x * 100) % 100)).pos({x, 1.175, -23.25}).box({0.03, 0.16, 0.1}, kFrame));
   O box("StatusBox");
-  box.pos({166.6, 1.72, -23.25}).box({0.4, 0.26, 0.08}, "#2c3a3b");
+  box.pos({166.6, 1.72, -23.24}).box({0.4, 0.26, 0.08}, "#2c3a3b");  // on the wall
   mats::Use(box.j, "metal");
   g.add(box);
   for (int i = 0; i < 3; ++i)
-    g.add(O("Led" + std::to_string(i)).pos({166.48 + 0.12 * i, 1.72, -23.295}).box({0.05, 0.05, 0.01}, i ? "#3f5553" : kTeal)
+    g.add(O("Led" + std::to_string(i)).pos({166.48 + 0.12 * i, 1.72, -23.285}).box({0.05, 0.05, 0.01}, i ? "#3f5553" : kTeal)
               .emissive(i ? "#000000" : kTeal));
   // Lockers on the east wall, south of the battery slot.
   for (int i = 0; i < 2; ++i) {
     const double z = -25.45 - 0.52 * i;
     O l("Locker" + std::to_string(i));
-    l.pos({167.82, 0, z});
+    l.pos({167.813, 0, z});  // against the wall's base trim
     O body("Body");
     body.pos({0, 0.95, 0}).box({0.55, 1.9, 0.5}, "#6f8f8b");
     mats::Use(body.j, "metal");
@@ -708,11 +721,11 @@ O Valves() {
     O h(k);
     h.pos({168.0, 1.2, zs[i]}).collider({0, 0, 0}, {0.12, 0.45, 0.45});
     h.add(O("Wheel").rot({0, 0, 90}).cyl(0.42, 0.06, "#27998b"));
-    h.add(O("Stem").pos({0.05, 0, 0}).rot({0, 0, 90}).cyl(0.08, 0.08, kSteel));
+    h.add(O("Stem").pos({0.065, 0, 0}).rot({0, 0, 90}).cyl(0.08, 0.07, kSteel));  // wheel to wall
     std::vector<std::string> btns;
     for (int d = 0; d < 4; ++d) {
       O f("S" + std::to_string(d));
-      f.pos({-0.035, 0, 0}).rot(PlaneFacing(kWest, tops[d])).picture(0.34, 0.34, "sector4_art/valve_arrow");
+      f.pos({-0.031, 0, 0}).rot(PlaneFacing(kWest, tops[d])).picture(0.34, 0.34, "sector4_art/valve_arrow");
       if (d) f.off();
       h.add(f);
       btns.push_back(P + "/" + k + "/S" + std::to_string(d));
@@ -722,10 +735,10 @@ O Valves() {
     g.add(h);
   }
   g.add(O("Plate").pos({168.085, 2.15, -28.35}).rot(PlaneFacing(kWest, kUp)).picture(1.4, 0.79, "sector4_art/handle_plate"));
-  g.add(O("LampRed").pos({168.07, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kRed).emissive(kRed).unlit());
-  g.add(O("LampGreen").off().pos({168.065, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kGreen).emissive(kGreen).unlit());
+  g.add(O("LampRed").pos({168.085, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kRed).emissive(kRed).unlit());
+  g.add(O("LampGreen").off().pos({168.085, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kGreen).emissive(kGreen).unlit());
   g.add(HoloProjector());
-  g.add(O("Hologram").off().pos({168.07, 2.35, -27.2}).rot(PlaneFacing(kWest, kUp)).picture(0.9, 0.45, "sector4_art/horo_code"));
+  g.add(O("Hologram").off().pos({168.077, 2.35, -27.2}).rot(PlaneFacing(kWest, kUp)).picture(0.9, 0.45, "sector4_art/horo_code"));
   g.add(O("HoroZoom").pos({168.0, 2.35, -27.2}).collider({0, 0, 0}, {0.1, 0.7, 1.0}).beh(Zoom("Sector4Right", "Horo")));
   g.beh({{"type", "Handle_Judge"}, {"Before", P + "/LampRed"}, {"After1", P + "/Hologram"}, {"After2", P + "/LampGreen"},
          {"Horo", "Sector4/HoroBtn"}, {"HoroAr4", "Sector4/HoroBtn/Key4"}, {"Ring", "Sector4/RingStar"},
@@ -738,13 +751,13 @@ O HoloKeys() {
   const std::string P = "Sector4/HoroBtn";
   O g("HoroBtn");
   g.note("five keys blank, circle, triangle, square; the hologram shows the row; slot 3's seal opens on battery 2");
-  g.add(O("Plate").pos({168.08, 1.35, -24.55}).box({0.03, 0.1, 0.36}, "#3c514e"));
+  g.add(O("Plate").pos({168.077, 1.365, -24.55}).box({0.03, 0.1, 0.36}, "#3c514e"));  // on the bezel
   const V3 facing = KeyFacing(kWest, kUp);
   for (int i = 0; i < 5; ++i) {
     const std::string k = "Key" + std::to_string(i);
     O key(k);
     // Idx 0 on the viewer's left: the close-up looks east, so left is +z.
-    key.pos({168.055, 1.35, -24.42 - 0.065 * i}).rot(facing).collider({0, 0, 0}, {0.058, 0.058, 0.03});
+    key.pos({168.052, 1.365, -24.42 - 0.065 * i}).rot(facing).collider({0, 0, 0}, {0.058, 0.058, 0.03});
     key.add(O("Cap").box({0.056, 0.056, 0.02}, "#3a4766"));
     std::vector<std::string> btns;
     for (int d = 0; d < 4; ++d) {
@@ -759,8 +772,9 @@ O HoloKeys() {
     g.add(key);
   }
   g.add(O("Zoom").pos({168.03, 1.35, -24.55}).collider({0, 0, 0}, {0.08, 0.14, 0.4}).beh(Zoom("Battery3", "HoroBtn")));
-  g.add(O("Seal").pos({168.0, 0.98, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.3, 0.38, 0.02}, "#27998b"));
-  g.add(O("SealOpen").off().pos({168.02, 1.18, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.26, 0.025, 0.01}, kGreen).emissive(kGreen).unlit());
+  g.add(O("Seal").pos({167.935, 0.98, -24.3}).rot(KeyFacing(kWest, kUp))  // in front of the slot's foot
+     .box({0.3, 0.38, 0.02}, "#27998b"));
+  g.add(O("SealOpen").off().pos({168.04, 1.135, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.2, 0.025, 0.01}, kGreen).emissive(kGreen).unlit());
   g.beh({{"type", "HoroBtn_Judge"}, {"Before", P + "/Seal"}, {"After", P + "/SealOpen"},
          {"Battery2", "BatterySlots/Slot3/Battery2"}});
   return g;
@@ -776,20 +790,21 @@ O RingDevice() {
   O base("Base");
   base.pos({166.06, 0, -23.55});
   const std::string bc = "#a8cbc5";
-  base.add(O("Back").pos({0, 0.45, 0.28}).box({1.4, 0.9, 0.04}, bc));
-  base.add(O("Floor").pos({0, 0.02, 0}).box({1.4, 0.04, 0.6}, bc));
+  // Side blocks, floor and lintel meet the back and the lid at their faces.
+  base.add(O("Back").pos({0, 0.41, 0.28}).box({1.4, 0.82, 0.04}, bc));
+  base.add(O("Floor").pos({0, 0.02, -0.02}).box({0.6, 0.04, 0.56}, bc));
   base.add(O("Lid").pos({0, 0.86, 0}).box({1.4, 0.08, 0.6}, bc));
-  base.add(O("West").pos({-0.5, 0.45, 0}).box({0.4, 0.9, 0.6}, bc));
-  base.add(O("East").pos({0.5, 0.45, 0}).box({0.4, 0.9, 0.6}, bc));
-  base.add(O("Lintel").pos({0, 0.7, -0.28}).box({0.6, 0.28, 0.04}, bc));
-  base.add(O("Inside").pos({0, 0.045, 0.05}).box({0.58, 0.01, 0.5}, "#5f7f7c"));
+  base.add(O("West").pos({-0.5, 0.41, -0.02}).box({0.4, 0.82, 0.56}, bc));
+  base.add(O("East").pos({0.5, 0.41, -0.02}).box({0.4, 0.82, 0.56}, bc));
+  base.add(O("Lintel").pos({0, 0.69, -0.28}).box({0.6, 0.26, 0.04}, bc));
+  base.add(O("Inside").pos({0, 0.045, 0.02}).box({0.58, 0.01, 0.48}, "#5f7f7c"));
   base.add(O("BayLamp").pos({0, 0.55, 0.255}).box({0.5, 0.03, 0.01}, kTeal).emissive(kTeal).unlit());
   base.add(O("BayRim").pos({0, 0.565, -0.305}).box({0.62, 0.02, 0.01}, kTealDark));
   for (auto& c : base.j["children"]) mats::Use(c, "metal");
   g.add(base);
   // The star on the base's far edge, north of the rings: their pointers turn toward it.
   g.add(O("Star").pos({166.06, 0.902, -23.34}).rot(PlaneFacing(kUp, kNorth)).picture(0.22, 0.22, "sector4_art/ring_star"));
-  const vec3 centre{166.06f, 0.96f, -23.62f};
+  const vec3 centre{166.06f, 0.92f, -23.62f};  // the discs rest on the lid
   // Where each ring's pointer sits in its own frame so that the solved pose turns it north
   // (toward the star); ring 0 is a wheel whose mark spans its two good quarters.
   const lr::vec3 rest[3] = {{-90, -90, 133.789f}, {0, -406.211f, 0}, {0, -316.211f, 0}};
@@ -808,8 +823,10 @@ O RingDevice() {
     vec3 pointer = glm::inverse(q) * vec3(0, 0, 1);
     pointer = glm::normalize(pointer - axis * glm::dot(pointer, axis));
     r.add(O("Disc").rot(i == 0 ? V3{90, 0, 0} : V3{0, 0, 0}).cyl(dia[i], 0.04, i == 1 ? "#e8f2f0" : "#27998b"));
-    r.add(O("Pointer").pos(Of(pointer * float(dia[i] * 0.42))).sphere(0.06, "#f0c75c").emissive("#5a4a10"));
-    if (i == 1) r.add(O("Tail").pos(Of(-pointer * float(dia[i] * 0.42))).sphere(0.06, "#f0c75c").emissive("#5a4a10"));
+    // The pointer's bead sits on the disc's top, half sunk.
+    r.add(O("Pointer").pos(Of(pointer * float(dia[i] * 0.42) + axis * 0.03f)).sphere(0.06, "#f0c75c").emissive("#5a4a10"));
+    if (i == 1)
+      r.add(O("Tail").pos(Of(-pointer * float(dia[i] * 0.42) + axis * 0.03f)).sphere(0.06, "#f0c75c").emissive("#5a4a10"));
     std::vector<std::string> btns;
     for (int d = 0; d < 4; ++d) {
       O m("Q" + std::to_string(d));

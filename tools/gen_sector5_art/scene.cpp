@@ -69,7 +69,7 @@ O Slot(int idx, V3 at, vec3 out, const std::string& views, const std::string& pa
   for (int n = 1; n <= 3; ++n) {
     std::string nm = n - 1 < int(names.size()) && !names[size_t(n - 1)].empty() ? names[size_t(n - 1)] : "B" + std::to_string(n);
     O b = BatteryModel(nm, n);
-    b.pos({0, 0.01, 0.04}).off();
+    b.pos({0, 0.01, 0.048}).off();  // clear of the well behind it
     s.add(b);
     objs.push_back(path + "/" + nm);
   }
@@ -87,10 +87,10 @@ O BatterySlots() {
   g.add(Slot(0, {138.55, 0.78, -44.4}, kEast, "Battery0", P + "Slot0"));
   g.add(O("Zoom0").pos({138.6, 0.95, -44.4}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector1Back", "Battery0")));
   g.add(Slot(1, {154.152, 0.2, -15.4}, kWest, "BoxArea", P + "Slot1"));
-  // Slot 2 stands on the lower deck's console, behind the antenna buttons' seal: battery 1
+  // Slot 2 stands on the lower deck's console (its plate reaches 4 cm below the origin), behind the antenna buttons' seal: battery 1
   // is the one that lock reveals. Slot 3 likewise behind the hologram buttons: battery 2.
-  g.add(Slot(2, {158.9, -2.6, -57.05}, glm::normalize(vec3(0.875f, 0, 0.485f)), "Battery2", P + "Slot2", {"Battery1"}));
-  g.add(Slot(3, {168.05, 0.85, -24.3}, kWest, "Battery3", P + "Slot3", {"", "Battery2"}));
+  g.add(Slot(2, {158.9, -2.548, -57.05}, glm::normalize(vec3(0.875f, 0, 0.485f)), "Battery2", P + "Slot2", {"Battery1"}));
+  g.add(Slot(3, {168.04, 0.85, -24.3}, kWest, "Battery3", P + "Slot3", {"", "Battery2"}));
   g.add(O("Zoom3").pos({168.0, 1.05, -24.3}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector4Left", "Battery3")));
   g.add(Slot(4, {177.45, 0.95, -37.0}, kWest, "Battery4", P + "Slot4"));
   return g;
@@ -105,16 +105,23 @@ const char* const kShipAccent[3] = {"#de7a38", "#27a7a0", "#7b5dc7"};
 O Ship(int i) {
   O s("Ship" + std::to_string(i + 1));
   s.pos({177.2, 1.7, kBayZ[i]});
-  s.add(O("Body").rot({90, 0, 0}).cyl(0.26, 0.62, kHull));
+  // The hull lies along z; the wing is one slab through it, so it hangs from the hull (in
+  // the hull's frame: its y is the ship's z, its z the ship's -y) and stops short of the
+  // shelf's back. Tail, engine and fin meet the hull at its ends and top, no deeper.
+  O body("Body");
+  body.rot({90, 0, 0}).cyl(0.26, 0.62, kHull);
+  body.add(O("Wings").pos({0, -0.14, 0.06}).box({0.5, 0.26, 0.025}, kShipAccent[i]));
+  s.add(body);
+  s.add(O("Cradle").pos({0, -0.195, -0.055}).box({0.16, 0.13, 0.29}, kSteel));  // on the bay's deck
   s.add(O("Nose").pos({0, 0, 0.36}).shape("sphere", {0.26, 0.26, 0.36}, kHull));
-  s.add(O("Tail").pos({0, 0, -0.33}).rot({90, 0, 0}).cyl(0.2, 0.06, kSteel));
-  s.add(O("Engine").pos({0, 0, -0.37}).rot({90, 0, 0}).cyl(0.14, 0.04, "#2a2522"));
+  s.add(O("Tail").pos({0, 0, -0.34}).rot({90, 0, 0}).cyl(0.2, 0.06, kSteel));
+  s.add(O("Engine").pos({0, 0, -0.39}).rot({90, 0, 0}).cyl(0.14, 0.04, "#2a2522"));
   s.add(O("Stripe").pos({0, 0, 0.12}).rot({90, 0, 0}).cyl(0.268, 0.05, kShipAccent[i]));
-  s.add(O("Wings").pos({0, -0.06, -0.14}).box({0.62, 0.025, 0.26}, kShipAccent[i]));
-  s.add(O("Fin").pos({0, 0.17, -0.22}).box({0.025, 0.2, 0.2}, kShipAccent[i]));
-  s.add(O("Cockpit").pos({0, 0.1, 0.2}).shape("sphere", {0.14, 0.09, 0.18}, "#6a4c3a"));
+  s.add(O("Fin").pos({0, 0.23, -0.2}).box({0.025, 0.2, 0.2}, kShipAccent[i]));
+  s.add(O("Cockpit").pos({0, 0.11, 0.2}).shape("sphere", {0.14, 0.09, 0.18}, "#6a4c3a"));
+  // Domes half out of the hull's side.
   for (int p = 0; p < kPortsPerShip; ++p)
-    s.add(O("Port" + std::to_string(p)).pos({-0.125, 0.03, -0.18 + 0.09 * p}).sphere(0.045, kPortOff));
+    s.add(O("Port" + std::to_string(p)).pos({-0.13, 0.03, -0.18 + 0.09 * p}).sphere(0.045, kPortOff));
   s.add(O("Zoom").collider({-0.05, 0, 0}, {0.5, 0.5, 0.8}).beh(Zoom("Sector5Left", "Ship" + std::to_string(i + 1))));
   return s;
 }
@@ -129,9 +136,10 @@ O Shelf() {
   };
   g.add(wood(O("Deck").pos({177.25, 1.41, -33.2}).box({0.5, 0.06, 4.8}, kShelf)));
   g.add(wood(O("Top").pos({177.25, 2.26, -33.2}).box({0.5, 0.05, 4.8}, kShelf)));
-  g.add(O("Back").pos({177.48, 1.84, -33.2}).box({0.03, 0.8, 4.8}, "#a8866c"));
+  // Back and dividers fill the height between deck and top; the dividers stop at the back.
+  g.add(O("Back").pos({177.48, 1.8375, -33.2}).box({0.03, 0.795, 4.8}, "#a8866c"));
   for (double z : {-30.8, -32.4, -34.0, -35.6})
-    g.add(wood(O("Divider" + std::to_string(int(-z * 10))).pos({177.25, 1.84, z}).box({0.5, 0.8, 0.04}, kShelf)));
+    g.add(wood(O("Divider" + std::to_string(int(-z * 10))).pos({177.2325, 1.8375, z}).box({0.465, 0.795, 0.04}, kShelf)));
   g.add(O("Lip").pos({177.0, 1.36, -33.2}).box({0.02, 0.04, 4.8}, kAmber).emissive("#6a3a18"));
   return g;
 }
@@ -160,13 +168,13 @@ O Powered() {
   O p("Powered");
   p.off().note("the bay powered: display, ports and bay lights");
   O screen("Screen");
-  screen.pos({177.455, 2.78, -33.2}).rot(FacingOut(kWest));
-  screen.add(Face("On", 1.6, 0.8, "sector5_art/display_on", 0.004));
+  screen.pos({177.46, 2.78, -33.2}).rot(FacingOut(kWest));
+  screen.add(Face("On", 1.6, 0.8, "sector5_art/display_on", 0.002));
   p.add(screen);
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < kShipPorts[i]; ++k)
       p.add(O("Ship" + std::to_string(i + 1) + "Port" + std::to_string(k))
-                .pos({177.2 - 0.128, 1.73, kBayZ[i] - 0.18 + 0.09 * k})
+                .pos({177.2 - 0.13, 1.73, kBayZ[i] - 0.18 + 0.09 * k})
                 .sphere(0.058, kPort)
                 .emissive(kPort)
                 .unlit());
@@ -420,7 +428,7 @@ const DollPlace kPlaces[20] = {
     {{171.2, 0.0, -50.3}, 270, "PC3Area;Doll13"},
     {{191.9, 0.0, -62.7}, 300, "Suit;Sector3SemiRight;Doll14", 1.3},
     {{162.55, 1.41, -35.64}, 0, "Door3Set"},
-    {{168.0, 2.72, -26.95}, 240, "Horo;Sector4Right;Doll16"},
+    {{168.0, 2.76, -26.95}, 240, "Horo;Sector4Right;Doll16"},
     {{166.6, 1.3, -23.45}, 200, "Sector4Left;Doll17"},
     {{177.3, 1.44, -30.92}, 250, "Sector5Left;Ship1;Doll18"},
     {{177.36, 0.95, -36.5}, 270, "Battery4;Doll19"},
