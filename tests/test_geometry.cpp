@@ -38,13 +38,13 @@ struct Solid {
 };
 
 // A round cylinder is the same whatever its spin about its axis, so its box is spun to face
-// the other solid (square to the other's box, or to the line between two cylinders): a turned
-// disc does not reach out by its box's corners.
-Solid FacingBox(Solid a, const Solid& b) {
+// the other solid (square to the other's box, or to the line between the two): a turned disc
+// does not reach out by its box's corners, nor a post beside a drum by the drum's.
+Solid FacingBox(Solid a, const Solid& b, bool alongCentres = false) {
   if (!a.round) return a;
   const lr::vec3 ax = a.axis[1];
   lr::vec3 d = b.c - a.c;
-  if (!b.round) {
+  if (!b.round && !alongCentres) {
     float best = 2;
     for (const lr::vec3& l : b.axis)
       if (std::fabs(glm::dot(l, ax)) < best) best = std::fabs(glm::dot(l, ax)), d = l;
@@ -206,8 +206,9 @@ std::vector<Finding> Geometry::Audit() {
       const Solid &a = all[i], &b = all[j];
       if (glm::distance(a.c, b.c) > glm::length(a.half) + glm::length(b.half) + kTouchTol) continue;
       // Every box round a solid holds it, so the least overlap of two such pairs is the nearer truth.
-      const Solid fa = FacingBox(a, b);
-      const float o = std::min(MinOverlap(a, b), MinOverlap(fa, FacingBox(b, fa)));
+      const Solid fa = FacingBox(a, b), ca = FacingBox(a, b, true);
+      const float o = std::min({MinOverlap(a, b), MinOverlap(fa, FacingBox(b, fa)),
+                                MinOverlap(ca, FacingBox(b, ca, true))});
       if (o < -kTouchTol) continue;
       touching[i].push_back(j), touching[j].push_back(i);
       if (o <= kIntersectTol || a.flat || b.flat || a.mesh || b.mesh || (a.structure && b.structure) ||

@@ -65,14 +65,15 @@ O BoardPlate(const std::string& name, V3 at, const int layout[9], const std::str
              std::vector<std::string>* blockPaths) {
   O g(name);
   g.pos(at);
-  g.add(O("Plate").pos({2.625, -0.0725, 0.0}).box({7.25, 0.145, 6.92}, kPanel));
+  // The rim is the plate's top layer, a little wider than the plate under it.
+  g.add(O("Plate").pos({2.625, -0.0925, 0.0}).box({7.25, 0.105, 6.92}, kPanel));
   g.add(O("Rim").pos({2.625, -0.02, 0.0}).box({7.35, 0.04, 7.02}, kAccent));
   g.add(O("Centre").pos({2.52, 0.01, 0.096}).box({1.6, 0.02, 1.6}, kPanelDark));
   // Pistons under the plate: hidden in the floor while the board is down, they show it is
   // lifted, not floating, when it is up.
   for (int i = 0; i < 4; ++i) {
     double x = i % 2 ? 5.6 : -0.35, z = i < 2 ? 2.8 : -2.8;
-    g.add(O("Piston" + std::to_string(i)).pos({x, -1.4, z}).cyl(0.35, 2.6, kSteel));
+    g.add(O("Piston" + std::to_string(i)).pos({x, -1.445, z}).cyl(0.35, 2.6, kSteel));  // up to the plate
   }
   for (int cell = 1; cell <= 8; ++cell) {
     const int n = layout[cell];
@@ -141,14 +142,15 @@ O Lever() {
   O g("Lever");
   g.pos({179.6, 0, -55.6}).note("pull to raise the board; pull again to lower it and test the layout");
   g.add(O("Pedestal").pos({0, 0.55, 0}).box({0.6, 1.1, 0.6}, kFurniture));
-  g.add(O("Top").pos({0, 1.12, 0}).box({0.66, 0.05, 0.66}, kPanel));
+  g.add(O("Top").pos({0, 1.125, 0}).box({0.66, 0.05, 0.66}, kPanel));
   g.add(O("Lamp").pos({-0.301, 0.8, 0}).rot(PlaneFacing(kWest, kUp)).box({0.4, 0.004, 0.06}, kAccent).emissive(kAccent).unlit());
-  g.add(O("Slot").pos({0, 1.15, 0}).box({0.5, 0.02, 0.08}, kPanelDark));
+  g.add(O("Slot").pos({0, 1.16, 0}).box({0.5, 0.02, 0.08}, kPanelDark));
   for (int i = 0; i < 2; ++i) {
     O h(i ? "Up" : "Down");
     // Down: the handle leans west, toward the player; up: east, toward the board.
-    h.pos({0, 1.15, 0}).rot({0, 0, i ? -35.0 : 35.0});
-    h.add(O("Rod").pos({0, 0.45, 0}).box({0.07, 0.9, 0.07}, kSteelLight));
+    // Pivoted on the slot, the rod's lower corner just clear of it.
+    h.pos({0, 1.17, 0}).rot({0, 0, i ? -35.0 : 35.0});
+    h.add(O("Rod").pos({0, 0.47, 0}).box({0.07, 0.9, 0.07}, kSteelLight));
     h.add(O("Knob").pos({0, 0.94, 0}).sphere(0.2, kAccent));
     if (i) h.off();
     g.add(h);
@@ -170,7 +172,7 @@ O SuitFigure(const std::string& name, bool worn) {
   s.add(O("Legs").pos({0, 0.35, 0}).box({0.34, 0.7, 0.22}, kSuit));
   s.add(O("Body").pos({0, 0.98, 0}).box({0.5, 0.6, 0.3}, kSuit));
   s.add(O("Pack").pos({0.12, 1.0, 0.12}).rot({0, 45, 0}).box({0.36, 0.5, 0.12}, "#c8ccd8"));
-  s.add(O("Stripe").pos({0, 0.98, 0}).box({0.52, 0.06, 0.32}, kAccent));
+  s.add(O("Stripe").pos({0, 0.98, 0}).box({0.506, 0.06, 0.306}, kAccent));
   for (double x : {-0.31, 0.31}) s.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.92, 0}).box({0.12, 0.55, 0.14}, kSuit));
   O helmet("Helmet");
   helmet.pos({0, worn ? 1.5 : 1.45, 0});
@@ -178,7 +180,7 @@ O SuitFigure(const std::string& name, bool worn) {
   helmet.add(O("Visor").pos({-0.09, 0.0, 0.09}).rot({0, 315, 0}).box({0.24, 0.16, 0.2}, kVisor));
   s.add(helmet);
   // The chest unit lights when the suit is being put on.
-  s.add(O("Chest").pos({-0.11, 1.02, 0.11}).rot({0, 315, 0}).box({0.16, 0.1, 0.02}, worn ? kGreen : "#596079")
+  s.add(O("Chest").pos({-0.11, 1.08, 0.11}).rot({0, 315, 0}).box({0.16, 0.1, 0.02}, worn ? kGreen : "#596079")
             .emissive(worn ? kGreen : "#000000"));
   return s;
 }
@@ -188,33 +190,37 @@ O Capsule() {
   O g("Capsule");
   g.note("the suit capsule: its cover lifts once the board is solved; the plate on its plinth shows the layout");
   g.add(O("Plinth").pos({189.8, 0.25, -61.1}).cyl(1.3, 0.5, kFurniture));
-  g.add(O("LampShut").pos({189.8, 0.505, -61.1}).cyl(1.34, 0.02, kRed).emissive(kRed).unlit());
+  // The lamps are a band round the plinth's top edge, so the cover sits on the plinth.
+  g.add(O("LampShut").pos({189.8, 0.465, -61.1}).cyl(1.306, 0.03, kRed).emissive(kRed).unlit());
   // Open: the green ring, and the suit can be put on.
   O open("Open");
   open.off();
-  open.add(O("LampOpen").pos({189.8, 0.505, -61.1}).cyl(1.34, 0.02, kGreen).emissive(kGreen).unlit());
+  open.add(O("LampOpen").pos({189.8, 0.465, -61.1}).cyl(1.306, 0.03, kGreen).emissive(kGreen).unlit());
   open.add(O("SuitTap").pos({189.8, 1.5, -61.1}).collider({0, 0, 0}, {0.8, 1.9, 0.8})
                .beh({{"type", "Suit_Tap"}, {"EnableCameraPositionName", "Suit"}, {"Def", P + "Suit"},
                      {"Panel", P + "SuitOn"}, {"UI", "ShellCanvas"}}));
   g.add(open);
-  g.add(O("Roof").pos({189.8, 4.75, -61.1}).cyl(1.3, 0.2, kFurniture));
-  g.add(O("Mast").pos({190.35, 2.6, -61.65}).box({0.12, 4.2, 0.12}, kSteel));
+  // The roof's underside is where the lifted cover's top comes to rest.
+  g.add(O("Roof").pos({189.8, 4.745, -61.1}).cyl(1.3, 0.21, kFurniture));
+  // The roof's post stands on the plinth's rim behind the cover, under the roof's edge and
+  // clear of the cover as it lifts.
+  g.add(O("Mast").pos({189.508, 2.57, -61.596}).cyl(0.12, 4.14, kSteel));
   g.add(SuitFigure("Suit", false));
   g.add(SuitFigure("SuitOn", true).off());
   O cover("Cover");
   cover.pos({189.873, -0.157, -61.143});
   cover.add(O("Body").pos({0, 1.557, 0}).cyl(1.0, 1.8, kAccent));
-  cover.add(O("Band").pos({0, 2.1, 0}).cyl(1.02, 0.08, kSteelLight));
+  cover.add(O("Band").pos({0, 2.1, 0}).cyl(1.006, 0.08, kSteelLight));
   // The window faces the capsule's close-up (yaw 344 from the capsule).
   const vec3 front = lr::EulerToQuat({0, 344, 0}) * vec3(0, 0, 1);
-  cover.add(O("Window").pos(Of(front * 0.47f + vec3(0, 1.75f, 0))).rot({0, 344, 0}).box({0.4, 0.7, 0.08}, "#27304a"));
+  cover.add(O("Window").pos(Of(front * 0.47f + vec3(0, 1.74f, 0))).rot({0, 344, 0}).box({0.4, 0.62, 0.08}, "#27304a"));  // under the band
   g.add(cover);
   // The clue plate stands on the plinth's rim in front of the cover, facing the close-up
   // above it (its view looks along yaw 135, 31 degrees down).
   const vec3 n = -(lr::EulerToQuat({31, 135, 0}) * vec3(0, 0, 1));
   const vec3 top = glm::normalize(kUp - n * glm::dot(kUp, n));
   O plate("HintPlate");
-  plate.pos({189.42, 0.66, -60.72});
+  plate.pos({189.42, 0.666, -60.72});
   plate.add(O("Frame").rot(PlaneFacing(n, top)).box({0.5, 0.012, 0.38}, kPanel));
   plate.add(O("Face").pos(Of(n * 0.008f)).rot(PlaneFacing(n, top)).picture(0.46, 0.345, "sector4_art/gravity_hint"));
   g.add(plate);
@@ -465,9 +471,9 @@ O DollButtons() {
   g.add(O("Plate").pos({192.18, 1.52, -58}).box({0.04, 0.42, 0.62}, kPanel));
   g.add(DigitKeys(P, "DollBtn_Tap", "DollBtn", {192.15f, 1.48f, -58}, kWest, kSouth, 0.14, 0.18, 10));
   // The card's slot above the keys, where the close-up sees it clear of the arrows.
-  g.add(O("Slot").pos({192.16, 1.66, -58}).box({0.04, 0.03, 0.2}, "#1e1b26"));
+  g.add(O("Slot").pos({192.15, 1.66, -58}).box({0.02, 0.03, 0.2}, "#1e1b26"));  // on the plate
   O sd("SDCard");
-  sd.off().pos({192.1, 1.66, -58}).collider({0, 0, 0}, {0.12, 0.08, 0.16}).beh(ItemGet("DollBtn", "SDCard"));
+  sd.off().pos({192.09, 1.66, -58}).collider({0, 0, 0}, {0.12, 0.08, 0.16}).beh(ItemGet("DollBtn", "SDCard"));
   sd.add(O("Card").box({0.1, 0.012, 0.08}, "#2a2d36"));
   sd.add(O("Label").pos({0, 0.007, 0}).box({0.07, 0.002, 0.06}, "#4fd6ff"));
   g.add(sd);
