@@ -117,6 +117,11 @@ const Allowed kAllowed[] = {
     {"Doors/", "intersects", "a door leaf runs in its frame's channel", "Openings/"},
     {"Doors/", "intersects", "a door leaf slides into the pocket inside its wall", "Exterior/"},
     {"Sector2/MarsDial/Face/Pedestal", "intersects", "the star dial's post is set into the console and the dial"},
+    {"GravityHall/Capsule/Cover/Window", "intersects",
+     "the capsule's window is a flat pane set into the round cover as deep as the curve, so no gap shows at its sides",
+     "GravityHall/Capsule/Cover/Body"},
+    {"GravityHall/Capsule/Suit/", "intersects",
+     "the suit stands inside the shut cover, drawn as a solid drum whose band rings it", "GravityHall/Capsule/Cover/"},
     {"Doors/Door4/MoveR/Panel", "intersects",
      "doors 4 and 5 meet at sector 4's south-east corner and their closed leaves' ends cross there; the doors are "
      "laid out with the shell, to be parted there",
@@ -266,7 +271,7 @@ std::vector<std::string> RecordFlags(const char* prefix) {
 
 // The areas a player has seen finished: these must be clean.
 const std::set<std::string> kFinished = {"Room1",   "Sector1",     "Sector1Alcove", "Corridor", "Sector2",
-                                         "Sector3", "Sector3Deck", "Sector4",       "Sector5"};
+                                         "Sector3", "Sector3Deck", "Sector4",       "Sector5",  "SemiArea"};
 
 // The measure itself, on boxes whose answer is known: flush contact is no intersection, a
 // gap is negative, a box turned 45 degrees reaches out by its half diagonal.

@@ -165,23 +165,24 @@ O Lever() {
   return g;
 }
 
-// An astronaut's suit standing in the capsule.
+// An astronaut's suit standing in the capsule, facing its window and close-up (yaw 344): legs,
+// body and helmet stacked, arms at the body's sides, the pack on its back, the chest unit and
+// visor on its front.
 O SuitFigure(const std::string& name, bool worn) {
   O s(name);
-  s.pos({189.8, 0.5, -61.1});
+  s.pos({189.8, 0.5, -61.1}).rot({0, 344, 0});
   s.add(O("Legs").pos({0, 0.35, 0}).box({0.34, 0.7, 0.22}, kSuit));
-  s.add(O("Body").pos({0, 0.98, 0}).box({0.5, 0.6, 0.3}, kSuit));
-  s.add(O("Pack").pos({0.12, 1.0, 0.12}).rot({0, 45, 0}).box({0.36, 0.5, 0.12}, "#c8ccd8"));
+  s.add(O("Body").pos({0, 1.0, 0}).box({0.5, 0.6, 0.3}, kSuit));
+  s.add(O("Pack").pos({0, 1.0, -0.21}).box({0.36, 0.5, 0.12}, "#c8ccd8"));
   s.add(O("Stripe").pos({0, 0.98, 0}).box({0.506, 0.06, 0.306}, kAccent));
   for (double x : {-0.31, 0.31}) s.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.92, 0}).box({0.12, 0.55, 0.14}, kSuit));
   O helmet("Helmet");
-  helmet.pos({0, worn ? 1.5 : 1.45, 0});
+  helmet.pos({0, worn ? 1.47 : 1.45, 0});
   helmet.add(O("Shell").sphere(0.36, kSuit));
-  helmet.add(O("Visor").pos({-0.09, 0.0, 0.09}).rot({0, 315, 0}).box({0.24, 0.16, 0.2}, kVisor));
+  helmet.add(O("Visor").pos({0, 0.0, 0.16}).box({0.24, 0.16, 0.04}, kVisor));
   s.add(helmet);
   // The chest unit lights when the suit is being put on.
-  s.add(O("Chest").pos({-0.11, 1.08, 0.11}).rot({0, 315, 0}).box({0.16, 0.1, 0.02}, worn ? kGreen : "#596079")
-            .emissive(worn ? kGreen : "#000000"));
+  s.add(O("Chest").pos({0, 1.08, 0.16}).box({0.16, 0.1, 0.02}, worn ? kGreen : "#596079").emissive(worn ? kGreen : "#000000"));
   return s;
 }
 
