@@ -110,6 +110,8 @@ struct Allowed {
 };
 const Allowed kAllowed[] = {
     {"Hull/", "floats", "the hull outside, seen only through the windows"},
+    {"Outside/DriftDoll/", "floats", "the doll drifts free outside the hull"},
+    {"GravityHall/Board/", "intersects", "the board's pistons rise out of the floor", "Station/SemiArea/Floor"},
     {"Room1/NoBtnLock/Keypad/Bracket", "intersects",
      "the keypad's bracket reaches the recessed door leaf; slid open with the leaf, its back goes into the wall "
      "behind the keypad, hidden by it"},

@@ -373,8 +373,8 @@ O HandHold(const std::string& name, int idx, V3 at, const std::string& from) {
   h.pos(at).rot({0, 90, 0}).collider({0, 0, 0}, {0.6, 0.6, 0.6})
       .beh({{"type", "Out_Tap"}, {"EnableCameraPositionName", from}, {"Camera", "Main Camera"}, {"Idx", idx}});
   h.add(O("Bar").box({0.5, 0.05, 0.05}, "#f0a536").emissive("#6a4210"));
-  h.add(O("PostL").pos({-0.22, -0.12, 0}).box({0.05, 0.24, 0.05}, kSteelLight));
-  h.add(O("PostR").pos({0.22, -0.12, 0}).box({0.05, 0.24, 0.05}, kSteelLight));
+  h.add(O("PostL").pos({-0.22, -0.145, 0}).box({0.05, 0.24, 0.05}, kSteelLight));  // up to the bar
+  h.add(O("PostR").pos({0.22, -0.145, 0}).box({0.05, 0.24, 0.05}, kSteelLight));
   h.add(O("Lamp").pos({0, 0.05, 0}).sphere(0.09, "#ffd27a").emissive("#ffd27a").unlit());
   return h;
 }
@@ -495,8 +495,8 @@ O DriftDoll() {
   d.add(O("Body").pos({0, 0.25, 0}).box({0.3, 0.34, 0.22}, suit));
   d.add(O("Head").pos({0, 0.55, 0}).sphere(0.3, "#fbfaff"));
   d.add(O("Visor").pos({0, 0.56, 0.1}).box({0.2, 0.12, 0.1}, kVisor));
-  for (double x : {-0.2, 0.2}) d.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.28, 0}).rot({0, 0, x < 0 ? 30.0 : -30.0}).box({0.09, 0.26, 0.1}, suit));
-  for (double x : {-0.08, 0.08}) d.add(O(x < 0 ? "LegL" : "LegR").pos({x, 0.02, 0}).box({0.1, 0.16, 0.12}, suit));
+  for (double x : {-0.252, 0.252}) d.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.28, 0}).rot({0, 0, x < 0 ? 30.0 : -30.0}).box({0.09, 0.26, 0.1}, suit));
+  for (double x : {-0.08, 0.08}) d.add(O(x < 0 ? "LegL" : "LegR").pos({x, 0.0, 0}).box({0.1, 0.16, 0.12}, suit));
   // The badge: its normal and top chosen in the doll's own frame so that the end pose turns
   // them toward Out9's camera.
   const lr::quat end = lr::EulerToQuat({0, 90, 170});

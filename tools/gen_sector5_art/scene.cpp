@@ -539,8 +539,9 @@ O Endings() {
 
   O notEnd("NotEnd");
   notEnd.note("the escape pod docked on sector 5's east hull until the escape");
-  notEnd.add(O("DockedPod").pos({179.0, 1.9, -33.2}).rot({0, 0, 90}).cyl(1.4, 1.8, "#e8ebf0"));
-  notEnd.add(O("DockedBand").pos({179.0, 1.9, -33.2}).rot({0, 0, 90}).cyl(1.44, 0.22, "#de7a38"));
+  // Against the hull's rib, its band painted on.
+  notEnd.add(O("DockedPod").pos({178.75, 1.9, -33.2}).rot({0, 0, 90}).cyl(1.4, 1.8, "#e8ebf0"));
+  notEnd.add(O("DockedBand").pos({178.75, 1.9, -33.2}).rot({0, 0, 90}).cyl(1.406, 0.22, "#de7a38"));
   g.add(notEnd);
   return g;
 }
