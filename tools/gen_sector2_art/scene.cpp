@@ -503,8 +503,9 @@ O CameraPair() {
     vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0);
     sign.add(O(s < 0 ? "PostA" : "PostB").pos(Of(p)).box({0.08, bottom - roof + 0.2, 0.08}, kSteel));
   }
-  sign.add(O("Board").pos(Of(board - toMast * 0.03f)).rot(PlaneFacing(toMast, kUp)).box({w + 0.08, 0.04, h + 0.08}, kPanelDark));
-  sign.add(O("RoofCode").pos(Of(board)).rot(PlaneFacing(toMast, kUp)).picture(w, h, "sector2_art/roof_code"));
+  // The board's back on the posts, the picture on its face.
+  sign.add(O("Board").pos(Of(board - toMast * 0.034f)).rot(PlaneFacing(toMast, kUp)).box({w + 0.08, 0.04, h + 0.08}, kPanelDark));
+  sign.add(O("RoofCode").pos(Of(board - toMast * 0.0125f)).rot(PlaneFacing(toMast, kUp)).picture(w, h, "sector2_art/roof_code"));
   g.add(sign);
   return g;
 }
