@@ -836,6 +836,50 @@ TEST_F(GlRender, BakedBoxShowsItsLightMap) {
   EXPECT_NEAR(p[0], p[1], 4);
 }
 
+// What the renderer leaves out (rooms out of sight, shapes hidden behind what is drawn) never
+// changes what the player sees: the real game, with the first rooms' doors opened by play,
+// shot at the viewpoints that look past walls and doors, with and without those questions
+// asked. Only single pixels along coincident edges may differ.
+TEST_F(GlRender, SkippingHiddenRoomsLeavesThePictureAsItIs) {
+  const char* views[] = {"Title", "Room1Door", "Sector1Door", "Sector1Table", "Rouka12", "Rouka345", "Door1",
+                         "Sector2Right", "CameraLeft", "WindowEarth"};
+  std::string script;
+  {
+    std::ifstream walk(std::string(LOCKROOM_SRC) + "/tests/walk/room1.txt");
+    for (std::string line; std::getline(walk, line);)
+      if (!line.empty() && line[0] != '#') script += line + "\n";
+  }
+  auto shots = [&](const std::string& tag, bool ask) {
+    fs::path d = *dir_ / ("hidden_rooms_" + tag);
+    fs::create_directories(d);
+    std::string s = "frames 2\nshot " + (d / "Title.png").string() + "\n" + script;
+    for (const char* v : views)
+      if (std::string(v) != "Title") s += std::string("goto ") + v + "\nwait 1\nshot " + (d / (std::string(v) + ".png")).string() + "\n";
+    std::ofstream(d / "script.txt") << s;
+    std::string cmd = std::string(ask ? "" : "LOCKROOM_NO_OCCLUSION=1 ") + "'" + LOCKROOM_BIN + "' --script '" +
+                      (d / "script.txt").string() + "' --data-dir '" + (d / "data").string() + "' >'" +
+                      (d / "out.txt").string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return d;
+  };
+  const fs::path asked = shots("asked", true), all = shots("all", false);
+  for (const char* v : views) {
+    SCOPED_TRACE(v);
+    Image a, b;
+    ASSERT_TRUE(ReadImage((asked / (std::string(v) + ".png")).string(), &a.w, &a.h, &a.px));
+    ASSERT_TRUE(ReadImage((all / (std::string(v) + ".png")).string(), &b.w, &b.h, &b.px));
+    ASSERT_EQ(a.w, b.w);
+    ASSERT_EQ(a.h, b.h);
+    size_t differ = 0;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; ++x) {
+        const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++differ;
+      }
+    EXPECT_LE(differ, size_t(a.w) * a.h / 10000) << "pixels that differ";
+  }
+}
+
 // A press shows without sound: the real game, at the lock's close-up, shot before a tap, the
 // frame after it and once the key is back. Several per cent of the picture change while
 // pressed, and it comes back.

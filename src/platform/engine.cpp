@@ -861,21 +861,23 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
   out.opaque.erase(std::remove_if(out.opaque.begin(), out.opaque.end(), unseen), out.opaque.end());
   out.transparent.erase(std::remove_if(out.transparent.begin(), out.transparent.end(), unseen), out.transparent.end());
   if (!b) return;
-  // Each opaque box, sphere or plane standing in or on an area (its walls and hull too) goes
-  // with that area, and the area's bounds grow round it.
+  // Each opaque box, sphere or plane within a step of an area's inside (its walls and hull
+  // too) goes with that area, and the area's bounds grow round it.
   constexpr float kShell = 1.0f;
   out.areas.assign(b->areas.size(), {vec3(1e30f), vec3(-1e30f)});
   for (Draw3D& d : out.opaque) {
     if (d.renderer->prim == Prim::Mesh) continue;
     const vec3 c = vec3(d.model[3]);
+    // The axis-aligned box round the shape's own box (long walls and slabs stay thin).
+    const vec3 half = 0.5f * d.renderer->size;
+    vec3 ext(0);
+    for (int k = 0; k < 3; ++k) ext += glm::abs(vec3(d.model[k])) * std::abs(half[k]);
     for (size_t i = 0; i < b->areas.size(); ++i) {
       const auto& a = b->areas[i];
-      if (glm::all(glm::greaterThanEqual(c, a.lo - kShell)) && glm::all(glm::lessThanEqual(c, a.hi + kShell))) {
-        const vec3 scale(glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2])));
-        const float r = 0.5f * glm::length(d.renderer->size * scale);
+      if (glm::all(glm::greaterThanEqual(c - ext, a.lo - kShell)) && glm::all(glm::lessThanEqual(c + ext, a.hi + kShell))) {
         d.area = int(i);
-        out.areas[i].lo = glm::min(out.areas[i].lo, c - r);
-        out.areas[i].hi = glm::max(out.areas[i].hi, c + r);
+        out.areas[i].lo = glm::min(out.areas[i].lo, c - ext);
+        out.areas[i].hi = glm::max(out.areas[i].hi, c + ext);
         break;
       }
     }
