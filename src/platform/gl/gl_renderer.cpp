@@ -810,14 +810,30 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
   }
   DrawBakedList(f, ready_, res, 0);
   Draw3DList(f, ready_, res, 0);
-  if (!later.empty()) {
-    const std::vector<char> shows = AreasShowing(f, later);
-    std::vector<Draw3D> more;
-    for (const Draw3D& d : later)
-      if (shows[size_t(d.area)]) (NeedsPicture(*d.renderer) ? waiting_ : more).push_back(d);
-    DrawBakedList(f, more, res, 1);
-    Draw3DList(f, more, res, 1);
+  // The nearest area that shows is drawn before the others are asked again: a recess seen
+  // through its opening hides the rooms behind it.
+  for (int round = 0; round < kAreaRounds && !later.empty(); ++round) {
+    const std::vector<char> shows = AreasShowing(f, later, round);
+    int pick = -1;
+    float nearest = 1e30f;
+    for (size_t i = 0; i < shows.size(); ++i)
+      if (shows[i]) {
+        const vec3 gap = glm::max(glm::max(f.areas[i].lo - f.cameraPos, f.cameraPos - f.areas[i].hi), vec3(0));
+        if (glm::length(gap) < nearest) nearest = glm::length(gap), pick = int(i);
+      }
+    if (pick < 0) break;
+    const bool last = round + 1 == kAreaRounds;
+    std::vector<Draw3D> more, rest;
+    for (const Draw3D& d : later) {
+      if (d.area == pick || (last && shows[size_t(d.area)]))
+        (NeedsPicture(*d.renderer) ? waiting_ : more).push_back(d);
+      else if (shows[size_t(d.area)])
+        rest.push_back(d);
+    }
+    DrawBakedList(f, more, res, 1 + round);
+    Draw3DList(f, more, res, 1 + round);
     ready_.insert(ready_.end(), more.begin(), more.end());
+    later.swap(rest);
   }
   if (waiting_.empty()) return;
   KeepVisible(f, waiting_);
@@ -885,7 +901,7 @@ std::vector<char> GlRenderer::Ask(const FrameDraw& f, const std::vector<std::pai
 
 // Which of the areas that `later` draws in show past what is drawn so far. The answers hold
 // while the camera, what is drawn and the areas' bounds stay as they were.
-std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later) {
+std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later, int round) {
   std::vector<char> wanted(f.areas.size(), 0);
   for (const Draw3D& d : later) wanted[size_t(d.area)] = 1;
   Sig sig;
@@ -894,7 +910,9 @@ std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector
   AddDepthSig(sig, ready_);
   sig.Add(wanted.data(), wanted.size());
   for (const AreaBounds& a : f.areas) sig.Add(&a, sizeof a);
-  if (sig.h == areaSig_ && areaShows_.size() == f.areas.size()) return areaShows_;
+  uint64_t& kept = areaSig_[round];
+  std::vector<char>& shows = areaShows_[round];
+  if (sig.h == kept && shows.size() == f.areas.size()) return shows;
   std::vector<std::pair<const GpuMesh*, mat4>> shapes;
   std::vector<size_t> which;
   const GpuMesh* box = &prims_[Prim::Box];
@@ -905,10 +923,10 @@ std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector
       which.push_back(i);
     }
   const std::vector<char> answers = Ask(f, shapes);
-  areaShows_.assign(f.areas.size(), 0);
-  for (size_t k = 0; k < which.size(); ++k) areaShows_[which[k]] = answers[k];
-  areaSig_ = sig.h;
-  return areaShows_;
+  shows.assign(f.areas.size(), 0);
+  for (size_t k = 0; k < which.size(); ++k) shows[which[k]] = answers[k];
+  kept = sig.h;
+  return shows;
 }
 
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the

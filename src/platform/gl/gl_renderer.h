@@ -91,7 +91,8 @@ class GlRenderer {
   struct Batch;
   std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass);
   std::vector<char> Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes);
-  std::vector<char> AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later);
+  static constexpr int kAreaRounds = 3;  // areas drawn one by one, nearest first, before the rest
+  std::vector<char> AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later, int round);
   const MeshData* SourceShape(const lr::Renderer& r, bool baked, float worldSize);
   static mat4 ShapeScale(const lr::Renderer& r);
   void DrawUIList(const FrameDraw& f, Resources& res);
@@ -129,8 +130,8 @@ class GlRenderer {
   std::vector<GLuint> queries_;
   uint64_t occlusionSig_ = 0;                       // what the last answers were asked of
   std::vector<const lr::Renderer*> occlusionKept_;  // and which of those showed
-  uint64_t areaSig_ = 0;                            // the same for the areas
-  std::vector<char> areaShows_;
+  uint64_t areaSig_[kAreaRounds] = {};              // the same for the areas, each round
+  std::vector<char> areaShows_[kAreaRounds];
   struct Batch {
     GpuMesh gpu;
     uint64_t sig = 0;
@@ -147,7 +148,7 @@ class GlRenderer {
     bool valid = false;
     std::vector<const Batch*> batches;
   };
-  Plan plans_[2][2];  // the last batches of each pass, lit and baked
+  Plan plans_[1 + kAreaRounds][2];  // the last batches of each pass, lit and baked
   std::map<Prim, MeshData> primShapes_;
   std::map<const MeshData*, Shape> shapes_;
   bool occlusion_ = false;                   // same-frame occlusion answers (not in a browser)
