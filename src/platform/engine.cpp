@@ -861,10 +861,13 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
   out.opaque.erase(std::remove_if(out.opaque.begin(), out.opaque.end(), unseen), out.opaque.end());
   out.transparent.erase(std::remove_if(out.transparent.begin(), out.transparent.end(), unseen), out.transparent.end());
   if (!b) return;
-  // Each opaque box, sphere or plane within a step of an area's inside (its walls and hull
-  // too) goes with that area, and the area's bounds grow round it.
+  // Each opaque box, sphere or plane goes with an area: with its inside when it stands wholly
+  // within the room, else with its shell (walls, roof, hull) when it lies within a step of
+  // it. Each group's bounds grow round the boxes of its shapes; shells come first, insides
+  // after them (index + the number of areas), so that the hull hides the room from outside.
   constexpr float kShell = 1.0f;
-  out.areas.assign(b->areas.size(), {vec3(1e30f), vec3(-1e30f)});
+  const size_t n = b->areas.size();
+  out.areas.assign(2 * n, {vec3(1e30f), vec3(-1e30f)});
   for (Draw3D& d : out.opaque) {
     if (d.renderer->prim == Prim::Mesh) continue;
     const vec3 c = vec3(d.model[3]);
@@ -872,14 +875,19 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
     const vec3 half = 0.5f * d.renderer->size;
     vec3 ext(0);
     for (int k = 0; k < 3; ++k) ext += glm::abs(vec3(d.model[k])) * std::abs(half[k]);
-    for (size_t i = 0; i < b->areas.size(); ++i) {
+    auto within = [&](vec3 lo, vec3 hi) {
+      return glm::all(glm::greaterThanEqual(c - ext, lo)) && glm::all(glm::lessThanEqual(c + ext, hi));
+    };
+    for (size_t i = 0; i < n; ++i) {
       const auto& a = b->areas[i];
-      if (glm::all(glm::greaterThanEqual(c - ext, a.lo - kShell)) && glm::all(glm::lessThanEqual(c + ext, a.hi + kShell))) {
-        d.area = int(i);
-        out.areas[i].lo = glm::min(out.areas[i].lo, c - ext);
-        out.areas[i].hi = glm::max(out.areas[i].hi, c + ext);
-        break;
-      }
+      size_t g;
+      if (within(a.lo + kInset, a.hi - kInset)) g = n + i;
+      else if (within(a.lo - kShell, a.hi + kShell)) g = i;
+      else continue;
+      d.area = int(g);
+      out.areas[g].lo = glm::min(out.areas[g].lo, c - ext);
+      out.areas[g].hi = glm::max(out.areas[g].hi, c + ext);
+      break;
     }
   }
 }
