@@ -1158,27 +1158,32 @@ const MeshData* GlRenderer::SourceShape(const lr::Renderer& r, bool baked, float
 }
 
 
+namespace {
+// Everything of a draw that its merged mesh copies or groups it by.
+void AddMergedSig(Sig& sig, const Draw3D& d) {
+  const lr::Renderer* r = d.renderer;
+  const Material& m = r->material;
+  sig.Add(&r, sizeof r);
+  sig.Add(&d.model[0][0], sizeof(mat4));
+  sig.Add(&r->size[0], sizeof(vec3));
+  sig.Add(&m.color[0], sizeof(vec4));
+  sig.Add(&m.emissive[0], sizeof(vec3));
+  const void* shape[2] = {r->lightMesh.get(), r->mesh.get()};
+  sig.Add(shape, sizeof shape);
+  sig.Add(m.texture.data(), m.texture.size());
+  sig.Add(r->lightMap.data(), r->lightMap.size());
+  const int flags = (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit + 8 * int(r->prim);
+  sig.Add(&flags, sizeof flags);
+}
+}  // namespace
+
 // Draws that share a material (and, when baked, a light page) become one world-space mesh,
 // listed in the order of each group's nearest draw. A group's mesh is made again only when
 // one of its draws moved, changed or left it: a still view draws the meshes it made before.
 std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass) {
   // The same draws as last time: the same batches.
   Sig all;
-  for (const Draw3D* d : draws) {
-    const lr::Renderer* r = d->renderer;
-    const Material& m = r->material;
-    all.Add(&r, sizeof r);
-    all.Add(&d->model[0][0], sizeof(mat4));
-    all.Add(&r->size[0], sizeof(vec3));
-    all.Add(&m.color[0], sizeof(vec4));
-    all.Add(&m.emissive[0], sizeof(vec3));
-    const void* shape[2] = {r->lightMesh.get(), r->mesh.get()};
-    all.Add(shape, sizeof shape);
-    all.Add(m.texture.data(), m.texture.size());
-    all.Add(r->lightMap.data(), r->lightMap.size());
-    const int flags = (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit + 8 * int(r->prim);
-    all.Add(&flags, sizeof flags);
-  }
+  for (const Draw3D* d : draws) AddMergedSig(all, *d);
   Plan& plan = plans_[pass][baked ? 1 : 0];
   if (plan.sig == all.h && plan.valid) {
     for (const Batch* b : plan.batches) const_cast<Batch*>(b)->lastFrame = frameNo_;
@@ -1198,16 +1203,7 @@ std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<cons
   for (const std::string& key : order) {
     const auto& members = groups[key];
     Sig sig;
-    for (const Draw3D* d : members) {
-      const lr::Renderer* r = d->renderer;
-      sig.Add(&r, sizeof r);
-      sig.Add(&d->model[0][0], sizeof(mat4));
-      sig.Add(&r->size[0], sizeof(vec3));
-      sig.Add(&r->material.color[0], sizeof(vec4));
-      sig.Add(&r->material.emissive[0], sizeof(vec3));
-      const void* shape = baked ? (const void*)r->lightMesh.get() : (const void*)r->mesh.get();
-      sig.Add(&shape, sizeof shape);
-    }
+    for (const Draw3D* d : members) AddMergedSig(sig, *d);
     Batch& bt = batches_[key];
     bt.lastFrame = frameNo_;
     bt.first = members.front()->renderer;
