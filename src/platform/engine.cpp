@@ -784,6 +784,12 @@ double FramePacer::SleepFor(const Engine& e) const {
 
 // Drops draws whose bounding sphere lies wholly outside the four side planes of the view.
 // Meshes carry their own extents and are always kept.
+// Every primitive fits inside the sphere round its box.
+static float BoundingRadius(const Draw3D& d) {
+  const vec3 scale(glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2])));
+  return 0.5f * glm::length(d.renderer->size * scale);
+}
+
 static void CullOutsideView(FrameDraw& out) {
   mat4 vp = out.proj * out.view;
   vec4 planes[4];
@@ -797,9 +803,7 @@ static void CullOutsideView(FrameDraw& out) {
   auto outside = [&](const Draw3D& d) {
     if (d.renderer->prim == Prim::Mesh) return false;
     vec3 c = vec3(d.model[3]);
-    float sx = glm::length(vec3(d.model[0])), sy = glm::length(vec3(d.model[1])), sz = glm::length(vec3(d.model[2]));
-    vec3 sz3 = d.renderer->size * vec3(sx, sy, sz);
-    float r = 0.5f * glm::length(sz3);  // every primitive fits inside the sphere round its box
+    float r = BoundingRadius(d);
     for (auto& p : planes)
       if (glm::dot(vec3(p), c) + p.w < -r) return true;
     return false;
@@ -848,8 +852,7 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
   auto unseen = [&](const Draw3D& d) {
     if (d.renderer->prim == Prim::Mesh) return false;
     const vec3 c = vec3(d.model[3]);
-    const vec3 scale(glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2])));
-    const float r = 0.5f * glm::length(d.renderer->size * scale);
+    const float r = BoundingRadius(d);
     const float dist = glm::length(c - cam);
     if (dist > r && r / dist * pixelsPerUnit < kSpeckPixels) return true;
     if (farOutside)
@@ -860,13 +863,15 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
   };
   out.opaque.erase(std::remove_if(out.opaque.begin(), out.opaque.end(), unseen), out.opaque.end());
   out.transparent.erase(std::remove_if(out.transparent.begin(), out.transparent.end(), unseen), out.transparent.end());
-  if (!b) return;
+}
+
+static void AssignAreas(FrameDraw& out, const bake::Bake& bake) {
+  constexpr float kInset = 0.05f, kShell = 1.0f;
   // Each opaque box, sphere or plane goes with an area: with its inside when it stands wholly
   // within the room, else with its shell (walls, roof, hull) when it lies within a step of
   // it. Each group's bounds grow round the boxes of its shapes; shells come first, insides
   // after them (index + the number of areas), so that the hull hides the room from outside.
-  constexpr float kShell = 1.0f;
-  const size_t n = b->areas.size();
+  const size_t n = bake.areas.size();
   out.areas.assign(2 * n, {vec3(1e30f), vec3(-1e30f)});
   for (Draw3D& d : out.opaque) {
     if (d.renderer->prim == Prim::Mesh) continue;
@@ -879,7 +884,7 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
       return glm::all(glm::greaterThanEqual(c - ext, lo)) && glm::all(glm::lessThanEqual(c + ext, hi));
     };
     for (size_t i = 0; i < n; ++i) {
-      const auto& a = b->areas[i];
+      const auto& a = bake.areas[i];
       size_t g;
       if (within(a.lo + kInset, a.hi - kInset)) g = n + i;
       else if (within(a.lo - kShell, a.hi + kShell)) g = i;
@@ -945,6 +950,7 @@ void Engine::BuildFrame(FrameDraw& out) {
   vec3 cp = out.cameraPos;
   if (cam) CullOutsideView(out);
   if (cam) CullUnseen(out, bake::Loaded());
+  if (const bake::Bake* b = bake::Loaded(); cam && b) AssignAreas(out, *b);
   // Nearest surface first, so the depth test rejects hidden surfaces before they are shaded.
   // What encloses the camera (the sky) counts from its inner side: it is drawn last, behind
   // the room, not first under it.
