@@ -240,6 +240,13 @@ FrameDraw BaseFrame(int w, int h) {
   return f;
 }
 
+// An 8x8 picture of one opaque colour.
+void WriteSolidPng(const fs::path& file, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> px(8 * 8 * 4);
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+  WritePng(file.string(), 8, 8, px);
+}
+
 mat4 At(vec3 p, vec3 eulerDeg = {0, 0, 0}) {
   return glm::translate(mat4(1.0f), p) * glm::mat4_cast(EulerToQuat(eulerDeg));
 }
@@ -520,11 +527,7 @@ bool Near(const uint8_t* p, int r, int g, int b) {
 TEST_F(GlRender, ReleasedTexturesComeBackAsTheirOwnPicture) {
   const fs::path dir = *dir_ / "reload";
   fs::create_directories(dir);
-  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> px(8 * 8 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
-    WritePng((dir / name).string(), 8, 8, px);
-  };
+  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) { WriteSolidPng(dir / name, r, g, b); };
   solid("orange.png", 255, 128, 0);
   solid("teal.png", 0, 128, 128);
   Resources res(dir.string());
@@ -572,11 +575,7 @@ TEST_F(GlRender, ReleasedTexturesComeBackAsTheirOwnPicture) {
 TEST_F(GlRender, HiddenObjectsLoadTheirPicturesOnlyWhenSeen) {
   const fs::path dir = *dir_ / "hidden";
   fs::create_directories(dir);
-  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> px(8 * 8 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
-    WritePng((dir / name).string(), 8, 8, px);
-  };
+  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) { WriteSolidPng(dir / name, r, g, b); };
   solid("orange.png", 255, 128, 0);
   solid("teal.png", 0, 128, 128);
   Renderer wall, behind, beside;
