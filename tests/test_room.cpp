@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -87,6 +88,29 @@ class Room : public ::testing::Test {
       out.push_back({p, b});
     });
     return out;
+  }
+
+  // How far along the ray (o, unit d) the first solid is (1e9 for none); solids whose path
+  // starts with `skip` let the ray through.
+  static float Cast(const std::vector<Solid>& solids, vec3 o, vec3 d, const std::string& skip = "\x01") {
+    float best = 1e9f;
+    for (auto& s : solids) {
+      if (s.path.rfind(skip, 0) == 0) continue;
+      float t0 = 0, t1 = 1e9f;
+      bool hit = true;
+      for (int a = 0; a < 3 && hit; ++a) {
+        if (std::fabs(d[a]) < 1e-7f) {
+          if (o[a] < s.box.lo[a] || o[a] > s.box.hi[a]) hit = false;
+          continue;
+        }
+        float u0 = (s.box.lo[a] - o[a]) / d[a], u1 = (s.box.hi[a] - o[a]) / d[a];
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+        if (t0 > t1) hit = false;
+      }
+      if (hit) best = std::min(best, t0);
+    }
+    return best;
   }
 
   static lr::Scene* scene_;
@@ -183,25 +207,7 @@ TEST_F(Room, EveryViewpointStandsInOpenSpace) {
 TEST_F(Room, EveryViewpointLooksAtTheStation) {
   const std::set<std::string> intoSpace = {"Title", "End", "End_Omake"};
   auto solids = Solids();
-  auto cast = [&](vec3 o, vec3 d) {
-    float best = 1e9f;
-    for (auto& s : solids) {
-      float t0 = 0, t1 = 1e9f;
-      bool hit = true;
-      for (int a = 0; a < 3 && hit; ++a) {
-        if (std::fabs(d[a]) < 1e-7f) {
-          if (o[a] < s.box.lo[a] || o[a] > s.box.hi[a]) hit = false;
-          continue;
-        }
-        float u0 = (s.box.lo[a] - o[a]) / d[a], u1 = (s.box.hi[a] - o[a]) / d[a];
-        if (u0 > u1) std::swap(u0, u1);
-        t0 = std::max(t0, u0), t1 = std::min(t1, u1);
-        if (t0 > t1) hit = false;
-      }
-      if (hit) best = std::min(best, t0);
-    }
-    return best;
-  };
+  auto cast = [&](vec3 o, vec3 d) { return Cast(solids, o, d); };
   for (auto& [name, row] : BuildCameraPositionInfoes()) {
     if (intoSpace.count(name)) continue;
     SCOPED_TRACE(name);
@@ -215,6 +221,58 @@ TEST_F(Room, EveryViewpointLooksAtTheStation) {
     EXPECT_GT(cast(row.Position, lr::EulerToQuat(row.Rotate) * vec3(0, 0, 1)), 0.1f)
         << "the view axis starts against something";
   }
+}
+
+// The Earth shows through the Earth window: over the neighbouring module's roof in the top of
+// the window from the hub that faces it, and over most of the close-up's window; and it stands
+// clear of the station, its near side inside the sky.
+TEST_F(Room, TheEarthShowsThroughItsWindowAndClearsTheStation) {
+  const nlohmann::json& earth = (*station_)["space"]["earth"];
+  const lr::GameObject* planet = scene_->Find("Space/Earth");
+  ASSERT_TRUE(planet);
+  const vec3 c = planet->WorldPosition();
+  const float r = earth["radius"].get<float>();
+  nlohmann::json win;
+  for (auto& o : (*station_)["openings"])
+    if (o["name"] == "EarthWindow") win = o["box"];
+  ASSERT_TRUE(win.is_array());
+  auto solids = Solids();
+  auto earthAt = [&](vec3 o, vec3 d) {  // the near crossing of the planet's sphere, 1e9 for none
+    const vec3 oc = o - c;
+    const float b = glm::dot(oc, d), disc = b * b - (glm::dot(oc, oc) - r * r);
+    return disc < 0 ? 1e9f : -b - std::sqrt(disc);
+  };
+  // The share of rays from a viewpoint through the opening's outer face that meet the Earth
+  // before anything of the station (the window's own glass and frame aside).
+  auto share = [&](const char* view) {
+    const vec3 eye = BuildCameraPositionInfoes().at(view).Position;
+    int rays = 0, seen = 0;
+    for (int i = 0; i < 24; ++i)
+      for (int k = 0; k < 24; ++k) {
+        const vec3 p(win[1].get<float>(), win[2].get<float>() + (win[3].get<float>() - win[2].get<float>()) * (i + 0.5f) / 24,
+                     win[4].get<float>() + (win[5].get<float>() - win[4].get<float>()) * (k + 0.5f) / 24);
+        const vec3 d = glm::normalize(p - eye);
+        ++rays;
+        if (earthAt(eye, d) < Cast(solids, eye, d, "Openings/EarthWindow")) ++seen;
+      }
+    std::printf("earth through its window from %s: %d of %d rays\n", view, seen, rays);
+    return float(seen) / rays;
+  };
+  EXPECT_GT(share("Sector1Table"), 0.08f) << "from the hub the window shows no Earth";
+  EXPECT_GT(share("WindowEarth"), 0.2f) << "the close-up's window shows little of the Earth";
+  float gap = 1e9f;
+  std::string nearest;
+  for (auto& s : solids) {
+    const vec3 q = glm::clamp(c, s.box.lo, s.box.hi);
+    if (glm::distance(q, c) - r < gap) gap = glm::distance(q, c) - r, nearest = s.path;
+  }
+  EXPECT_GT(gap, 5.0f) << "the Earth comes close to " << nearest;
+  const nlohmann::json& sky = (*station_)["space"];
+  const vec3 skyC(sky["center"][0].get<float>(), sky["center"][1].get<float>(), sky["center"][2].get<float>());
+  // Its limb seen from the middle of the dome is what reaches farthest of what shows.
+  const float d = glm::distance(skyC, c);
+  EXPECT_LT(std::sqrt(std::max(0.0f, d * d - r * r)), sky["radius"].get<float>() * 0.95f)
+      << "the Earth's limb stands beyond the sky";
 }
 
 // The leaves stand at the door table's closed origins; closed they cover the opening, open

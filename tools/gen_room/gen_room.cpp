@@ -1413,7 +1413,7 @@ class Generator {
     if (sp.contains("earth")) {
       const json& e = sp["earth"];
       std::string w = where + ": earth";
-      Keys(e, {"pos", "radius", "rot", "texture", "picture", "atmosphere", "emissive", "facing"}, w);
+      Keys(e, {"pos", "radius", "rot", "texture", "picture", "atmosphere", "emissive", "facing", "unlit"}, w);
       V3 p = Vec(Need(e, "pos", w), w + ": pos");
       double r = NumOf(Need(e, "radius", w), w + ": radius");
       std::string tex = Need(e, "texture", w).get<std::string>();
@@ -1432,6 +1432,7 @@ class Generator {
       earth["color"] = "#ffffff";
       earth["texture"] = tex;
       if (e.contains("emissive")) earth["emissive"] = Color(e["emissive"], w + ": emissive");
+      if (e.value("unlit", false)) earth["unlit"] = true;
       earth["mesh"] = SphereMesh(r, 80, 40, true, false, [&](V3 n) { return facing(n) > -0.25; });
       if (e.contains("atmosphere")) {
         // Thin shells turned inward: only their far side shows, so they light a rim round the
