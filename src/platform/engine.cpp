@@ -679,6 +679,7 @@ struct RendererFields {
   std::shared_ptr<MeshData> mesh;
   Material material;
   bool visible;
+  bool background;
   std::shared_ptr<MeshData> lightMesh;
   std::string lightMap;
 };
@@ -727,6 +728,7 @@ void FrameSignature(const FrameDraw& f, std::vector<uint8_t>& out) {
       s.Pod(r.size);
       s.Pod(r.mesh.get());
       s.Pod(r.visible);
+      s.Pod(r.background);
       s.Pod(r.lightMesh.get());
       s.Str(r.lightMap);
       const Material& m = r.material;
@@ -785,9 +787,37 @@ double FramePacer::SleepFor(const Engine& e) const {
 // Drops draws whose bounding sphere lies wholly outside the four side planes of the view.
 // Meshes carry their own extents and are always kept.
 // Every primitive fits inside the sphere round its box.
-static float BoundingRadius(const Draw3D& d) {
+// The box a draw's shape fills in its own space; false for a mesh of unknown bounds.
+static bool LocalBox(const Renderer& r, vec3& centre, vec3& half) {
+  if (r.prim == Prim::Mesh) {
+    if (!r.mesh || !r.mesh->bounded) return false;
+    centre = 0.5f * (r.mesh->lo + r.mesh->hi);
+    half = 0.5f * (r.mesh->hi - r.mesh->lo);
+    return true;
+  }
+  centre = vec3(0);
+  half = 0.5f * glm::abs(r.size);
+  return true;
+}
+
+// The sphere round a draw in the world; false when unknown (such a draw is never culled).
+static bool WorldSphere(const Draw3D& d, vec3& c, float& r) {
+  vec3 lc, half;
+  if (!LocalBox(*d.renderer, lc, half)) return false;
   const vec3 scale(glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2])));
-  return 0.5f * glm::length(d.renderer->size * scale);
+  c = vec3(d.model * vec4(lc, 1.0f));
+  r = glm::length(half * scale);
+  return true;
+}
+
+// The axis-aligned box round a draw's own box (long walls and slabs stay thin).
+static bool WorldBox(const Draw3D& d, vec3& c, vec3& ext) {
+  vec3 lc, half;
+  if (!LocalBox(*d.renderer, lc, half)) return false;
+  c = vec3(d.model * vec4(lc, 1.0f));
+  ext = vec3(0);
+  for (int k = 0; k < 3; ++k) ext += glm::abs(vec3(d.model[k])) * half[k];
+  return true;
 }
 
 static void CullOutsideView(FrameDraw& out) {
@@ -801,9 +831,9 @@ static void CullOutsideView(FrameDraw& out) {
   }
   for (auto& p : planes) p /= glm::length(vec3(p));
   auto outside = [&](const Draw3D& d) {
-    if (d.renderer->prim == Prim::Mesh) return false;
-    vec3 c = vec3(d.model[3]);
-    float r = BoundingRadius(d);
+    vec3 c;
+    float r;
+    if (!WorldSphere(d, c, r)) return false;
     for (auto& p : planes)
       if (glm::dot(vec3(p), c) + p.w < -r) return true;
     return false;
@@ -850,9 +880,9 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
     }
   const float pixelsPerUnit = out.proj[1][1] * 0.5f * float(out.screenH);  // at distance 1
   auto unseen = [&](const Draw3D& d) {
-    if (d.renderer->prim == Prim::Mesh) return false;
-    const vec3 c = vec3(d.model[3]);
-    const float r = BoundingRadius(d);
+    vec3 c;
+    float r;
+    if (!WorldSphere(d, c, r)) return false;
     const float dist = glm::length(c - cam);
     if (dist > r && r / dist * pixelsPerUnit < kSpeckPixels) return true;
     if (farOutside)
@@ -866,27 +896,47 @@ static void CullUnseen(FrameDraw& out, const bake::Bake* b) {
 }
 
 static void AssignAreas(FrameDraw& out, const bake::Bake& bake) {
-  constexpr float kInset = 0.05f, kShell = 1.0f;
-  // Each opaque box, sphere or plane goes with an area: with its inside when it stands wholly
-  // within the room, else with its shell (walls, roof, hull) when it lies within a step of
-  // it. Each group's bounds grow round the boxes of its shapes; shells come first, insides
-  // after them (index + the number of areas), so that the hull hides the room from outside.
+  constexpr float kInset = 0.05f, kShell = 1.0f, kCell = 3.0f, kNear = 0.3f;
+  // Each opaque shape goes with an area: with its inside when it stands wholly within the
+  // room, else with its shell (walls, roof, hull) when it lies within a step of it. Each
+  // group's bounds grow round the boxes of its shapes. Shells come first, then the insides,
+  // each split into cells of a few metres across the floor (by a shape's centre), so that a
+  // room seen through a window or a door draws what lies behind the opening and no more.
   const size_t n = bake.areas.size();
-  out.areas.assign(2 * n, {vec3(1e30f), vec3(-1e30f)});
+  std::vector<size_t> first(n + 1, n);
+  std::vector<int> cellsX(n), cellsZ(n);
+  for (size_t i = 0; i < n; ++i) {
+    const vec3 size = bake.areas[i].hi - bake.areas[i].lo;
+    cellsX[i] = std::clamp(int(std::ceil(size.x / kCell)), 1, 16);
+    cellsZ[i] = std::clamp(int(std::ceil(size.z / kCell)), 1, 16);
+    first[i + 1] = first[i] + size_t(cellsX[i] * cellsZ[i]);
+  }
+  out.areas.assign(first[n], {vec3(1e30f), vec3(-1e30f)});
+  // The camera's own room (within a step of it) is drawn first whole: it is in view anyway.
+  const vec3 cam = out.cameraPos;
+  for (size_t i = 0; i < n; ++i) {
+    const auto& a = bake.areas[i];
+    if (!glm::all(glm::greaterThanEqual(cam, a.lo - kNear)) || !glm::all(glm::lessThanEqual(cam, a.hi + kNear))) continue;
+    out.areas[i].around = 1;
+    for (size_t g = first[i]; g < first[i + 1]; ++g) out.areas[g].around = 1;
+  }
+  auto cellOf = [&](size_t i, vec3 c) {
+    const auto& a = bake.areas[i];
+    const vec3 t = (c - a.lo) / glm::max(a.hi - a.lo, vec3(1e-3f));
+    const int x = std::clamp(int(t.x * float(cellsX[i])), 0, cellsX[i] - 1);
+    const int z = std::clamp(int(t.z * float(cellsZ[i])), 0, cellsZ[i] - 1);
+    return first[i] + size_t(x * cellsZ[i] + z);
+  };
   for (Draw3D& d : out.opaque) {
-    if (d.renderer->prim == Prim::Mesh) continue;
-    const vec3 c = vec3(d.model[3]);
-    // The axis-aligned box round the shape's own box (long walls and slabs stay thin).
-    const vec3 half = 0.5f * d.renderer->size;
-    vec3 ext(0);
-    for (int k = 0; k < 3; ++k) ext += glm::abs(vec3(d.model[k])) * std::abs(half[k]);
+    vec3 c, ext;
+    if (d.renderer->background || !WorldBox(d, c, ext)) continue;
     auto within = [&](vec3 lo, vec3 hi) {
       return glm::all(glm::greaterThanEqual(c - ext, lo)) && glm::all(glm::lessThanEqual(c + ext, hi));
     };
     for (size_t i = 0; i < n; ++i) {
       const auto& a = bake.areas[i];
       size_t g;
-      if (within(a.lo + kInset, a.hi - kInset)) g = n + i;
+      if (within(a.lo + kInset, a.hi - kInset)) g = cellOf(i, c);
       else if (within(a.lo - kShell, a.hi + kShell)) g = i;
       else continue;
       d.area = int(g);

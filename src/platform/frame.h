@@ -17,6 +17,7 @@ struct Draw3D {
 // does not (a backend may ask whether it does and skip the area).
 struct AreaBounds {
   vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  int around = 0;  // 1: of the area the camera stands in (drawn first, never asked about)
 };
 
 struct DrawLight {

@@ -124,6 +124,10 @@ struct MeshData {
   std::vector<vec2> uvs;
   std::vector<unsigned> indices;  // triangles
   std::vector<vec2> uvs2;         // light-map coordinates (baked boxes), else empty
+  // The box round the positions, when known (the scene loader sets it): a mesh without it
+  // is never culled.
+  vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  bool bounded = false;
 };
 
 struct Material {
@@ -143,6 +147,9 @@ struct Renderer {
   std::shared_ptr<MeshData> mesh;  // for Prim::Mesh
   Material material;
   bool visible = true;
+  // Behind everything else (sky, stars, far bodies): drawn only where nothing else covers
+  // the screen, so that a closed room never pays for the sky round it.
+  bool background = false;
   // Baked light: the unit box with light-map coordinates, and the page they point into.
   std::shared_ptr<MeshData> lightMesh;
   std::string lightMap;

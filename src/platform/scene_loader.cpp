@@ -319,7 +319,7 @@ nlohmann::ordered_json DumpFields(Behaviour* b) {
 // ------------------------------------------------------------------ objects
 
 static const char* kObjectKeys[] = {"name", "pos", "rot", "scale", "active", "shape", "size", "color", "texture",
-                                    "emissive", "unlit", "doubleSided", "visible", "mesh", "collider", "light",
+                                    "emissive", "unlit", "doubleSided", "visible", "background", "mesh", "collider", "light",
                                     "tile", "rect", "behaviours", "children", "note"};
 
 static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
@@ -341,7 +341,10 @@ static std::shared_ptr<MeshData> ParseMesh(const json& j, std::string& err) {
       return nullptr;
     }
     m->positions.push_back(v);
+    m->lo = m->positions.size() == 1 ? v : glm::min(m->lo, v);
+    m->hi = m->positions.size() == 1 ? v : glm::max(m->hi, v);
   }
+  m->bounded = !m->positions.empty();
   for (auto& x : ix) {
     if (!x.is_number_unsigned() || x.get<size_t>() >= m->positions.size()) {
       err = "index out of range";
@@ -452,6 +455,10 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
       if (j["visible"].is_boolean()) g->renderer->visible = j["visible"].get<bool>();
       else err("visible", "expected true or false");
     }
+    if (j.contains("background")) {
+      if (j["background"].is_boolean()) g->renderer->background = j["background"].get<bool>();
+      else err("background", "expected true or false");
+    }
     if (g->renderer->prim == Prim::Mesh) {
       if (!j.contains("mesh")) {
         err("mesh", "a mesh shape needs \"mesh\"");
@@ -462,7 +469,7 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
       }
     }
   } else {
-    for (const char* k : {"size", "color", "texture", "tile", "emissive", "unlit", "doubleSided", "mesh", "visible"})
+    for (const char* k : {"size", "color", "texture", "tile", "emissive", "unlit", "doubleSided", "mesh", "visible", "background"})
       if (j.contains(k)) err(k, "needs a \"shape\"");
   }
   if (j.contains("collider")) {

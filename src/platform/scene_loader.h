@@ -4,6 +4,7 @@
 //   {"objects": [ {"name": "Door1", "pos": [0,1,2], "rot": [0,90,0], "scale": [1,1,1], "active": true,
 //                  "shape": "box", "size": [1,2,0.1], "color": "#8899aa", "texture": "", "emissive": "#000000",
 //                  "unlit": false, "doubleSided": false,
+//                  "background": false (sky, stars: drawn only where nothing else covers),
 //                  "collider": "box" | {"type": "box"|"mesh", "center": [..], "size": [..], "enabled": true},
 //                  "light": {"kind": "point"|"directional", "color": "#ffffff", "intensity": 1, "range": 6},
 //                  "rect": {"anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "pos": [0,0], "size": [0,0]},

@@ -1349,6 +1349,7 @@ class Generator {
     dome["color"] = Color(Need(sp, "sky", where), where + ": sky");
     dome["unlit"] = true;
     dome["doubleSided"] = true;
+    dome["background"] = true;
     root["children"].push_back(dome);
 
     uint64_t seed = uint64_t(sp.value("seed", 1));
@@ -1361,7 +1362,22 @@ class Generator {
       std::string w = where + ": stars[" + std::to_string(k) + "]";
       int count = int(NumOf(Need(sc, "count", w), w + ": count"));
       double size = NumOf(Need(sc, "size", w), w + ": size");
-      json pos = json::array(), idx = json::array();
+      // Stars go in patches by direction (a 2x2 grid on each face of a cube round the sky),
+      // so that a view draws the patches in front of it, not the whole sky.
+      constexpr int kGrid = 2, kPatches = 6 * kGrid * kGrid;
+      json pos[kPatches], idx[kPatches];
+      for (auto& p : pos) p = json::array();
+      for (auto& p : idx) p = json::array();
+      auto patchOf = [&](V3 d) {
+        const double a[3] = {d.x, d.y, d.z};
+        int axis = 0;
+        for (int i = 1; i < 3; ++i)
+          if (std::fabs(a[i]) > std::fabs(a[axis])) axis = i;
+        const int face = 2 * axis + (a[axis] < 0);
+        const double u = a[(axis + 1) % 3] / std::fabs(a[axis]), v = a[(axis + 2) % 3] / std::fabs(a[axis]);
+        auto cell = [&](double t) { return std::clamp(int((t + 1) * 0.5 * kGrid), 0, kGrid - 1); };
+        return (face * kGrid + cell(u)) * kGrid + cell(v);
+      };
       for (int i = 0; i < count; ++i) {
         V3 d;
         for (;;) {
@@ -1381,18 +1397,24 @@ class Generator {
         V3 p = c + d * (R * 0.985);
         // A small diamond: reads as a point of light rather than a shape.
         V3 v[4] = {p + t2 * s, p + t1 * (s * 0.8), p - t2 * s, p - t1 * (s * 0.8)};
-        for (auto& q : v) pos.push_back(Round(q.x, 1e2)), pos.push_back(Round(q.y, 1e2)), pos.push_back(Round(q.z, 1e2));
-        int b = 4 * i;
-        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(b + k);
+        const int patch = patchOf(d);
+        json& ps = pos[patch];
+        const int b = int(ps.size() / 3);
+        for (auto& q : v) ps.push_back(Round(q.x, 1e2)), ps.push_back(Round(q.y, 1e2)), ps.push_back(Round(q.z, 1e2));
+        for (int k : {0, 1, 2, 0, 2, 3}) idx[patch].push_back(b + k);
       }
-      json stars;
-      stars["name"] = "Stars" + std::to_string(k);
-      stars["shape"] = "mesh";
-      stars["color"] = Color(Need(sc, "color", w), w + ": color");
-      stars["unlit"] = true;
-      stars["doubleSided"] = true;
-      stars["mesh"] = {{"positions", pos}, {"indices", idx}};
-      root["children"].push_back(stars);
+      for (int patch = 0; patch < kPatches; ++patch) {
+        if (idx[patch].empty()) continue;
+        json stars;
+        stars["name"] = "Stars" + std::to_string(k) + "_" + std::to_string(patch);
+        stars["shape"] = "mesh";
+        stars["color"] = Color(Need(sc, "color", w), w + ": color");
+        stars["unlit"] = true;
+        stars["doubleSided"] = true;
+        stars["background"] = true;
+        stars["mesh"] = {{"positions", pos[patch]}, {"indices", idx[patch]}};
+        root["children"].push_back(stars);
+      }
     }
 
     if (sp.contains("bodies"))
@@ -1408,6 +1430,7 @@ class Generator {
         o["shape"] = "sphere";
         o["size"] = {2 * r, 2 * r, 2 * r};
         o["color"] = Color(Need(b, "color", w), w + ": color");
+        o["background"] = true;
         root["children"].push_back(o);
       }
     if (sp.contains("earth")) {
@@ -1431,6 +1454,7 @@ class Generator {
       earth["shape"] = "mesh";
       earth["color"] = "#ffffff";
       earth["texture"] = tex;
+      earth["background"] = true;
       if (e.contains("emissive")) earth["emissive"] = Color(e["emissive"], w + ": emissive");
       if (e.value("unlit", false)) earth["unlit"] = true;
       earth["mesh"] = SphereMesh(r, 80, 40, true, false, [&](V3 n) { return facing(n) > -0.25; });
@@ -1449,6 +1473,7 @@ class Generator {
           shell["shape"] = "mesh";
           shell["color"] = Color(at[k][1], wk + ": colour");
           shell["unlit"] = true;
+          shell["background"] = true;
           shell["mesh"] = SphereMesh(r + hgt, 80, 40, false, true, [&](V3 n) { return std::fabs(facing(n)) < 0.45; });
           earth["children"].push_back(shell);
         }

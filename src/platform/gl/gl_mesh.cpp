@@ -30,9 +30,10 @@ MeshData Box() {
   return m;
 }
 
-MeshData Cylinder() {
+}  // namespace
+
+MeshData MakeCylinderMesh(int seg) {
   MeshData m;
-  const int seg = 32;
   const float r = 0.5f, h = 0.5f;
   // Side: ring of vertices at the bottom and top.
   for (int i = 0; i <= seg; ++i) {
@@ -77,8 +78,6 @@ MeshData Cylinder() {
   return m;
 }
 
-}  // namespace
-
 MeshData MakeSphereMesh(int seg, int rings) {
   MeshData m;
   const float r = 0.5f;
@@ -120,7 +119,7 @@ MeshData Plane() {
 MeshData MakePrimMesh(Prim prim) {
   switch (prim) {
     case Prim::Box: return Box();
-    case Prim::Cylinder: return Cylinder();
+    case Prim::Cylinder: return MakeCylinderMesh(32);
     case Prim::Sphere: return Sphere();
     case Prim::Plane: return Plane();
     default: return {};

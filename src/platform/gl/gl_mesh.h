@@ -14,6 +14,8 @@ namespace lr::gl {
 MeshData MakePrimMesh(Prim prim);
 // The unit sphere with `seg` steps round and `rings` from pole to pole (the primitive: 32, 16).
 MeshData MakeSphereMesh(int seg, int rings);
+// The unit cylinder with `seg` steps round (the primitive: 32).
+MeshData MakeCylinderMesh(int seg);
 
 // Copies `in` into `out` ready to upload: missing normals are computed from the triangles,
 // missing UVs become zeros, no indices means a plain triangle list.

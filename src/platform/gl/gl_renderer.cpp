@@ -720,8 +720,16 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBakedList(f, f.transparent, res, -1);
-  Draw3DList(f, f.transparent, res, -1);
+  if (backgroundShows_) {
+    DrawBakedList(f, f.transparent, res, -1);
+    Draw3DList(f, f.transparent, res, -1);
+  } else {
+    std::vector<Draw3D> seen;
+    for (const Draw3D& d : f.transparent)
+      if (!d.renderer || !d.renderer->background) seen.push_back(d);
+    DrawBakedList(f, seen, res, -1);
+    Draw3DList(f, seen, res, -1);
+  }
   glDepthMask(GL_TRUE);
 
   // Interface.
@@ -799,11 +807,14 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
   constexpr float kNear = 0.3f;
   std::vector<char> here(f.areas.size(), 0);
   for (size_t i = 0; i < f.areas.size(); ++i)
-    here[i] = glm::all(glm::greaterThanEqual(f.cameraPos, f.areas[i].lo - kNear)) &&
-              glm::all(glm::lessThanEqual(f.cameraPos, f.areas[i].hi + kNear));
-  std::vector<Draw3D> later;
+    here[i] = f.areas[i].around || (glm::all(glm::greaterThanEqual(f.cameraPos, f.areas[i].lo - kNear)) &&
+                                    glm::all(glm::lessThanEqual(f.cameraPos, f.areas[i].hi + kNear)));
+  std::vector<Draw3D> later, back;
+  backgroundShows_ = true;
   for (const Draw3D& d : f.opaque) {
-    if (occlusion_ && d.renderer && d.area >= 0 && size_t(d.area) < here.size() && !here[size_t(d.area)])
+    if (occlusion_ && d.renderer && d.renderer->background)
+      back.push_back(d);
+    else if (occlusion_ && d.renderer && d.area >= 0 && size_t(d.area) < here.size() && !here[size_t(d.area)])
       later.push_back(d);
     else
       (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
@@ -835,6 +846,14 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
     ready_.insert(ready_.end(), more.begin(), more.end());
     later.swap(rest);
   }
+  // Sky and stars, only where the station leaves the frame uncovered (never from a closed room).
+  if (!back.empty() && (backgroundShows_ = BackgroundShows(f))) {
+    std::vector<Draw3D> now;
+    for (const Draw3D& d : back) (NeedsPicture(*d.renderer) ? waiting_ : now).push_back(d);
+    DrawBakedList(f, now, res, kBackgroundPass);
+    Draw3DList(f, now, res, kBackgroundPass);
+    ready_.insert(ready_.end(), now.begin(), now.end());
+  }
   if (waiting_.empty()) return;
   KeepVisible(f, waiting_);
   DrawBakedList(f, waiting_, res, -1);
@@ -862,14 +881,15 @@ void AddDepthSig(Sig& sig, const std::vector<Draw3D>& list) {
 
 // Whether any sample of each shape passes the depth test against the frame so far (both
 // sides, nothing written). Every answer waits for the frame so far to be drawn.
-std::vector<char> GlRenderer::Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes) {
+std::vector<char> GlRenderer::Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes,
+                                  bool clipSpace) {
   if (queries_.size() < shapes.size()) {
     const size_t had = queries_.size();
     queries_.resize(shapes.size());
     glGenQueries(GLsizei(shapes.size() - had), queries_.data() + had);
   }
   glUseProgram(prog3d_);
-  const mat4 vp = f.proj * f.view;
+  const mat4 vp = clipSpace ? mat4(1.0f) : f.proj * f.view;
   glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
   glUniform1i(u3_.lightCount, 0);
   glUniform1i(u3_.hasTex, 0);
@@ -927,6 +947,22 @@ std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector
   for (size_t k = 0; k < which.size(); ++k) shows[which[k]] = answers[k];
   kept = sig.h;
   return shows;
+}
+
+// Whether any pixel is still as cleared (a sample at the far plane passes the depth test).
+// The answer holds while the camera and what is drawn stay as they were.
+bool GlRenderer::BackgroundShows(const FrameDraw& f) {
+  Sig sig;
+  const mat4 vp = f.proj * f.view;
+  sig.Add(&vp[0][0], sizeof vp);
+  AddDepthSig(sig, ready_);
+  if (sig.h == backgroundSig_) return backgroundAnswer_;
+  // The unit box spread over the whole screen just inside the far plane, given in clip space.
+  const mat4 screen = glm::translate(mat4(1.0f), vec3(0, 0, 1.0f - 2e-6f)) * glm::scale(mat4(1.0f), vec3(2, 2, 1e-6f));
+  const std::vector<char> shows = Ask(f, {{&prims_[Prim::Box], screen}}, true);
+  backgroundSig_ = sig.h;
+  backgroundAnswer_ = shows[0] != 0;
+  return backgroundAnswer_;
 }
 
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the
@@ -1130,12 +1166,17 @@ mat4 GlRenderer::ShapeScale(const lr::Renderer& r) {
 
 // The shape a draw's batch copies: the baked box with its light-map coordinates, a primitive,
 // or the mesh as prepared for drawing.
-const MeshData* GlRenderer::SourceShape(const lr::Renderer& r, bool baked, float worldSize) {
+const MeshData* GlRenderer::SourceShape(const lr::Renderer& r, bool baked, const mat4& model) {
   if (baked) return r.lightMesh.get();
-  // Knobs, bulbs and buttons: a fifth of the triangles looks the same at their size.
-  if (r.prim == Prim::Sphere && worldSize < 0.6f) {
+  // Knobs, bulbs, buttons, legs and rods: fewer steps round look the same at their size.
+  const float across = std::max(glm::length(vec3(model[0])), glm::length(vec3(model[2])));
+  if (r.prim == Prim::Sphere && std::max(across, glm::length(vec3(model[1]))) < 0.6f) {
     static const MeshData small = MakeSphereMesh(16, 8);
     return &small;
+  }
+  if (r.prim == Prim::Cylinder && across < 0.5f) {
+    static const MeshData thin = MakeCylinderMesh(12), small = MakeCylinderMesh(20);
+    return across < 0.12f ? &thin : &small;
   }
   if (r.prim != Prim::Mesh) {
     auto it = primShapes_.find(r.prim);
@@ -1217,9 +1258,7 @@ std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<cons
     for (const Draw3D* d : members) {
       const lr::Renderer* r = d->renderer;
       const mat4 model = d->model * (baked ? glm::scale(mat4(1.0f), r->size) : ShapeScale(*r));
-      const float worldSize =
-          std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
-      const MeshData* u = SourceShape(*r, baked, worldSize);
+      const MeshData* u = SourceShape(*r, baked, model);
       if (!u || u->positions.empty()) continue;
       const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
       if (!std::isfinite(nm[0][0] + nm[1][1] + nm[2][2] + nm[0][1] + nm[1][0] + nm[0][2] + nm[2][0] + nm[1][2] +

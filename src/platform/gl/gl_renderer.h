@@ -90,10 +90,14 @@ class GlRenderer {
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   struct Batch;
   std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass);
-  std::vector<char> Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes);
+  // clipSpace: the shapes' matrices take them straight to clip space (no camera).
+  std::vector<char> Ask(const FrameDraw& f, const std::vector<std::pair<const GpuMesh*, mat4>>& shapes,
+                        bool clipSpace = false);
   static constexpr int kAreaRounds = 3;  // areas drawn one by one, nearest first, before the rest
   std::vector<char> AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later, int round);
-  const MeshData* SourceShape(const lr::Renderer& r, bool baked, float worldSize);
+  static constexpr int kBackgroundPass = 1 + kAreaRounds;
+  bool BackgroundShows(const FrameDraw& f);
+  const MeshData* SourceShape(const lr::Renderer& r, bool baked, const mat4& model);
   static mat4 ShapeScale(const lr::Renderer& r);
   void DrawUIList(const FrameDraw& f, Resources& res);
   void PrepareText(const FrameDraw& f, std::vector<const TextLayout*>& layouts);
@@ -132,6 +136,9 @@ class GlRenderer {
   std::vector<const lr::Renderer*> occlusionKept_;  // and which of those showed
   uint64_t areaSig_[kAreaRounds] = {};              // the same for the areas, each round
   std::vector<char> areaShows_[kAreaRounds];
+  uint64_t backgroundSig_ = 0;  // and for whether any of the frame is left to the background
+  bool backgroundAnswer_ = true;
+  bool backgroundShows_ = true;  // this frame's answer: the background's see-through draws follow it
   struct Batch {
     GpuMesh gpu;
     uint64_t sig = 0;
@@ -148,7 +155,7 @@ class GlRenderer {
     bool valid = false;
     std::vector<const Batch*> batches;
   };
-  Plan plans_[1 + kAreaRounds][2];  // the last batches of each pass, lit and baked
+  Plan plans_[2 + kAreaRounds][2];  // the last batches of each pass, lit and baked
   std::map<Prim, MeshData> primShapes_;
   std::map<const MeshData*, Shape> shapes_;
   bool occlusion_ = false;                   // same-frame occlusion answers (not in a browser)
