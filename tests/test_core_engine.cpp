@@ -649,3 +649,44 @@ TEST_F(EngineFixture, DrawsOnlyWhatTheViewCanSeeNearestFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"near", "bigLeft", "scaledLeft", "far", "sky"}));
   for (auto& p : at) EXPECT_NE(p.z, -5) << "something behind the camera was drawn";
 }
+
+// A mesh is culled by the box round its positions (where it really is, not where its object
+// stands); a mesh of unknown bounds is always drawn.
+TEST_F(EngineFixture, MeshesAreCulledByTheirBoundsWhenKnown) {
+  struct Case {
+    const char* name;
+    vec3 objectAt;
+    float pointsZ;  // the mesh's positions, along the object's z
+    bool bounded;
+    bool drawn;
+  } cases[] = {
+      {"in front", {0, 0, 5}, 0, true, true},
+      {"object in front, shape behind", {0, 0, 5}, -12, true, false},
+      {"object behind, shape in front", {0, 0, -5}, 12, true, true},
+      {"shape behind, bounds unknown", {0, 0, 5}, -12, false, true},
+  };
+  for (const Case& c : cases) {
+    GameObject* g = scene().Create(c.name);
+    g->localPosition = c.objectAt;
+    g->renderer = std::make_unique<Renderer>();
+    g->renderer->prim = Prim::Mesh;
+    auto m = std::make_shared<MeshData>();
+    m->positions = {{-1, -1, c.pointsZ}, {1, -1, c.pointsZ}, {0, 1, c.pointsZ}};
+    m->indices = {0, 1, 2};
+    if (c.bounded) {
+      m->lo = {-1, -1, c.pointsZ};
+      m->hi = {1, 1, c.pointsZ};
+      m->bounded = true;
+    }
+    g->renderer->mesh = m;
+  }
+  FrameDraw f;
+  engine->BuildFrame(f);
+  for (const Case& c : cases) {
+    const Renderer* r = nullptr;
+    for (GameObject* g : scene().Roots())
+      if (g->name == c.name) r = g->renderer.get();
+    const bool drawn = std::any_of(f.opaque.begin(), f.opaque.end(), [&](const Draw3D& d) { return d.renderer == r; });
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+  }
+}

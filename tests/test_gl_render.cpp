@@ -668,6 +668,55 @@ TEST_F(GlRender, AreasShowOnlyThroughWhatOpens) {
   }
 }
 
+// The sky (and what is marked as background with it, seen-through or not) is drawn only
+// where the frame is left uncovered: behind a closed wall it costs nothing, and the
+// picture is the same as drawing everything.
+TEST_F(GlRender, BackgroundOnlyWhereTheFrameIsUncovered) {
+  Renderer wall, sky, haze;
+  wall.prim = sky.prim = haze.prim = Prim::Box;
+  wall.size = {30, 30, 0.2f};
+  wall.material.color = {0.5f, 0.5f, 0.5f, 1};
+  sky.prim = Prim::Sphere;
+  sky.size = {40, 40, 40};
+  sky.material.color = {0.1f, 0.8f, 0.2f, 1};
+  sky.material.unlit = sky.material.doubleSided = true;
+  sky.background = true;
+  haze.size = {2, 2, 0.1f};
+  haze.material.color = {0.9f, 0.1f, 0.1f, 0.5f};
+  haze.material.unlit = true;
+  haze.background = true;
+  auto frame = [&](vec3 wallAt) {
+    FrameDraw f = BaseFrame(kW, kH);
+    f.opaque.push_back({&wall, At(wallAt)});
+    f.opaque.push_back({&sky, At({0, 0, 0})});
+    f.transparent.push_back({&haze, At({4, 0, 10})});
+    return f;
+  };
+  Resources res(dir_->string());
+  gl::GlRenderer r, plain;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
+  ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
+  unsetenv("LOCKROOM_NO_OCCLUSION");
+  const vec3 closed(0, 0, 3), opened(0, 40, 3), ajar(-15.5f, 0, 3);  // ajar: the right part is open
+  struct Step {
+    vec3 wallAt;
+    bool skyDrawn;
+  };
+  const Step steps[] = {{closed, false}, {closed, false}, {opened, true}, {ajar, true}, {ajar, true}, {closed, false}};
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(n++);
+    Image img = RenderAndRead(r, frame(s.wallAt), res);
+    Image ref = RenderAndRead(plain, frame(s.wallAt), res);
+    ASSERT_EQ(img.w, kW);
+    EXPECT_EQ(img.px, ref.px) << "skipping a background that cannot show must not change the picture";
+    EXPECT_EQ(r.Triangles() > 12, s.skyDrawn) << r.Triangles() << " triangles";
+    EXPECT_EQ(Near(img.At(kW - 4, 4), 26, 204, 51), s.skyDrawn) << "the sky shows where the wall leaves the frame open";
+  }
+}
+
 // Shapes of one material are drawn as one merged mesh that is kept while nothing changes;
 // every change of one of them (moved, recoloured, hidden, gone) shows in the next frame.
 TEST_F(GlRender, MergedDrawsFollowEveryChange) {

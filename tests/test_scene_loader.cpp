@@ -75,7 +75,7 @@ TEST(SceneLoader, ObjectsComponentsAndHierarchy) {
       {"name": "Glass", "active": false, "shape": "cylinder", "color": "#a0d8ff80", "texture": "02_UI/Glass",
        "emissive": "#ffffff80", "unlit": true, "doubleSided": true, "visible": false,
        "collider": {"center": [0, 1, 0], "size": [1, 2, 1]}},
-      {"name": "Wedge", "shape": "mesh", "collider": "mesh",
+      {"name": "Wedge", "shape": "mesh", "collider": "mesh", "background": true,
        "mesh": {"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 2, 1], "uvs": [0,0, 1,0, 0,1]}}]},
     {"name": "Lamp", "light": {"kind": "directional", "color": "#ffeeaa", "intensity": 0.5, "range": 3}},
     {"name": "Ui", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "pivot": [0, 1], "pos": [3, 4], "size": [5, 6]}})");
@@ -121,6 +121,11 @@ TEST(SceneLoader, ObjectsComponentsAndHierarchy) {
   EXPECT_EQ(wedge->collider->kind, ColliderKind::Mesh);
   EXPECT_EQ(wedge->collider->mesh, wedge->renderer->mesh);
   EXPECT_NEAR(std::fabs(wedge->renderer->mesh->normals[0].z), 1, 1e-6f);
+  EXPECT_TRUE(wedge->renderer->mesh->bounded) << "a loaded mesh knows its bounds, so it can be culled";
+  EXPECT_EQ(wedge->renderer->mesh->lo, vec3(0, 0, 0));
+  EXPECT_EQ(wedge->renderer->mesh->hi, vec3(1, 1, 0));
+  EXPECT_TRUE(wedge->renderer->background);
+  EXPECT_FALSE(desk->renderer->background);
 
   GameObject* lamp = l.scene.Find("Lamp");
   EXPECT_EQ(lamp->light->kind, Light::Directional);
@@ -212,6 +217,8 @@ TEST(SceneLoader, EveryFaultNamesFileObjectAndField) {
        {"object 'A'", "field 'light.intensity'", "number"}},
       {"shape unknown", R"({"name": "A", "shape": "cone"})", {"object 'A'", "field 'shape'"}},
       {"size without a shape", R"({"name": "A", "size": [1, 1, 1]})", {"object 'A'", "field 'size'", "shape"}},
+      {"background given a number", R"({"name": "A", "shape": "sphere", "background": 1})",
+       {"object 'A'", "field 'background'", "true or false"}},
       {"negative material tile", R"({"name": "A", "shape": "box", "tile": -1})", {"object 'A'", "field 'tile'", "metres"}},
       {"mesh index out of range", R"({"name": "A", "shape": "mesh", "mesh": {"positions": [0,0,0], "indices": [0, 1, 2]}})",
        {"object 'A'", "field 'mesh'", "range"}},

@@ -694,6 +694,7 @@ void GlRenderer::ReleaseUnusedTextures() { ReleaseTextures(-1); }
 
 void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   ++frameNo_;
+  triangles_ = 0;
   if (f.screenW != w_ || f.screenH != h_) {
     std::string why;
     if (!MakeTargets(f.screenW, f.screenH, &why)) {
@@ -1071,6 +1072,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
     bindMaterial(m);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    triangles_ += g->count / 3;
   }
   if (batch && !drawn.empty()) {
     const mat4 identity(1.0f);
@@ -1083,6 +1085,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
         bindMaterial(bt->first->material);
         glBindVertexArray(bt->gpu.vao);
         glDrawElements(GL_TRIANGLES, bt->gpu.count, GL_UNSIGNED_INT, nullptr);
+        triangles_ += bt->gpu.count / 3;
       }
   }
   glBindVertexArray(0);
@@ -1130,6 +1133,7 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    triangles_ += g.count / 3;
     if (m.doubleSided) glEnable(GL_CULL_FACE);
     if (tiled) glBindSampler(0, 0);
   };

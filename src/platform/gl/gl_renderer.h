@@ -52,6 +52,9 @@ class GlRenderer {
   // The last frame, RGBA, top row first, opaque.
   bool ReadFrame(std::vector<uint8_t>& rgba, int* w, int* h);
   bool HasFrame() const { return drawn_; }
+  // Triangles of the room's shapes drawn in the last frame (not the interface, not the
+  // visibility questions): what the skipping of hidden rooms and sky saves.
+  long Triangles() const { return triangles_; }
 
  private:
   struct GpuMesh {
@@ -164,6 +167,7 @@ class GlRenderer {
   GLuint MakeProgram(const char* name, const char* vs, const char* fs, const std::string& cacheDir, std::string* error);
   void ReleaseTextures(double idleSeconds);
   uint64_t frameNo_ = 0;
+  long triangles_ = 0;
 
   std::unique_ptr<Font> font_;
   bool fontTried_ = false;
