@@ -717,6 +717,60 @@ TEST_F(GlRender, BackgroundOnlyWhereTheFrameIsUncovered) {
   }
 }
 
+// Under solid interface the room is not drawn (a solid band across the top is cut off, a
+// solid panel is masked), and what is masked counts as covered: a room seen only under a
+// panel is skipped. Round corners, see-through bands and the rest still show the room.
+TEST_F(GlRender, SolidInterfaceHidesTheRoomBeneathIt) {
+  Renderer wall, inside;
+  wall.prim = inside.prim = Prim::Box;
+  wall.size = {30, 30, 0.2f};
+  wall.material.color = {0.9f, 0.1f, 0.1f, 1};
+  wall.material.unlit = true;
+  inside.size = {0.4f, 0.4f, 0.4f};
+  inside.material.color = {0.1f, 0.1f, 0.9f, 1};
+  inside.material.unlit = true;
+  const vec3 wallAt(0, 0, 8);
+  auto frame = [&](bool panels) {
+    FrameDraw f = BaseFrame(kW, kH);
+    f.opaque.push_back({&wall, At(wallAt)});
+    f.opaque.push_back({&inside, At({0, 0, 4}), 0});  // in front of the wall, under the panel
+    f.areas = {{{-0.2f, -0.2f, 3.8f}, {0.2f, 0.2f, 4.2f}}};
+    if (!panels) return f;
+    DrawUI band;
+    band.x = 0, band.y = 0, band.w = kW, band.h = 60;
+    band.color = {0.1f, 0.8f, 0.2f, 1};
+    DrawUI panel = band;
+    panel.x = kW / 2 - 80, panel.y = kH / 2 - 80, panel.w = 160, panel.h = 160, panel.cornerRadius = 30;
+    panel.color = {0.9f, 0.9f, 0.2f, 1};
+    DrawUI glass = band;
+    glass.y = kH - 60;
+    glass.color = {0.1f, 0.8f, 0.2f, 0.5f};
+    f.ui = {band, panel, glass};
+    return f;
+  };
+  Resources res(dir_->string());
+  gl::GlRenderer r;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  const Image bare = RenderAndRead(r, frame(false), res);
+  const long bareTriangles = r.Triangles();
+  const Image img = RenderAndRead(r, frame(true), res);
+  ASSERT_EQ(img.w, kW);
+  EXPECT_TRUE(Near(bare.At(kW / 2, kH / 2), 26, 26, 230)) << "without the panel the inside shows";
+  EXPECT_LT(r.Triangles(), bareTriangles) << "what only shows under a solid panel is not drawn";
+  struct Spot {
+    const char* what;
+    int x, y, r, g, b;
+  } spots[] = {
+      {"the solid band", kW / 2, 20, 26, 204, 51},
+      {"the solid panel", kW / 2, kH / 2, 230, 230, 51},
+      {"the room past the panel's round corner", kW / 2 - 78, kH / 2 - 78, 230, 26, 26},
+      {"the room through the see-through band", kW / 2, kH - 20, 128, 115, 38},
+      {"the room elsewhere", 20, kH / 2, 230, 26, 26},
+  };
+  for (const Spot& s : spots) EXPECT_TRUE(Near(img.At(s.x, s.y), s.r, s.g, s.b)) << s.what;
+}
+
 // Shapes of one material are drawn as one merged mesh that is kept while nothing changes;
 // every change of one of them (moved, recoloured, hidden, gone) shows in the next frame.
 TEST_F(GlRender, MergedDrawsFollowEveryChange) {

@@ -146,7 +146,7 @@ TEST_F(Room, BuiltSceneIsTheOneTheDescriptionGives) {
 TEST_F(Room, SceneLoadsWithoutErrors) {
   EXPECT_EQ(*loadErrors_, "");
   for (const char* path : {"Station/Room1/Floor", "Station/SemiArea/Ceiling", "Openings/StarWindow/Glass",
-                           "Openings/EarthWindow/Glass", "Openings/Sector2Window/Glass", "Space/Sky", "Space/Earth",
+                           "Openings/EarthWindow/Glass", "Openings/Sector2Window/Glass", "Space/Earth",
                            "Lights/Sun", "Placeholders"})
     EXPECT_TRUE(scene_->Find(path)) << path;
 }

@@ -912,6 +912,7 @@ static void AssignAreas(FrameDraw& out, const bake::Bake& bake) {
     first[i + 1] = first[i] + size_t(cellsX[i] * cellsZ[i]);
   }
   out.areas.assign(first[n], {vec3(1e30f), vec3(-1e30f)});
+  for (size_t i = 0; i < n; ++i) out.areas[i].shell = 1;
   // The camera's own room (within a step of it) is drawn first whole: it is in view anyway.
   const vec3 cam = out.cameraPos;
   for (size_t i = 0; i < n; ++i) {

@@ -18,6 +18,7 @@ struct Draw3D {
 struct AreaBounds {
   vec3 lo{0, 0, 0}, hi{0, 0, 0};
   int around = 0;  // 1: of the area the camera stands in (drawn first, never asked about)
+  int shell = 0;   // 1: walls, floor, roof and hull (drawn after what stands inside)
 };
 
 struct DrawLight {

@@ -1337,20 +1337,12 @@ class Generator {
   json BuildSpace(std::vector<Picture>* pictures) {
     const json& sp = src_["space"];
     std::string where = "space";
-    Keys(sp, {"center", "radius", "sky", "seed", "bandNormal", "bandShare", "bandWidth", "stars", "earth", "bodies"}, where);
+    Keys(sp, {"center", "radius", "seed", "bandNormal", "bandShare", "bandWidth", "stars", "earth", "bodies"}, where);
+    // The sky itself is the camera's background colour: a dome round everything would shade
+    // every pixel of space once more for the same colour.
     json root = Group("Space");
     V3 c = Vec(Need(sp, "center", where), where + ": center");
     double R = NumOf(Need(sp, "radius", where), where + ": radius");
-    json dome;
-    dome["name"] = "Sky";
-    dome["pos"] = {c.x, c.y, c.z};
-    dome["shape"] = "sphere";
-    dome["size"] = {2 * R, 2 * R, 2 * R};
-    dome["color"] = Color(Need(sp, "sky", where), where + ": sky");
-    dome["unlit"] = true;
-    dome["doubleSided"] = true;
-    dome["background"] = true;
-    root["children"].push_back(dome);
 
     uint64_t seed = uint64_t(sp.value("seed", 1));
     Rng rng(seed);

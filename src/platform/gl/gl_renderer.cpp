@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -716,6 +717,7 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
   glDisable(GL_BLEND);
+  CoverWithInterface(f);
   PrefetchFrame(f, res);
   DrawOpaque(f, res);
   glEnable(GL_BLEND);
@@ -732,6 +734,7 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
     Draw3DList(f, seen, res, -1);
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
 
   // Interface.
   glDisable(GL_DEPTH_TEST);
@@ -779,6 +782,55 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   }
 }
 
+// What solid interface covers, the room need not draw: full-width bands at the top and the
+// bottom are cut off by the scissor, and the inside of every other solid panel is filled in
+// the depth buffer at the near plane first, so that no room surface is shaded under it (and
+// a room seen only there is not drawn at all).
+void GlRenderer::CoverWithInterface(const FrameDraw& f) {
+  float top = 0, bottom = float(h_);
+  std::vector<std::array<float, 4>> covered;
+  coverSig_ = 0;
+  for (const DrawUI& d : f.ui) {
+    if (d.kind != DrawUI::Rect || d.color.a < 1.0f || !d.sprite.empty() || d.w <= 0 || d.h <= 0) continue;
+    const float r = std::clamp(d.cornerRadius, 0.0f, std::min(d.w, d.h) * 0.5f);
+    if (d.x <= 0 && d.x + d.w >= float(w_)) {
+      if (d.y <= top) top = std::max(top, d.y + d.h - r);
+      if (d.y + d.h >= bottom) bottom = std::min(bottom, d.y + r);
+    }
+    // A rounded panel covers the cross of its two inner rectangles.
+    covered.push_back({d.x + r, d.y, d.w - 2 * r, d.h});
+    if (r > 0) covered.push_back({d.x, d.y + r, d.w, d.h - 2 * r});
+  }
+  // The mask is in the depth buffer: answers about what shows past it depend on it.
+  Sig sig;
+  sig.Add(&top, sizeof top);
+  sig.Add(&bottom, sizeof bottom);
+  if (!covered.empty()) sig.Add(covered.data(), covered.size() * sizeof covered[0]);
+  coverSig_ = sig.h;
+  if (bottom - top < float(h_)) {
+    const int y0 = std::clamp(int(std::floor(float(h_) - bottom)), 0, h_);
+    const int y1 = std::clamp(int(std::ceil(float(h_) - top)), y0, h_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, y0, w_, y1 - y0);
+  }
+  if (covered.empty()) return;
+  glUseProgram(progUi_);
+  glUniform2f(uu_.screen, float(w_), float(h_));
+  glUniform1i(uu_.mode, 0);
+  glUniform1f(uu_.radius, 0.0f);
+  glUniform4f(uu_.color, 0, 0, 0, 1);
+  glBindVertexArray(uiVao_);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthFunc(GL_ALWAYS);
+  glDepthRangef(0, 0);
+  for (const auto& c : covered)
+    if (c[2] > 0 && c[3] > 0) UiQuad(c[0], c[1], c[2], c[3], 0, 0, 1, 1);
+  glDepthRangef(0, 1);
+  glDepthFunc(GL_LEQUAL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindVertexArray(0);
+}
+
 bool GlRenderer::NeedsPicture(const lr::Renderer& r) const {
   const std::string& t = r.material.texture;
   return !t.empty() && !textures_.count(t) && !failed_.count(t);
@@ -820,8 +872,7 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
     else
       (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
   }
-  DrawBakedList(f, ready_, res, 0);
-  Draw3DList(f, ready_, res, 0);
+  DrawPass(f, ready_, res, 0);
   // The nearest area that shows is drawn before the others are asked again: a recess seen
   // through its opening hides the rooms behind it.
   for (int round = 0; round < kAreaRounds && !later.empty(); ++round) {
@@ -842,8 +893,7 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
       else if (shows[size_t(d.area)])
         rest.push_back(d);
     }
-    DrawBakedList(f, more, res, 1 + round);
-    Draw3DList(f, more, res, 1 + round);
+    DrawPass(f, more, res, 1 + round);
     ready_.insert(ready_.end(), more.begin(), more.end());
     later.swap(rest);
   }
@@ -851,14 +901,25 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
   if (!back.empty() && (backgroundShows_ = BackgroundShows(f))) {
     std::vector<Draw3D> now;
     for (const Draw3D& d : back) (NeedsPicture(*d.renderer) ? waiting_ : now).push_back(d);
-    DrawBakedList(f, now, res, kBackgroundPass);
-    Draw3DList(f, now, res, kBackgroundPass);
+    DrawPass(f, now, res, kBackgroundPass);
     ready_.insert(ready_.end(), now.begin(), now.end());
   }
   if (waiting_.empty()) return;
   KeepVisible(f, waiting_);
   DrawBakedList(f, waiting_, res, -1);
   Draw3DList(f, waiting_, res, -1);
+}
+
+// What stands inside a room is drawn before the room's walls, floor and roof: from inside,
+// it is in front of them, so the depth test spares the wall behind a cupboard its shading.
+void GlRenderer::DrawPass(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass) {
+  std::vector<Draw3D> inner, outer;
+  for (const Draw3D& d : list)
+    (d.area >= 0 && size_t(d.area) < f.areas.size() && !f.areas[size_t(d.area)].shell ? inner : outer).push_back(d);
+  DrawBakedList(f, inner, res, 2 * pass);
+  Draw3DList(f, inner, res, 2 * pass);
+  DrawBakedList(f, outer, res, 2 * pass + 1);
+  Draw3DList(f, outer, res, 2 * pass + 1);
 }
 
 namespace {
@@ -929,6 +990,7 @@ std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector
   const mat4 vp = f.proj * f.view;
   sig.Add(&vp[0][0], sizeof vp);
   AddDepthSig(sig, ready_);
+  sig.Add(&coverSig_, sizeof coverSig_);
   sig.Add(wanted.data(), wanted.size());
   for (const AreaBounds& a : f.areas) sig.Add(&a, sizeof a);
   uint64_t& kept = areaSig_[round];
@@ -957,6 +1019,7 @@ bool GlRenderer::BackgroundShows(const FrameDraw& f) {
   const mat4 vp = f.proj * f.view;
   sig.Add(&vp[0][0], sizeof vp);
   AddDepthSig(sig, ready_);
+  sig.Add(&coverSig_, sizeof coverSig_);
   if (sig.h == backgroundSig_) return backgroundAnswer_;
   // The unit box spread over the whole screen just inside the far plane, given in clip space.
   const mat4 screen = glm::translate(mat4(1.0f), vec3(0, 0, 1.0f - 2e-6f)) * glm::scale(mat4(1.0f), vec3(2, 2, 1e-6f));
@@ -973,6 +1036,7 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
   const mat4 vp = f.proj * f.view;
   sig.Add(&vp[0][0], sizeof vp);
   AddDepthSig(sig, ready_);
+  sig.Add(&coverSig_, sizeof coverSig_);
   AddDepthSig(sig, list);
   if (sig.h == occlusionSig_) {
     size_t kept = 0;

@@ -87,6 +87,8 @@ class GlRenderer {
   const Texture* TextureFor(const std::string& path, Resources& res);
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
+  void CoverWithInterface(const FrameDraw& f);
+  void DrawPass(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   void PrefetchFrame(const FrameDraw& f, Resources& res);
   void DrawOpaque(const FrameDraw& f, Resources& res);
   void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list);
@@ -139,6 +141,7 @@ class GlRenderer {
   std::vector<const lr::Renderer*> occlusionKept_;  // and which of those showed
   uint64_t areaSig_[kAreaRounds] = {};              // the same for the areas, each round
   std::vector<char> areaShows_[kAreaRounds];
+  uint64_t coverSig_ = 0;       // what solid interface masks in this frame
   uint64_t backgroundSig_ = 0;  // and for whether any of the frame is left to the background
   bool backgroundAnswer_ = true;
   bool backgroundShows_ = true;  // this frame's answer: the background's see-through draws follow it
@@ -158,7 +161,7 @@ class GlRenderer {
     bool valid = false;
     std::vector<const Batch*> batches;
   };
-  Plan plans_[2 + kAreaRounds][2];  // the last batches of each pass, lit and baked
+  Plan plans_[2 * (2 + kAreaRounds)][2];  // the last batches of each pass (inside, rest), lit and baked
   std::map<Prim, MeshData> primShapes_;
   std::map<const MeshData*, Shape> shapes_;
   bool occlusion_ = false;                   // same-frame occlusion answers (not in a browser)
