@@ -109,8 +109,8 @@ struct Allowed {
   const char* with = "";  // for an intersection: what the other object's path starts with ("" any)
 };
 const Allowed kAllowed[] = {
-    {"Hull/", "floats", "the hull outside, seen only through the windows"},
     {"Outside/DriftDoll/", "floats", "the doll drifts free outside the hull"},
+    {"Hull/AntennaMount", "intersects", "the dish's arm turns in a socket on top of its mount", "Outside/Antenna/"},
     {"GravityHall/Board/", "intersects", "the board's pistons rise out of the floor", "Station/SemiArea/Floor"},
     {"Room1/NoBtnLock/Keypad/Bracket", "intersects",
      "the keypad's bracket reaches the recessed door leaf; slid open with the leaf, its back goes into the wall "
@@ -124,10 +124,6 @@ const Allowed kAllowed[] = {
      "GravityHall/Capsule/Cover/Body"},
     {"GravityHall/Capsule/Suit/", "intersects",
      "the suit stands inside the shut cover, drawn as a solid drum whose band rings it", "GravityHall/Capsule/Cover/"},
-    {"Doors/Door4/MoveR/Panel", "intersects",
-     "doors 4 and 5 meet at sector 4's south-east corner and their closed leaves' ends cross there; the doors are "
-     "laid out with the shell, to be parted there",
-     "Doors/Door5/MoveL/Panel"},
 };
 
 bool IsAllowed(const std::string& path, const char* kind, const std::string& other = "") {
@@ -272,8 +268,8 @@ std::vector<std::string> RecordFlags(const char* prefix) {
 }
 
 // The areas a player has seen finished: these must be clean.
-const std::set<std::string> kFinished = {"Room1",   "Sector1",     "Sector1Alcove", "Corridor", "Sector2",
-                                         "Sector3", "Sector3Deck", "Sector4",       "Sector5",  "SemiArea"};
+const std::set<std::string> kFinished = {"Room1",   "Sector1",     "Sector1Alcove", "Corridor", "Sector2", "Sector3",
+                                         "Sector3Neck", "Sector3Deck", "Sector4", "Sector5", "SemiArea", "Outside"};
 
 // The measure itself, on boxes whose answer is known: flush contact is no intersection, a
 // gap is negative, a box turned 45 degrees reaches out by its half diagonal.

@@ -340,6 +340,45 @@ TEST_F(Room, DoorLeavesStandClosedAndCoverTheirOpenings) {
 }
 
 // A broken description is refused with a message that says where.
+// No leaf of one door passes into a leaf of another, whichever of them stands open: the
+// pockets of doors 3, 4 and 5 meet in the walls at the corridor's east end.
+TEST_F(Room, NoDoorLeafCrossesAnotherOpenOrClosed) {
+  struct Leaf {
+    std::string path;
+    Aabb at[2];  // closed, open
+  };
+  std::vector<Leaf> leaves;
+  lr::GameObject* doors = scene_->Find("Doors");
+  ASSERT_TRUE(doors);
+  for (lr::GameObject* door : doors->children)
+    for (const char* side : {"L", "R"}) {
+      lr::GameObject* leaf = door->Child(std::string("Move") + side);
+      ASSERT_TRUE(leaf) << door->name;
+      lr::GameObject* panel = leaf->Child("Panel");
+      ASSERT_TRUE(panel && panel->renderer) << door->name;
+      Leaf l{door->name + "/" + side, {}};
+      for (int open = 0; open < 2; ++open) {
+        lr::GameObject* marker = door->Child(std::string(open ? "Open" : "Closed") + side);
+        ASSERT_TRUE(marker) << door->name;
+        const vec3 c = marker->WorldPosition() + panel->localPosition, h = panel->renderer->size * 0.5f;
+        l.at[open] = {c - h, c + h};
+      }
+      leaves.push_back(l);
+    }
+  for (size_t i = 0; i < leaves.size(); ++i)
+    for (size_t j = i + 1; j < leaves.size(); ++j) {
+      if (leaves[i].path.substr(0, leaves[i].path.size() - 1) == leaves[j].path.substr(0, leaves[j].path.size() - 1))
+        continue;  // the two leaves of one door meet by design
+      for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b) {
+          const Aabb &p = leaves[i].at[a], &q = leaves[j].at[b];
+          const vec3 lo = glm::max(p.lo, q.lo), hi = glm::min(p.hi, q.hi);
+          EXPECT_FALSE(glm::all(glm::greaterThan(hi - lo, vec3(0.004f))))
+              << leaves[i].path << (a ? " open" : " closed") << " x " << leaves[j].path << (b ? " open" : " closed");
+        }
+    }
+}
+
 TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
   const std::string base = R"({"palettes": {"hull": {"wall": "#888888", "roof": "#999999"},
                                              "a": {"floor": "#111111", "wall": "#222222", "ceiling": "#333333"}},
@@ -376,6 +415,14 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
       {titled(R"({"distance": 50, "angle": 20, "limb": 5, "from": 30, "span": 30, "glow": "#ffffff80"})"),
        "title: earth: needs 0 < from < angle"},
       {titled(R"({"distance": 50, "angle": 60, "limb": 5, "from": 20, "span": 30})"), "title: earth: missing \"glow\""},
+      // A leaf trimmed by its whole width would be no leaf at all.
+      {[&] {
+         std::string s = with(room);
+         s.insert(s.size() - 1, R"(, "doors": [{"name": "D", "axis": "x", "height": 2, "color": "#ffffff", "trimR": 1,
+              "closedL": [0, 0, 4], "closedR": [2, 0, 4], "openL": [-1, 0, 4], "openR": [3, 0, 4]}])");
+         return s;
+       }(),
+       "doors[0] (D): trimR must lie between 0 and the leaf's width"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);

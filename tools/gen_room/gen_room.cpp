@@ -1033,7 +1033,7 @@ class Generator {
       const json& j = list[i];
       std::string where = "doors[" + std::to_string(i) + "]";
       Keys(j, {"name", "model", "axis", "closedL", "closedR", "openL", "openR", "width", "height", "thickness", "offset",
-               "bottom", "overlap", "color", "stripe"}, where);
+               "bottom", "overlap", "trimL", "trimR", "color", "stripe"}, where);
       std::string name = Need(j, "name", where).get<std::string>();
       where += " (" + name + ")";
       std::string model = j.value("model", std::string("edge"));
@@ -1055,6 +1055,15 @@ class Generator {
       double overlap = j.contains("overlap") ? NumOf(j["overlap"], where + ": overlap") : 0;
       std::string color = Color(Need(j, "color", where), where + ": color");
       std::string stripe = j.contains("stripe") ? Color(j["stripe"], where + ": stripe") : "";
+      // A leaf may stop short of its end in the wall's pocket by "trimL"/"trimR", where another
+      // door's pocket crosses it; the part the opening shows stays as it is.
+      double trim[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        const char* key = k ? "trimR" : "trimL";
+        if (!j.contains(key)) continue;
+        trim[k] = NumOf(j[key], where + ": " + key);
+        if (trim[k] < 0 || trim[k] >= width) throw Bad(where + ": " + key + " must lie between 0 and the leaf's width");
+      }
       json g = Group(name);
       struct LeafDef {
         const char* name;
@@ -1081,9 +1090,13 @@ class Generator {
           return b;
         };
         double y0 = bottom - lf.closed.y, y1 = y0 + height;
-        double back = model == "centre" ? -dir * overlap : 0;
+        // From the meeting edge to the pocket end: an edge leaf's pocket end is its origin, a
+        // centre leaf's lies `width` away from it.
+        const double cut = trim[&lf - leaves];
+        double from = model == "centre" ? -dir * overlap : dir * cut;
+        double to = model == "centre" ? dir * (width - cut) : dir * width;
         leaf["children"].push_back(
-            NodeBox("Panel", local(back, dir * width, y0, y1, offset - thick / 2, offset + thick / 2), color));
+            NodeBox("Panel", local(from, to, y0, y1, offset - thick / 2, offset + thick / 2), color));
         if (!stripe.empty()) {
           // A coloured band near the edge where the leaves meet, on both faces.
           double meet = model == "edge" ? dir * width : 0;
