@@ -723,13 +723,16 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (backgroundShows_) {
+  if (!occlusion_) {
     DrawBakedList(f, f.transparent, res, -1);
     Draw3DList(f, f.transparent, res, -1);
   } else {
+    // See-through background (a planet's air) only where it was found to show.
     std::vector<Draw3D> seen;
     for (const Draw3D& d : f.transparent)
-      if (!d.renderer || !d.renderer->background) seen.push_back(d);
+      if (!d.renderer || !d.renderer->background ||
+          std::find(backgroundShown_.begin(), backgroundShown_.end(), d.renderer) != backgroundShown_.end())
+        seen.push_back(d);
     DrawBakedList(f, seen, res, -1);
     Draw3DList(f, seen, res, -1);
   }
@@ -863,7 +866,7 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
     here[i] = f.areas[i].around || (glm::all(glm::greaterThanEqual(f.cameraPos, f.areas[i].lo - kNear)) &&
                                     glm::all(glm::lessThanEqual(f.cameraPos, f.areas[i].hi + kNear)));
   std::vector<Draw3D> later, back;
-  backgroundShows_ = true;
+  backgroundShown_.clear();
   for (const Draw3D& d : f.opaque) {
     if (occlusion_ && d.renderer && d.renderer->background)
       back.push_back(d);
@@ -897,15 +900,23 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
     ready_.insert(ready_.end(), more.begin(), more.end());
     later.swap(rest);
   }
-  // Sky and stars, only where the station leaves the frame uncovered (never from a closed room).
-  if (!back.empty() && (backgroundShows_ = BackgroundShows(f))) {
-    std::vector<Draw3D> now;
-    for (const Draw3D& d : back) (NeedsPicture(*d.renderer) ? waiting_ : now).push_back(d);
-    DrawPass(f, now, res, kBackgroundPass);
-    ready_.insert(ready_.end(), now.begin(), now.end());
+  // Stars and far bodies, only where the station leaves the frame uncovered (never from a
+  // closed room), and each only when it shows there (the planet is large).
+  if (occlusion_)
+    for (const Draw3D& d : f.transparent)
+      if (d.renderer && d.renderer->background) back.push_back(d);
+  if (!back.empty() && BackgroundShows(f)) {
+    KeepVisible(f, back, backgroundKept_);
+    std::vector<Draw3D> solid;
+    for (const Draw3D& d : back) {
+      backgroundShown_.push_back(d.renderer);
+      if (d.renderer->material.color.a >= 0.999f) solid.push_back(d);
+    }
+    DrawPass(f, solid, res, kBackgroundPass);
+    ready_.insert(ready_.end(), solid.begin(), solid.end());
   }
   if (waiting_.empty()) return;
-  KeepVisible(f, waiting_);
+  KeepVisible(f, waiting_, waitingKept_);
   DrawBakedList(f, waiting_, res, -1);
   Draw3DList(f, waiting_, res, -1);
 }
@@ -1031,18 +1042,18 @@ bool GlRenderer::BackgroundShows(const FrameDraw& f) {
 
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the
 // camera and every shape drawn or asked about stay as they were.
-void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
+void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept) {
   Sig sig;
   const mat4 vp = f.proj * f.view;
   sig.Add(&vp[0][0], sizeof vp);
   AddDepthSig(sig, ready_);
   sig.Add(&coverSig_, sizeof coverSig_);
   AddDepthSig(sig, list);
-  if (sig.h == occlusionSig_) {
-    size_t kept = 0;
+  if (sig.h == kept.sig) {
+    size_t n = 0;
     for (const Draw3D& d : list)
-      if (std::find(occlusionKept_.begin(), occlusionKept_.end(), d.renderer) != occlusionKept_.end()) list[kept++] = d;
-    list.resize(kept);
+      if (std::find(kept.shown.begin(), kept.shown.end(), d.renderer) != kept.shown.end()) list[n++] = d;
+    list.resize(n);
     return;
   }
   std::vector<std::pair<const GpuMesh*, mat4>> shapes;
@@ -1051,13 +1062,13 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list) {
     shapes.push_back({g, d.renderer ? d.model * ShapeScale(*d.renderer) : d.model});
   }
   const std::vector<char> shows = Ask(f, shapes);
-  size_t kept = 0;
+  size_t n = 0;
   for (size_t i = 0; i < list.size(); ++i)
-    if (shows[i]) list[kept++] = list[i];
-  list.resize(kept);
-  occlusionSig_ = sig.h;
-  occlusionKept_.clear();
-  for (const Draw3D& d : list) occlusionKept_.push_back(d.renderer);
+    if (shows[i]) list[n++] = list[i];
+  list.resize(n);
+  kept.sig = sig.h;
+  kept.shown.clear();
+  for (const Draw3D& d : list) kept.shown.push_back(d.renderer);
 }
 
 void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass) {

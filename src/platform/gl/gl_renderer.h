@@ -91,7 +91,12 @@ class GlRenderer {
   void DrawPass(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   void PrefetchFrame(const FrameDraw& f, Resources& res);
   void DrawOpaque(const FrameDraw& f, Resources& res);
-  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list);
+  // The last answers of KeepVisible: what they were asked of, and which draws showed.
+  struct Kept {
+    uint64_t sig = 0;
+    std::vector<const lr::Renderer*> shown;
+  };
+  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   struct Batch;
   std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass);
@@ -137,14 +142,13 @@ class GlRenderer {
   std::map<std::string, bool> failed_;       // pictures that would not load (drawn plain)
   std::vector<Draw3D> ready_, waiting_;      // opaque draws split by whether their picture is in
   std::vector<GLuint> queries_;
-  uint64_t occlusionSig_ = 0;                       // what the last answers were asked of
-  std::vector<const lr::Renderer*> occlusionKept_;  // and which of those showed
+  Kept waitingKept_, backgroundKept_;  // for the draws whose picture is not in, and the background
   uint64_t areaSig_[kAreaRounds] = {};              // the same for the areas, each round
   std::vector<char> areaShows_[kAreaRounds];
   uint64_t coverSig_ = 0;       // what solid interface masks in this frame
   uint64_t backgroundSig_ = 0;  // and for whether any of the frame is left to the background
   bool backgroundAnswer_ = true;
-  bool backgroundShows_ = true;  // this frame's answer: the background's see-through draws follow it
+  std::vector<const lr::Renderer*> backgroundShown_;  // background draws that show this frame
   struct Batch {
     GpuMesh gpu;
     uint64_t sig = 0;
