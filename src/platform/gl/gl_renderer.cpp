@@ -1109,6 +1109,16 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
   glUniform1i(u3_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
 
+  // Pictures are planes laid a millimetre or two on a surface: pulled toward the camera in
+  // depth, they stay in front of it at any distance and angle instead of striping into it.
+  auto decal = [](bool on) {
+    if (on) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -2.0f);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+  };
   auto bindMaterial = [&](const Material& m) {
     glUniform1i(u3_.unlit, m.unlit ? 1 : 0);
     glUniform1i(u3_.twoSided, m.doubleSided ? 1 : 0);
@@ -1145,6 +1155,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
     glVertexAttrib4fv(4, &m.color[0]);
     glVertexAttrib3fv(5, &m.emissive[0]);
     bindMaterial(m);
+    decal(r->prim == Prim::Plane);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
     triangles_ += g->count / 3;
@@ -1158,12 +1169,14 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
     for (const Batch* bt : bl)
       if (bt->gpu.count) {
         bindMaterial(bt->first->material);
+        decal(bt->first->prim == Prim::Plane);
         glBindVertexArray(bt->gpu.vao);
         glDrawElements(GL_TRIANGLES, bt->gpu.count, GL_UNSIGNED_INT, nullptr);
         triangles_ += bt->gpu.count / 3;
       }
   }
   glBindVertexArray(0);
+  decal(false);
 }
 
 bool GlRenderer::IsBaked(const lr::Renderer& r, Resources& res) {
@@ -1315,7 +1328,7 @@ std::vector<const GlRenderer::Batch*> GlRenderer::Batches(const std::vector<cons
   for (const Draw3D* d : draws) {
     const Material& m = d->renderer->material;
     std::string key = std::to_string(pass) + (baked ? "b" : "l") + d->renderer->lightMap + '\n' + m.texture + '\n' +
-                      char('0' + (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit);
+                      char('0' + (m.tile > 0) + 2 * m.doubleSided + 4 * m.unlit + 8 * (d->renderer->prim == Prim::Plane));
     auto& g = groups[key];
     if (g.empty()) order.push_back(key);
     g.push_back(d);
