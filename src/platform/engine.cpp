@@ -784,10 +784,8 @@ double FramePacer::SleepFor(const Engine& e) const {
 
 // ------------------------------------------------------------------ drawing
 
-// Drops draws whose bounding sphere lies wholly outside the four side planes of the view.
-// Meshes carry their own extents and are always kept.
-// Every primitive fits inside the sphere round its box.
-// The box a draw's shape fills in its own space; false for a mesh of unknown bounds.
+// The box a draw's shape fills in its own space (every primitive fits inside its box);
+// false for a mesh of unknown bounds.
 static bool LocalBox(const Renderer& r, vec3& centre, vec3& half) {
   if (r.prim == Prim::Mesh) {
     if (!r.mesh || !r.mesh->bounded) return false;
@@ -820,6 +818,7 @@ static bool WorldBox(const Draw3D& d, vec3& c, vec3& ext) {
   return true;
 }
 
+// Drops draws whose bounding sphere lies wholly outside the four side planes of the view.
 static void CullOutsideView(FrameDraw& out) {
   mat4 vp = out.proj * out.view;
   vec4 planes[4];
@@ -1003,7 +1002,7 @@ void Engine::BuildFrame(FrameDraw& out) {
   if (cam) CullUnseen(out, bake::Loaded());
   if (const bake::Bake* b = bake::Loaded(); cam && b) AssignAreas(out, *b);
   // Nearest surface first, so the depth test rejects hidden surfaces before they are shaded.
-  // What encloses the camera (the sky) counts from its inner side: it is drawn last, behind
+  // What encloses the camera (a dome) counts from its inner side: it is drawn last, behind
   // the room, not first under it.
   {
     std::vector<std::pair<float, Draw3D>> keyed;
