@@ -518,6 +518,16 @@ Image RenderAndRead(gl::GlRenderer& r, const FrameDraw& f, Resources& res) {
   return img;
 }
 
+// Two renderers in the fixture's context: one asks what shows and skips the rest, the other
+// (as in a browser) draws everything.
+bool InitAskedAndPlain(gl::GlRenderer& asked, gl::GlRenderer& plain, int w, int h, std::string* why) {
+  if (!asked.Init(w, h, why)) return false;
+  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
+  const bool ok = plain.Init(w, h, why);
+  unsetenv("LOCKROOM_NO_OCCLUSION");
+  return ok;
+}
+
 bool Near(const uint8_t* p, int r, int g, int b) {
   return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
 }
@@ -598,10 +608,7 @@ TEST_F(GlRender, HiddenObjectsLoadTheirPicturesOnlyWhenSeen) {
   Resources res(dir.string()), all(dir.string());
   gl::GlRenderer r, plain;
   std::string why;
-  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
-  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
-  ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
-  unsetenv("LOCKROOM_NO_OCCLUSION");
+  ASSERT_TRUE(InitAskedAndPlain(r, plain, kW, kH, &why)) << why;
 
   // Closed twice (the second frame keeps the first one's answers), then opened: the answers
   // are asked again as soon as the wall moves, and again once it is back.
@@ -647,10 +654,7 @@ TEST_F(GlRender, AreasShowOnlyThroughWhatOpens) {
   Resources res(dir_->string());
   gl::GlRenderer r, plain;
   std::string why;
-  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
-  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
-  ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
-  unsetenv("LOCKROOM_NO_OCCLUSION");
+  ASSERT_TRUE(InitAskedAndPlain(r, plain, kW, kH, &why)) << why;
   const vec3 closed(0, 0, 3), opened(-20, 0, 3), ajar(-1.3f, 0, 3);  // ajar: only the table shows
   struct Step {
     vec3 wallAt;
@@ -695,10 +699,7 @@ TEST_F(GlRender, BackgroundOnlyWhereTheFrameIsUncovered) {
   Resources res(dir_->string());
   gl::GlRenderer r, plain;
   std::string why;
-  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
-  setenv("LOCKROOM_NO_OCCLUSION", "1", 1);
-  ASSERT_TRUE(plain.Init(kW, kH, &why)) << why;
-  unsetenv("LOCKROOM_NO_OCCLUSION");
+  ASSERT_TRUE(InitAskedAndPlain(r, plain, kW, kH, &why)) << why;
   const vec3 closed(0, 0, 3), opened(0, 40, 3), ajar(-15.5f, 0, 3);  // ajar: the right part is open
   struct Step {
     vec3 wallAt;

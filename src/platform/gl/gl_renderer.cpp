@@ -950,6 +950,17 @@ void AddDepthSig(Sig& sig, const std::vector<Draw3D>& list) {
     sig.Add(&flags, sizeof flags);
   }
 }
+
+// What every answer about the frame so far depends on: the camera, the shapes drawn and the
+// interface mask in the depth buffer.
+Sig DepthSoFar(const FrameDraw& f, const std::vector<Draw3D>& drawn, uint64_t cover) {
+  Sig sig;
+  const mat4 vp = f.proj * f.view;
+  sig.Add(&vp[0][0], sizeof vp);
+  AddDepthSig(sig, drawn);
+  sig.Add(&cover, sizeof cover);
+  return sig;
+}
 }  // namespace
 
 // Whether any sample of each shape passes the depth test against the frame so far (both
@@ -997,11 +1008,7 @@ std::vector<char> GlRenderer::Ask(const FrameDraw& f, const std::vector<std::pai
 std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector<Draw3D>& later, int round) {
   std::vector<char> wanted(f.areas.size(), 0);
   for (const Draw3D& d : later) wanted[size_t(d.area)] = 1;
-  Sig sig;
-  const mat4 vp = f.proj * f.view;
-  sig.Add(&vp[0][0], sizeof vp);
-  AddDepthSig(sig, ready_);
-  sig.Add(&coverSig_, sizeof coverSig_);
+  Sig sig = DepthSoFar(f, ready_, coverSig_);
   sig.Add(wanted.data(), wanted.size());
   for (const AreaBounds& a : f.areas) sig.Add(&a, sizeof a);
   uint64_t& kept = areaSig_[round];
@@ -1026,11 +1033,7 @@ std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector
 // Whether any pixel is still as cleared (a sample at the far plane passes the depth test).
 // The answer holds while the camera and what is drawn stay as they were.
 bool GlRenderer::BackgroundShows(const FrameDraw& f) {
-  Sig sig;
-  const mat4 vp = f.proj * f.view;
-  sig.Add(&vp[0][0], sizeof vp);
-  AddDepthSig(sig, ready_);
-  sig.Add(&coverSig_, sizeof coverSig_);
+  Sig sig = DepthSoFar(f, ready_, coverSig_);
   if (sig.h == backgroundSig_) return backgroundAnswer_;
   // The unit box spread over the whole screen just inside the far plane, given in clip space.
   const mat4 screen = glm::translate(mat4(1.0f), vec3(0, 0, 1.0f - 2e-6f)) * glm::scale(mat4(1.0f), vec3(2, 2, 1e-6f));
@@ -1043,11 +1046,7 @@ bool GlRenderer::BackgroundShows(const FrameDraw& f) {
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the
 // camera and every shape drawn or asked about stay as they were.
 void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept) {
-  Sig sig;
-  const mat4 vp = f.proj * f.view;
-  sig.Add(&vp[0][0], sizeof vp);
-  AddDepthSig(sig, ready_);
-  sig.Add(&coverSig_, sizeof coverSig_);
+  Sig sig = DepthSoFar(f, ready_, coverSig_);
   AddDepthSig(sig, list);
   if (sig.h == kept.sig) {
     size_t n = 0;

@@ -143,10 +143,10 @@ class GlRenderer {
   std::vector<Draw3D> ready_, waiting_;      // opaque draws split by whether their picture is in
   std::vector<GLuint> queries_;
   Kept waitingKept_, backgroundKept_;  // for the draws whose picture is not in, and the background
-  uint64_t areaSig_[kAreaRounds] = {};              // the same for the areas, each round
+  uint64_t areaSig_[kAreaRounds] = {};  // what the areas were asked of, each round
   std::vector<char> areaShows_[kAreaRounds];
-  uint64_t coverSig_ = 0;       // what solid interface masks in this frame
-  uint64_t backgroundSig_ = 0;  // and for whether any of the frame is left to the background
+  uint64_t coverSig_ = 0;        // what solid interface masks in this frame
+  uint64_t backgroundSig_ = 0;   // what "is any of the frame left to the background" was asked of
   bool backgroundAnswer_ = true;
   std::vector<const lr::Renderer*> backgroundShown_;  // background draws that show this frame
   struct Batch {
