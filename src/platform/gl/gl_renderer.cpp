@@ -728,11 +728,26 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
     Draw3DList(f, f.transparent, res, -1);
   } else {
     // See-through background (a planet's air) only where it was found to show.
-    std::vector<Draw3D> seen;
+    // A see-through picture not loaded yet only where it shows past the solid room (those
+    // inside the station, seen from outside, load nothing); the rest keep their order, far
+    // to near.
+    std::vector<Draw3D> seen, unloaded;
     for (const Draw3D& d : f.transparent)
       if (!d.renderer || !d.renderer->background ||
-          std::find(backgroundShown_.begin(), backgroundShown_.end(), d.renderer) != backgroundShown_.end())
+          std::find(backgroundShown_.begin(), backgroundShown_.end(), d.renderer) != backgroundShown_.end()) {
         seen.push_back(d);
+        if (d.renderer && !d.renderer->background && NeedsPicture(*d.renderer)) unloaded.push_back(d);
+      }
+    if (!unloaded.empty()) {
+      KeepVisible(f, unloaded, seeThroughKept_, false, &waiting_);
+      glDepthMask(GL_FALSE);  // the questions leave depth writes on
+      std::vector<Draw3D> kept;
+      for (const Draw3D& d : seen)
+        if (!d.renderer || d.renderer->background || !NeedsPicture(*d.renderer) ||
+            std::any_of(unloaded.begin(), unloaded.end(), [&](const Draw3D& u) { return u.renderer == d.renderer; }))
+          kept.push_back(d);
+      seen.swap(kept);
+    }
     DrawBakedList(f, seen, res, -1);
     Draw3DList(f, seen, res, -1);
   }
@@ -916,7 +931,9 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
     ready_.insert(ready_.end(), solid.begin(), solid.end());
   }
   if (waiting_.empty()) return;
-  KeepVisible(f, waiting_, waitingKept_);
+  // On the first frames nearly everything waits: what its own neighbours hide (a room behind
+  // the hull seen from outside) loads no pictures.
+  KeepVisible(f, waiting_, waitingKept_, true);
   DrawBakedList(f, waiting_, res, -1);
   Draw3DList(f, waiting_, res, -1);
 }
@@ -1045,8 +1062,10 @@ bool GlRenderer::BackgroundShows(const FrameDraw& f) {
 
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the
 // camera and every shape drawn or asked about stay as they were.
-void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept) {
+void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding,
+                             const std::vector<Draw3D>* alsoDrawn) {
   Sig sig = DepthSoFar(f, ready_, coverSig_);
+  if (alsoDrawn) AddDepthSig(sig, *alsoDrawn);
   AddDepthSig(sig, list);
   if (sig.h == kept.sig) {
     size_t n = 0;
@@ -1059,6 +1078,30 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept
   for (const Draw3D& d : list) {
     const GpuMesh* g = d.renderer ? MeshFor(*d.renderer) : nullptr;
     shapes.push_back({g, d.renderer ? d.model * ShapeScale(*d.renderer) : d.model});
+  }
+  if (selfHiding && list.size() > 1) {
+    // Their depth first, pushed back a little so that each shape's own surface still passes;
+    // the draws that show then write their true depth over it, and what shows of the rest
+    // lies behind them.
+    glUseProgram(prog3d_);
+    const mat4 vp = f.proj * f.view;
+    glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 4.0f);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const GpuMesh* g = shapes[i].first;
+      if (!g || !g->count) continue;
+      if (list[i].renderer->material.doubleSided) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
+      glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &shapes[i].second[0][0]);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   const std::vector<char> shows = Ask(f, shapes);
   size_t n = 0;

@@ -96,7 +96,10 @@ class GlRenderer {
     uint64_t sig = 0;
     std::vector<const lr::Renderer*> shown;
   };
-  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept);
+  // selfHiding: the draws of the list hide each other too (asked against their own depth);
+  // alsoDrawn: what was drawn after ready_ and is in the depth buffer too.
+  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding = false,
+                   const std::vector<Draw3D>* alsoDrawn = nullptr);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   struct Batch;
   std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass);
@@ -143,6 +146,7 @@ class GlRenderer {
   std::vector<Draw3D> ready_, waiting_;      // opaque draws split by whether their picture is in
   std::vector<GLuint> queries_;
   Kept waitingKept_, backgroundKept_;  // for the draws whose picture is not in, and the background
+  Kept seeThroughKept_;                // see-through draws whose picture is not in
   uint64_t areaSig_[kAreaRounds] = {};  // what the areas were asked of, each round
   std::vector<char> areaShows_[kAreaRounds];
   uint64_t coverSig_ = 0;        // what solid interface masks in this frame
