@@ -330,8 +330,9 @@ void SaveCachedProgram(const std::string& file, uint64_t key, GLuint p) {
 
 // Level 0 and every smaller level, each the 2x2 average of the one above: software drivers
 // take far longer to make them on their own (tens of milliseconds a picture).
-void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba) {
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+// The first `skip` levels are left out: level `skip` of the picture is the texture's level 0.
+void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba, int skip = 0) {
+  if (skip == 0) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   std::vector<uint8_t> above, level;
   const uint8_t* src = rgba.data();
   for (int lv = 1; w > 1 || h > 1; ++lv) {
@@ -349,7 +350,7 @@ void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba) {
         for (int k = 0; k < 4; ++k) o[k] = uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
       }
     }
-    glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    if (lv >= skip) glTexImage2D(GL_TEXTURE_2D, lv - skip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     above.swap(level);
     src = above.data();
     w = nw;
@@ -622,9 +623,22 @@ const GlRenderer::GpuMesh* GlRenderer::MeshOf(const std::shared_ptr<MeshData>& m
   return it->second.bad ? nullptr : &it->second.gpu;
 }
 
-const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resources& res) {
+const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resources& res, int skip) {
   if (path.empty()) return nullptr;
   auto it = textures_.find(path);
+  PictureNeed need;
+  if (skip < 0) {
+    auto n = pictureNeed_.find(path);
+    if (n != pictureNeed_.end()) need = n->second;
+  }
+  auto skipAt = [&](int w, int h, float slack) { return skip >= 0 ? skip : SkipFor(w, h, need, slack); };
+  // Drawn clearly larger than its texture holds (a press that swells a button by a few per
+  // cent is not): made again from the picture with the levels it needs.
+  if (it != textures_.end() && it->second.skip > 0 && skipAt(it->second.w, it->second.h, 1.25f) < it->second.skip) {
+    glDeleteTextures(1, &it->second.tex);
+    textures_.erase(it);
+    it = textures_.end();
+  }
   if (it == textures_.end()) {
     auto pic = res.LoadPicture(path);  // decoded now; a missing one warns there once
     if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) {
@@ -634,10 +648,11 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
     Texture t;
     t.w = pic->w;
     t.h = pic->h;
+    t.skip = skipAt(t.w, t.h, 1.0f);
     glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    UploadWithMipmaps(t.w, t.h, pic->rgba);
+    UploadWithMipmaps(t.w, t.h, pic->rgba, t.skip);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -658,8 +673,14 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
 GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
   if (path.empty()) return 0;
   auto it = lightMaps_.find(path);
-  if (it != lightMaps_.end()) return it->second.tex;
+  if (it != lightMaps_.end()) {
+    it->second.lastUse = frameNo_;
+    it->second.lastUseTime = Seconds();
+    return it->second.tex;
+  }
   Texture t;
+  t.lastUse = frameNo_;
+  t.lastUseTime = Seconds();
   auto pic = res.LoadPicture(path);
   if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() >= size_t(pic->w) * pic->h * 4) {
     t.w = pic->w;
@@ -681,6 +702,16 @@ GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
 
 void GlRenderer::ReleaseTextures(double idleSeconds) {
   const double now = Seconds();
+  // A page of light per area: those of the areas left behind go too (a missing page stays
+  // known as missing).
+  for (auto it = lightMaps_.begin(); it != lightMaps_.end();) {
+    if (it->second.tex && it->second.lastUse != frameNo_ && now - it->second.lastUseTime >= idleSeconds) {
+      glDeleteTextures(1, &it->second.tex);
+      it = lightMaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.lastUse != frameNo_ && now - it->second.lastUseTime >= idleSeconds) {
       glDeleteTextures(1, &it->second.tex);
@@ -718,6 +749,7 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
   glDisable(GL_BLEND);
   CoverWithInterface(f);
+  MeasurePictures(f);
   PrefetchFrame(f, res);
   DrawOpaque(f, res);
   glEnable(GL_BLEND);
@@ -847,6 +879,67 @@ void GlRenderer::CoverWithInterface(const FrameDraw& f) {
   glDepthFunc(GL_LEQUAL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindVertexArray(0);
+}
+
+// Levels a picture of w x h can leave out: those the sampler never reads where it is drawn
+// as `need` says (each texel of the levels it reads covers a pixel or less there). `slack`
+// lets it be drawn that much larger first.
+int GlRenderer::SkipFor(int w, int h, const PictureNeed& need, float slack) {
+  if (w <= 0 || h <= 0 || std::isinf(need.room) || (need.room <= 0 && need.uiW <= 0)) return 0;
+  // Texels per pixel, at least, in the room and on the interface (where the rectangle is
+  // exact: a little under two still reads level 1 almost alone).
+  float least = 1e30f;
+  if (need.room > 0) least = float(std::min(w, h)) / need.room;
+  if (need.uiW > 0 && need.uiH > 0) least = std::min(least, std::max(w / need.uiW, h / need.uiH) * 1.03f);
+  least *= slack;
+  int skip = 0;
+  while (skip < 4 && least >= float(2 << skip) && std::min(w, h) >> (skip + 1) >= 8) ++skip;
+  return skip;
+}
+
+// In the room a picture's texel is sampled no larger than a pixel where the nearest point of
+// a draw shows a unit of its coordinates (a tile, or the face it is stretched over) across
+// the pixels measured here; planes and boxes only (other shapes keep every level).
+void GlRenderer::MeasurePictures(const FrameDraw& f) {
+  pictureNeed_.clear();
+  // Pixels per unit of distance across the view at unit depth, at its corners (where a pixel
+  // covers the least), with a margin for the rasteriser's own sums.
+  const float tx = f.proj[0][0] != 0 ? 1.0f / f.proj[0][0] : 1.0f, ty = f.proj[1][1] != 0 ? 1.0f / f.proj[1][1] : 1.0f;
+  const float pixelsPerRadian = std::fabs(f.proj[1][1]) * float(h_) * 0.5f * (1 + tx * tx + ty * ty) / 0.85f;
+  for (const auto* list : {&f.opaque, &f.transparent})
+    for (const Draw3D& d : *list) {
+      const lr::Renderer* r = d.renderer;
+      if (!r || r->material.texture.empty()) continue;
+      float& scale = pictureNeed_[r->material.texture].room;
+      if (std::isinf(scale)) continue;
+      const bool flat = r->prim == Prim::Plane;
+      if ((!flat && r->prim != Prim::Box) || r->background) {
+        scale = INFINITY;  // every level
+        continue;
+      }
+      const mat4 m = d.model * ShapeScale(*r);
+      vec3 lo(1e30f), hi(-1e30f);
+      for (int k = 0; k < 8; ++k) {
+        const float y = flat ? 0.0f : ((k & 2) ? 0.5f : -0.5f);
+        const vec3 p = vec3(m * vec4((k & 1) ? 0.5f : -0.5f, y, (k & 4) ? 0.5f : -0.5f, 1));
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+      }
+      const float dist = glm::length(glm::max(glm::max(lo - f.cameraPos, f.cameraPos - hi), vec3(0)));
+      // The world size of a unit of its coordinates: the tile, or the smaller side of the
+      // largest face it is stretched over.
+      float unit = r->material.tile;
+      if (!(unit > 0)) {
+        const float a = glm::length(vec3(m[0])), b = glm::length(vec3(m[1])), c = glm::length(vec3(m[2]));
+        unit = flat ? std::min(a, c) : std::max({std::min(a, b), std::min(b, c), std::min(a, c)});
+      }
+      scale = std::max(scale, dist > 1e-3f ? unit / dist * pixelsPerRadian : INFINITY);
+    }
+  for (const DrawUI& d : f.ui)
+    if (d.kind == DrawUI::Rect && !d.sprite.empty() && d.color.a > 0) {
+      PictureNeed& n = pictureNeed_[d.sprite];
+      n.uiW = std::max(n.uiW, d.w);
+      n.uiH = std::max(n.uiH, d.h);
+    }
 }
 
 bool GlRenderer::NeedsPicture(const lr::Renderer& r) const {
@@ -1164,7 +1257,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
   auto bindMaterial = [&](const Material& m) {
     glUniform1i(u3_.unlit, m.unlit ? 1 : 0);
     glUniform1i(u3_.twoSided, m.doubleSided ? 1 : 0);
-    const Texture* t = TextureFor(m.texture, res);
+    const Texture* t = TextureFor(m.texture, res, -1);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
     glUniform1i(u3_.hasTex, t ? 1 : 0);
     if (m.doubleSided) {
@@ -1245,7 +1338,7 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, LightMapFor(r.lightMap, res));
     glActiveTexture(GL_TEXTURE0);
-    const Texture* t = TextureFor(m.texture, res);
+    const Texture* t = TextureFor(m.texture, res, -1);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
     glUniform1i(ub_.hasTex, t ? 1 : 0);
     // Tiled materials repeat; pictures keep their clamped edges.
@@ -1528,7 +1621,7 @@ void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
       case DrawUI::Rect: {
         if (d.w <= 0 || d.h <= 0) break;
         float x = d.x, y = d.y, w = d.w, h = d.h;
-        const Texture* t = TextureFor(d.sprite, res);
+        const Texture* t = TextureFor(d.sprite, res, -1);
         if (t && d.preserveAspect) {
           float s = std::min(w / t->w, h / t->h);
           float fw = t->w * s, fh = t->h * s;

@@ -68,7 +68,8 @@ class GlRenderer {
   };
   struct Texture {
     GLuint tex = 0;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // of the picture
+    int skip = 0;      // its larger levels left out: it is never drawn large enough for them
     uint64_t lastUse = 0;
     double lastUseTime = 0;
   };
@@ -84,7 +85,19 @@ class GlRenderer {
   // pass >= 0: draws of one material as one mesh, kept per pass (opaque lists, whose order is
   // only a hint); -1: one by one.
   void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
-  const Texture* TextureFor(const std::string& path, Resources& res);
+  // skip: the larger levels the draws of this frame can do without (-1: as the room's draws
+  // of this frame found, for the interface 0).
+  const Texture* TextureFor(const std::string& path, Resources& res, int skip = 0);
+  // How large this frame draws each picture, which decides the levels it needs: in the room,
+  // the most pixels a unit of its coordinates covers (infinite: every level); on the
+  // interface, the largest rectangle it fills.
+  struct PictureNeed {
+    float room = 0;
+    float uiW = 0, uiH = 0;
+  };
+  void MeasurePictures(const FrameDraw& f);
+  static int SkipFor(int w, int h, const PictureNeed& need, float slack);
+  std::map<std::string, PictureNeed> pictureNeed_;
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
   void CoverWithInterface(const FrameDraw& f);
