@@ -705,7 +705,8 @@ void GlRenderer::ReleaseTextures(double idleSeconds) {
   // A page of light per area: those of the areas left behind go too (a missing page stays
   // known as missing).
   for (auto it = lightMaps_.begin(); it != lightMaps_.end();) {
-    if (it->second.tex && it->second.lastUse != frameNo_ && now - it->second.lastUseTime >= idleSeconds) {
+    if (it->second.tex && it->second.lastUse != frameNo_ &&
+        (now - it->second.lastUseTime >= idleSeconds || LeftBehind(it->first))) {
       glDeleteTextures(1, &it->second.tex);
       it = lightMaps_.erase(it);
     } else {
@@ -713,13 +714,18 @@ void GlRenderer::ReleaseTextures(double idleSeconds) {
     }
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.lastUse != frameNo_ && now - it->second.lastUseTime >= idleSeconds) {
+    if (it->second.lastUse != frameNo_ && (now - it->second.lastUseTime >= idleSeconds || LeftBehind(it->first))) {
       glDeleteTextures(1, &it->second.tex);
       it = textures_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+bool GlRenderer::LeftBehind(const std::string& path) const {
+  auto h = home_.find(path);
+  return h != home_.end() && h->second >= 0 && size_t(h->second) < nearby_.size() && !nearby_[size_t(h->second)];
 }
 
 void GlRenderer::ReleaseUnusedTextures() { ReleaseTextures(-1); }
@@ -934,8 +940,41 @@ void GlRenderer::MeasurePictures(const FrameDraw& f) {
       }
       scale = std::max(scale, dist > 1e-3f ? unit / dist * pixelsPerRadian : INFINITY);
     }
+  // The areas round the camera: the one it stands in and those that touch it.
+  constexpr float kNear = 0.3f, kTouch = 0.6f;
+  std::vector<char> here(f.areas.size(), 0);
+  nearby_.assign(f.areas.size(), 0);
+  for (size_t i = 0; i < f.areas.size(); ++i)
+    here[i] = f.areas[i].around || (glm::all(glm::greaterThanEqual(f.cameraPos, f.areas[i].lo - kNear)) &&
+                                    glm::all(glm::lessThanEqual(f.cameraPos, f.areas[i].hi + kNear)));
+  for (size_t i = 0; i < f.areas.size(); ++i)
+    for (size_t j = 0; j < f.areas.size() && !nearby_[j]; ++j)
+      if (here[i] && glm::all(glm::lessThanEqual(f.areas[i].lo - kTouch, f.areas[j].hi)) &&
+          glm::all(glm::lessThanEqual(f.areas[j].lo, f.areas[i].hi + kTouch)))
+        nearby_[j] = 1;
+  auto areaOf = [&](const Draw3D& d) {
+    if (d.area >= 0) return d.area;
+    const vec3 c = vec3(d.model[3]);
+    for (size_t i = 0; i < f.areas.size(); ++i)
+      if (glm::all(glm::greaterThanEqual(c, f.areas[i].lo)) && glm::all(glm::lessThanEqual(c, f.areas[i].hi)))
+        return int(i);
+    return -1;
+  };
+  auto settle = [&](const std::string& path, int area) {
+    if (path.empty()) return;
+    auto [h, added] = home_.emplace(path, area);
+    if (!added && h->second != area) h->second = -1;
+  };
+  for (const auto* list : {&f.opaque, &f.transparent})
+    for (const Draw3D& d : *list)
+      if (d.renderer && (!d.renderer->material.texture.empty() || !d.renderer->lightMap.empty())) {
+        const int a = areaOf(d);
+        settle(d.renderer->material.texture, a);
+        settle(d.renderer->lightMap, a);
+      }
   for (const DrawUI& d : f.ui)
     if (d.kind == DrawUI::Rect && !d.sprite.empty() && d.color.a > 0) {
+      home_[d.sprite] = -1;
       PictureNeed& n = pictureNeed_[d.sprite];
       n.uiW = std::max(n.uiW, d.w);
       n.uiH = std::max(n.uiH, d.h);

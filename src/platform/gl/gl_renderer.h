@@ -98,6 +98,11 @@ class GlRenderer {
   void MeasurePictures(const FrameDraw& f);
   static int SkipFor(int w, int h, const PictureNeed& need, float slack);
   std::map<std::string, PictureNeed> pictureNeed_;
+  // The area each picture and light page is drawn in (-1: several, or none), and the areas
+  // round the camera this frame: what belongs to another area goes as soon as it is not drawn.
+  std::map<std::string, int> home_;
+  std::vector<char> nearby_;
+  bool LeftBehind(const std::string& path) const;
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
   void CoverWithInterface(const FrameDraw& f);
