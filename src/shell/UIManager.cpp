@@ -114,7 +114,6 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   lr::FieldRef(f, "HintClass", HintClass);
   lr::FieldRef(f, "StartResetClass", StartResetClass);
   lr::FieldRef(f, "ClearClass", ClearClass);
-  lr::FieldRef(f, "Suit", Suit);
   lr::FieldRef(f, "IDFAClass", IDFAClass);
   f.Field("ForTitle", ForTitle);
   f.Field("NotTitle", NotTitle);
@@ -124,7 +123,7 @@ void UIManager::Fields(lr::FieldVisitor& f) {
 
 void UIManager::Awake() {
   Instance = this;
-  puzzle::GameHooks().midStory = [this] { MidStory(); };
+  puzzle::GameHooks().midStory = [this](puzzle::StoryFollowUp next) { MidStory(next.fadeTo, std::move(next.later)); };
   links_ = LoadLinks(lr::E().resources.Root() + "/settings/links.json");
 
   // The desktop keys the shell answers; the others go on to the camera's arrows.

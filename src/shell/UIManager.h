@@ -19,7 +19,6 @@ class IDFA;
 class HintManager;
 class StartResetManager;
 class ClearManager;
-class Suit_Tap;      // the suit event; likewise
 
 // How play was entered (the numbers are the ones the shell has always compared).
 enum class StartMode : int {
@@ -151,9 +150,6 @@ class UIManager : public lr::Behaviour {
   static constexpr float ConstBGM = 0.2f;
   static constexpr float ConstSE = 0.8f;
 
-  // --- other
-  Suit_Tap* Suit = nullptr;  // its Panel is hidden by SuitAct
-
   // Timings of the start fade and of a story page.
   static constexpr double kFadeStartStep = 2.0 / 15.0;
   static constexpr int kFadeStartAlphaStep = 17;
@@ -185,9 +181,10 @@ class UIManager : public lr::Behaviour {
 
   // --- story pages
   lr::Routine FadeStory();
-  void MidStory();
+  // A mid-game page; on its close a fade to `fadeTo` (unless "") and `later` in SuitAct.
+  void MidStory(std::string fadeTo = "", std::function<void()> later = nullptr);
   void OnTapStoryClose();
-  void SuitAct();  // step, 1.1 s after the suit's story page is closed
+  void SuitAct();  // step, 1.1 s after a page handed a follow-up (the suit's) is closed
 
   // --- menu and panels
   void OnTapMenu();
@@ -264,6 +261,9 @@ class UIManager : public lr::Behaviour {
   std::vector<Face> faces_;
   lr::Image* editHeading_ = nullptr;
   unsigned storyGeneration_ = 0;
+  // What the open mid-game page hands on at its close (the suit's fade outside, its panel).
+  std::string storyFadeTo_;
+  std::function<void()> storyLater_;
   Links links_;
   std::vector<std::string> opened_;
 };

@@ -1,5 +1,4 @@
 // Story pages: a page fades in over a darkened panel; the close button goes back to play.
-#include "puzzles/Outside.h"
 #include "shell/FadeManager.h"
 #include "shell/UIManager.h"
 #include "shell/UIManager_Parts.h"
@@ -40,7 +39,9 @@ lr::Routine UIManager::FadeStory() {
   } while (a <= 255);
 }
 
-void UIManager::MidStory() {
+void UIManager::MidStory(std::string fadeTo, std::function<void()> later) {
+  storyFadeTo_ = std::move(fadeTo);
+  storyLater_ = std::move(later);
   Show(GamePanel, false);
   StartMode = Mode::StoryInPlay;
   lr::StartRoutine(FadeStory());
@@ -55,13 +56,17 @@ void UIManager::OnTapStoryClose() {
   RefreshFaces();
   Show(StoryPanel, false);
   Show(GamePanel, true);
-  if (StartMode == Mode::StoryInPlay && Rec().isClearSuit) {
-    if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Out1"});
+  // The page's follow-up (the suit's: outside, then its panel off) goes on from here.
+  if (StartMode == Mode::StoryInPlay && (!storyFadeTo_.empty() || storyLater_)) {
+    if (!storyFadeTo_.empty() && FadeManager::Instance) FadeManager::Instance->FadeChangePositon({storyFadeTo_});
+    storyFadeTo_.clear();
     Invoke("SuitAct", kSuitActDelay);
   }
 }
 
 void UIManager::SuitAct() {
-  if (Suit) Suit->HidePanel();
+  auto later = std::move(storyLater_);
+  storyLater_ = nullptr;
+  if (later) later();
 }
 
