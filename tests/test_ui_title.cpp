@@ -22,7 +22,7 @@ Json Blocker(bool panel, bool icon) { return Json{{"panel", panel}, {"icon", ico
 TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   Shell s("first");
   s.Launch();
-  // The title, with a default record already on disk.
+  // The title; nothing is written before a game starts.
   EXPECT_TRUE(s.Visible("TitlePanel"));
   EXPECT_FALSE(s.Visible("GamePanel"));
   EXPECT_EQ(s.Get("view"), "Title");
@@ -30,7 +30,7 @@ TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   EXPECT_FALSE(s.Interactable("BtnTitle_Continue"));
   EXPECT_FALSE(s.Interactable("BtnTitle_Omake"));
   EXPECT_FALSE(s.ui().isExistFile);
-  ASSERT_TRUE(s.Disk().is_object());
+  EXPECT_EQ(s.DiskText(), "");
   // A disabled button does nothing when tapped.
   s.Drain();
   s.Cmd("press BtnTitle_Continue", false);
@@ -358,7 +358,7 @@ TEST(UiTitle, MidGameStoryPagesAndTheSuitPage) {
   s.NewGameToPlay();
   ASSERT_TRUE(puzzle::GameHooks().midStory);
   // After the first door: the first mid-game page; closing it just returns to play.
-  puzzle::GameHooks().midStory({});
+  puzzle::GameHooks().midStory();
   EXPECT_FALSE(s.Visible("GamePanel"));
   EXPECT_EQ(s.ui().StartMode, StartMode::StoryInPlay);
   s.Wait(2.2);
@@ -370,7 +370,7 @@ TEST(UiTitle, MidGameStoryPagesAndTheSuitPage) {
 
   // After the suit: the second page; closing it fades out to the first outside view.
   s.Cmd("set isClearSuit true");
-  puzzle::GameHooks().midStory({"Out1", nullptr});  // what the suit hands on
+  puzzle::GameHooks().midStory();
   s.Wait(2.2);
   EXPECT_TRUE(s.Visible("TxtStory_Mid2"));
   EXPECT_FALSE(s.Visible("TxtStory_Mid1"));
@@ -398,7 +398,7 @@ TEST(UiTitle, APageClosedEarlyStaysClosedAndTheNextOneFadesInFromNothing) {
   s.Cmd("press BtnStory_Close");
   s.Wait(2.5);
   EXPECT_EQ(s.Ui("TxtStory_Start")["opacity"], 0);
-  puzzle::GameHooks().midStory({});
+  puzzle::GameHooks().midStory();
   s.Wait(0.2);
   EXPECT_LT(s.Ui("TxtStory_Mid1")["opacity"].get<int>(), 40);
   s.Wait(2);

@@ -117,15 +117,24 @@ Suit_Tap::Suit_Tap() : EventTap<TapCollider>(kSuit), back_(this) {
     }
   });
   // The story page takes over: closing it fades outside, and the panel goes 1.1 s later.
-  Step("Aft3", [this] {
-    Run({BlockerDown(), MidStory("Out1", [](PuzzleCore& c) { static_cast<Suit_Tap&>(c).HidePanel(); })});
-  });
+  Step("Aft3", [this] { Run({BlockerDown(), MidStory()}); });
   Step("Aft2", [this] {
     if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Out1"});
     Invoke("Aft4", 1.1f);
     HideBlocker();
   });
   Step("Aft4", [this] { HidePanel(); });
+}
+
+void Suit_Tap::Awake() {
+  EventTap<TapCollider>::Awake();
+  // The suit's page, "Mid2", also when a quit cut it off and a continue shows it again.
+  GameHooks().afterPage["Mid2"] = {"Out1", [this] { HidePanel(); }, this};
+}
+
+Suit_Tap::~Suit_Tap() {
+  auto& after = GameHooks().afterPage;
+  if (auto it = after.find("Mid2"); it != after.end() && it->second.owner == this) after.erase(it);
 }
 
 void Suit_Tap::OnTap() {

@@ -206,11 +206,6 @@ Op LogStep(int step) {
 }
 Op First() { return Make(Op::First); }
 Op MidStory() { return Make(Op::MidStory); }
-Op MidStory(std::string fadeTo, std::function<void(PuzzleCore&)> later) {
-  Op o = Make(Op::MidStory, std::move(fadeTo));
-  o.fn = std::move(later);
-  return o;
-}
 Op Escape() { return Make(Op::Escape); }
 Op Call(std::function<void(PuzzleCore&)> fn) {
   Op o = Make(Op::Call);
@@ -724,13 +719,8 @@ void PuzzleCore::Run(const Op& op) {
       if (!row_->steps.empty()) self_->Invoke(row_->steps.front().name, row_->steps.front().delay);
       break;
     case Op::MidStory:
-      if (GameHooks().midStory) {
-        StoryFollowUp next{op.a, nullptr};
-        if (op.fn) next.later = [this, fn = op.fn] { fn(*this); };
-        GameHooks().midStory(std::move(next));
-      } else {
-        ReportOnce(row_->name + ": no story pages in this scene; the page is skipped");
-      }
+      if (GameHooks().midStory) GameHooks().midStory();
+      else ReportOnce(row_->name + ": no story pages in this scene; the page is skipped");
       break;
     case Op::Escape:
       if (GameHooks().escape) GameHooks().escape();

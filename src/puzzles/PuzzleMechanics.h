@@ -75,15 +75,19 @@ void HideBlocker();
 void SendStep(int step);
 
 // What follows a mid-game story page once the player closes it: a fade to a viewpoint
-// ("" = none) and, 1.1 s later, `later` (the suit's panel hidden).
+// ("" = none) and, 1.1 s later, `later` (the suit's panel hidden). `owner` is the puzzle
+// that set it, which takes it away again when it goes.
 struct StoryFollowUp {
   std::string fadeTo;
   std::function<void()> later;
+  const void* owner = nullptr;
 };
 // Hand-overs to the screens and the ending above the puzzles; a missing hook is reported.
 struct Hooks {
-  std::function<void(StoryFollowUp)> midStory;  // the story pages in mid-game
-  std::function<void()> escape;                 // the escape sequence
+  std::function<void()> midStory;  // the story pages in mid-game
+  std::function<void()> escape;    // the escape sequence
+  // The follow-up of a mid-game page by its name ("Mid2"), set by the puzzle it belongs to.
+  std::map<std::string, StoryFollowUp> afterPage;
 };
 Hooks& GameHooks();
 
@@ -118,7 +122,7 @@ struct Op {
     Enlarge, ShowAction, HideAction,               // a = picture (item name) / action button
     SetFlag, Save, LogStep,                        // a = flag ("" = own), n = step (0 = own)
     First,                                         // schedule the first follow-up step
-    MidStory, Escape,                              // MidStory: a = fade after the page, fn = later
+    MidStory, Escape,
     Call                                           // fn
   } kind = Call;
   std::string a, b, c;
@@ -169,8 +173,6 @@ Op SaveRecord();
 Op LogStep(int step = 0);           // 0 = the puzzle's own step number
 Op First();
 Op MidStory();
-// The story page, then on its close a fade to `fadeTo` and `later` 1.1 s after.
-Op MidStory(std::string fadeTo, std::function<void(PuzzleCore&)> later);
 Op Escape();
 Op Call(std::function<void(PuzzleCore&)> fn);
 

@@ -66,8 +66,10 @@ const LockRow kRing = [] {
   r.resetLook = {Place("Battery3", kBattery3Rest), TurnTo("Battery3", kBattery3RestTurn, 0, lr::RotateMode::ShortWay)};
   r.solvedLook = {Place("Battery3", kBattery3Out), TurnTo("Battery3", kBattery3OutTurn, 0, lr::RotateMode::ShortWay),
                   Call([](PuzzleCore& c) {
-                    if (auto* j = dynamic_cast<LockJudge*>(&c))
+                    if (auto* j = dynamic_cast<LockJudge*>(&c)) {
+                      j->ResetTo(kRingSolvedPose, j->Taps());  // the quarter marks of the solved pose
                       for (DialTapCore* t : j->Taps()) t->Turned(DigitAt(kRingSolvedPose, t->Idx));
+                    }
                   })};
   r.steps = {{"Aft1", 1.5f, {Glide("RingStar_After")}},
              {"Aft2", 2.3f,
