@@ -182,6 +182,16 @@ Op TurnTo(std::string field, lr::vec3 e, float s, lr::RotateMode m) {
   o.mode = m;
   return o;
 }
+Op TurnTo(std::string field, Mark to, float s, lr::RotateMode m) {
+  Op o = Make(Op::TurnTo, std::move(field));
+  o.mark = std::move(to.name);
+  o.seconds = s;
+  o.mode = m;
+  return o;
+}
+std::vector<Op> PlaceAt(const std::string& field, const Mark& to) {
+  return {Place(field, to), TurnTo(field, to, 0, lr::RotateMode::ShortWay)};
+}
 Op BlockerUp() { return Make(Op::BlockerUp); }
 Op BlockerDown() { return Make(Op::BlockerDown); }
 Op Rearm(std::string judgeField, std::string tapField) { return Make(Op::Rearm, std::move(judgeField), std::move(tapField)); }
@@ -480,6 +490,16 @@ std::vector<std::string> CheckItemActionRow(const ItemActionRow& row) {
 
 // ------------------------------------------------------------------ PuzzleCore
 
+namespace {
+// A marker's world angles: the scene's own numbers when nothing above it is turned (so that a
+// full-way turn goes the way the scene wrote it), else its world rotation's.
+lr::vec3 MarkEuler(const lr::GameObject* m) {
+  for (const lr::GameObject* p = m->parent; p; p = p->parent)
+    if (p->localRotation() != lr::quat(1, 0, 0, 0)) return m->WorldEuler();
+  return m->localEuler();
+}
+}  // namespace
+
 PuzzleCore::PuzzleCore(lr::Behaviour* self, const PuzzleRow& row) : self_(self), row_(&row), slots_(row.fields.size()) {
   const auto& steps = row.steps;
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -670,8 +690,14 @@ void PuzzleCore::Run(const Op& op) {
       break;
     case Op::TurnTo:
       if (auto* g = obj(op.a)) {
-        if (op.seconds > 0) lr::E().tweens.RotateTo(g, op.v, op.seconds, op.mode);
-        else g->SetWorldEuler(op.v);
+        lr::vec3 to = op.v;
+        if (!op.mark.empty()) {
+          lr::GameObject* m = MarkBeside(op.a, op.mark);
+          if (!m) break;  // reported at start
+          to = MarkEuler(m);
+        }
+        if (op.seconds > 0) lr::E().tweens.RotateTo(g, to, op.seconds, op.mode);
+        else g->SetWorldEuler(to);
       }
       break;
     case Op::BlockerUp: ShowBlocker(true); break;

@@ -152,6 +152,10 @@ Op Place(std::string field, Mark to);
 // The object named `name` beside `g` (a child of the same parent); nullptr when none.
 lr::GameObject* Beside(const lr::GameObject* g, const std::string& name);
 Op TurnTo(std::string field, lr::vec3 euler, float seconds, lr::RotateMode mode);
+// To the marker's angles (as the scene writes them where nothing above it is turned).
+Op TurnTo(std::string field, Mark to, float seconds, lr::RotateMode mode);
+// Position and angles of the marker at once.
+std::vector<Op> PlaceAt(const std::string& field, const Mark& to);
 Op BlockerUp();
 Op BlockerDown();
 // Re-arm the lock referenced by judgeField through its dial tap in tapField (see LockJudge::Rearm).
