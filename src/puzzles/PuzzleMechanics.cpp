@@ -216,6 +216,12 @@ Op LogStep(int step) {
 }
 Op First() { return Make(Op::First); }
 Op MidStory() { return Make(Op::MidStory); }
+Op Then(std::string step) { return Make(Op::Then, std::move(step)); }
+Op MoveToView(std::string field, std::string viewpoint, float seconds) {
+  Op o = Make(Op::MoveToView, std::move(field), std::move(viewpoint));
+  o.seconds = seconds;
+  return o;
+}
 Op Escape() { return Make(Op::Escape); }
 Op Call(std::function<void(PuzzleCore&)> fn) {
   Op o = Make(Op::Call);
@@ -380,6 +386,14 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
       case Op::Call:
         if (!op.fn) out.push_back(row.name + ": " + where + ": an empty call");
         break;
+      case Op::Then:
+        if (std::none_of(row.steps.begin(), row.steps.end(), [&](const FollowStep& s) { return s.name == op.a; }))
+          out.push_back(row.name + ": " + where + ": no step \"" + op.a + "\" to go on with");
+        break;
+      case Op::MoveToView:
+        need(op.a, {FieldDecl::Object}, "object");
+        if (op.b.empty()) out.push_back(row.name + ": " + where + ": a move to a viewpoint without its name");
+        break;
       default:
         break;
     }
@@ -506,7 +520,7 @@ PuzzleCore::PuzzleCore(lr::Behaviour* self, const PuzzleRow& row) : self_(self),
     self_->Step(steps[i].name, [this, i] {
       const auto& st = row_->steps;
       RunStep(st[i].ops);
-      if (i + 1 < st.size()) self_->Invoke(st[i + 1].name, st[i + 1].delay);
+      if (!st[i].endsChain && i + 1 < st.size()) self_->Invoke(st[i + 1].name, st[i + 1].delay);
     });
   }
 }
@@ -751,6 +765,16 @@ void PuzzleCore::Run(const Op& op) {
     case Op::Escape:
       if (GameHooks().escape) GameHooks().escape();
       else ReportOnce(row_->name + ": no ending in this scene; the escape is skipped");
+      break;
+    case Op::Then:
+      for (const FollowStep& st : row_->steps)
+        if (st.name == op.a) self_->Invoke(st.name, st.delay);
+      break;
+    case Op::MoveToView:
+      if (auto* g = obj(op.a); g && CameraManager::Instance) {
+        const auto& rows = CameraManager::Instance->CameraPositionInfoes;
+        if (auto it = rows.find(op.b); it != rows.end()) lr::E().tweens.MoveTo(g, it->second.Position, op.seconds);
+      }
       break;
     case Op::Call:
       if (op.fn) op.fn(*this);

@@ -111,6 +111,10 @@ O GravityBoard() {
   g.add(BoardPlate("Before1", kBoardDown, start, P + "Board/", nullptr));
   g.add(act1);
   g.add(BoardPlate("After1", kBoardUp, solved, P + "Board/", nullptr).off());
+  // Where the lever moves the plates: down, raised, and the solved board resting on its stops.
+  g.add(O("BoardDown").pos(kBoardDown).note("marker: the board lowered"));
+  g.add(O("BoardUp").pos(kBoardUp).note("marker: the board raised"));
+  g.add(O("SolvedDown").pos({kBoardDown.x, 0.15, kBoardDown.z}).note("marker: the solved board come down"));
 
   J keys = J::array(), raised = J::array(), lowered = J::array();
   for (const Cell& c : kCells) {
@@ -208,8 +212,15 @@ O Capsule() {
   g.add(O("Mast").pos({189.508, 2.57, -61.596}).cyl(0.12, 4.14, kSteel));
   g.add(SuitFigure("Suit", false));
   g.add(SuitFigure("SuitOn", true).off());
+  // The cover shut, unlatched sideways, lifted; a continue shows it lifted in place.
+  const V3 shut{189.873, -0.157, -61.143}, unlatched{189.756, -0.157, -61.059};
+  const double lifted = 2.183;
+  g.add(O("CoverShut").pos(shut).note("marker: the cover shut"));
+  g.add(O("CoverUnlatched").pos(unlatched).note("marker: the cover unlatched sideways"));
+  g.add(O("CoverLifted").pos({unlatched.x, lifted, unlatched.z}).note("marker: the cover lifted"));
+  g.add(O("CoverOpen").pos({shut.x, lifted, shut.z}).note("marker: a continue's open capsule"));
   O cover("Cover");
-  cover.pos({189.873, -0.157, -61.143});
+  cover.pos(shut);
   cover.add(O("Body").pos({0, 1.557, 0}).cyl(1.0, 1.8, kAccent));
   cover.add(O("Band").pos({0, 2.1, 0}).cyl(1.006, 0.08, kSteelLight));
   // The window faces the capsule's close-up (yaw 344 from the capsule).
