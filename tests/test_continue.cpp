@@ -426,6 +426,13 @@ TEST(Continue, ATitleOnlyLaunchLeavesContinueOff) {
   ASSERT_EQ(a.size(), 2u);
   EXPECT_TRUE(a[0]["value"]["interactable"].get<bool>());
   EXPECT_EQ(a[1]["value"], 0);
+
+  // A damaged save is set aside for a default record: that is no game to continue either.
+  std::ofstream(dir / "data" / "gameSaveData.json", std::ios::binary) << "{\"isClearDoor1\":tr";
+  a = Launch(dir, {"get ui BtnTitle_Continue"});
+  a = Launch(dir, {"get ui BtnTitle_Continue"});
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_FALSE(a[0]["value"]["interactable"].get<bool>());
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
