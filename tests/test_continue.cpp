@@ -16,36 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "binary_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// One launch of the game on a data folder: the script's commands, one answer each; the
-// process ends after the last one (a quit at that moment, nothing more is written).
-std::vector<Json> Launch(const fs::path& dir, const std::vector<std::string>& script) {
-  fs::path in = dir / "script.txt";
-  {
-    std::ofstream f(in);
-    for (auto& l : script) f << l << "\n";
-  }
-  std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + in.string() + " --data-dir " +
-                    (dir / "data").string() + " 2>>" + (dir / "stderr.txt").string();
-  std::vector<Json> out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[1 << 16];
-  std::string acc;
-  while (fgets(buf, sizeof buf, p)) {
-    acc += buf;
-    if (!acc.empty() && acc.back() == '\n') {
-      out.push_back(Json::parse(acc, nullptr, false));
-      acc.clear();
-    }
-  }
-  pclose(p);
-  return out;
-}
+using binrun::Launch;
 
 fs::path FreshDir(const std::string& tag) {
   fs::path d = fs::temp_directory_path() / ("lockroom-continue-" + tag + "-" + std::to_string(::getpid()));
