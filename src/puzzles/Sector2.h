@@ -48,6 +48,8 @@ class Mars_Judge : public LockJudge {
   void Judge() override;
   // Status, position and direction back to the start; the star at its rest angles at once.
   void ResetDial();
+  // The star stopped where the answer ends (Mars, two sixths on from the Earth).
+  void ShowSolvedDial();
 };
 
 // ------------------------------------------------------------------ the arm mechanism

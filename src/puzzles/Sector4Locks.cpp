@@ -69,6 +69,7 @@ const LockRow kRing = [] {
                   Call([](PuzzleCore& c) {
                     auto* j = dynamic_cast<LockJudge*>(&c);
                     if (!j) return;
+                    j->ResetTo("012", j->Taps());  // the quarter marks of the solved pose
                     for (DialTapCore* t : j->Taps())
                       if (auto* b = dynamic_cast<lr::Behaviour*>(t); b && t->Idx >= 0 && t->Idx < 3)
                         b->gameObject->SetLocalEuler(kRingSolved[t->Idx]);

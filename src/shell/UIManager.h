@@ -15,6 +15,8 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
+struct GameData;
+
 class IDFA;
 class HintManager;
 class StartResetManager;
@@ -79,6 +81,7 @@ class UIManager : public lr::Behaviour {
   lr::GameObject* BtnMenu_X = nullptr;
   lr::GameObject* BtnMenu_LINE = nullptr;
   lr::GameObject* BtnMenu_Back = nullptr;
+  lr::GameObject* BtnMenu_Story = nullptr;  // the story log: every page seen so far
 
   // --- hint panel
   lr::GameObject* BtnHint_Back = nullptr;
@@ -94,6 +97,8 @@ class UIManager : public lr::Behaviour {
   lr::GameObject* ImgEdit_Camera = nullptr;
   lr::GameObject* BtnEdit_Camera = nullptr;
   lr::GameObject* BtnEdit_Back = nullptr;
+  lr::GameObject* ImgEdit_Resume = nullptr;  // "Continue where I stopped"
+  lr::GameObject* BtnEdit_Resume = nullptr;
 
   // --- clear screen
   lr::GameObject* ImageClear = nullptr;
@@ -187,6 +192,13 @@ class UIManager : public lr::Behaviour {
   lr::Routine FadeStory();
   void MidStory();
   void OnTapStoryClose();
+  // The page named ("Start", "Mid1", "Mid2") during play: a page a quit cut off.
+  void ShowDuePage(const std::string& page);
+  // The story log: every page closed so far, in order, one per tap on the close button.
+  void OnTapStoryLog();
+  // The page on the story panel ("" when none), and whether it is the log's.
+  const std::string& ShownPage() const { return shownPage_; }
+  bool InStoryLog() const { return logIndex_ >= 0; }
   void SuitAct();  // step, 1.1 s after the suit's story page is closed
 
   // --- menu and panels
@@ -201,9 +213,11 @@ class UIManager : public lr::Behaviour {
   void OnTapEditBGM();
   void OnTapEditSE();
   void OnTapEditCamera();
+  void OnTapEditResume();
   void ChangeBGMToggle();
   void ChangeSEToggle();
   void ChangeCameraToggle();
+  void ChangeResumeToggle();
   void ChangeSound();
 
   // --- return to the title
@@ -245,12 +259,36 @@ class UIManager : public lr::Behaviour {
   // test can start anywhere. No fade, no story, no record change.
   void LeaveTitleDirect();
 
+  // --- where a continue resumes (UIManager_Resume.cpp)
+  // The hub a viewpoint belongs to (itself for a hub, the hub its Back leads to for a
+  // close-up or the outside route); "" for a shot that belongs to none.
+  static std::string HubOf(const std::string& view);
+  static const std::vector<std::string>& Hubs();
+  // The viewpoint a continue starts at: the record's hub when the setting asks for it and
+  // the hub is known, else the start viewpoint.
+  std::string ContinuePosition() const;
+  // At launch: what a success sequence cut by a quit would still have given (items handed
+  // out or changed, the escape), written into the record.
+  static bool FinishCutSequence(GameData& record);
+  // The hub of the viewpoint where a puzzle's success sequence leaves the camera ("" when
+  // the sequence does not move it).
+  static std::string SequenceEndHub(const std::string& puzzle);
+
   // Picture elements: the picture in white, or with the picture missing the scene's
   // colour and the element's "Label" text; dimmed while the button is disabled.
   void RefreshFaces();
 
  private:
   void BindButtons();
+  // Each frame in play: the hub the player stands at and the success sequence playing.
+  void WatchProgress();
+  void ShowLogPage();
+  std::vector<const bool*> watchedFlags_;
+  std::vector<char> flagsBefore_;
+  const GameData* watchedRecord_ = nullptr;
+  std::string shownPage_;
+  std::vector<std::string> logPages_;
+  int logIndex_ = -1;
   bool OnKey(int key);  // true when the shell took the key
   void OpenLink(const std::string& url);
   struct Face {
