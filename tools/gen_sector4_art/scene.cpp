@@ -199,7 +199,7 @@ O Capsule() {
   open.add(O("LampOpen").pos({189.8, 0.465, -61.1}).cyl(1.306, 0.03, kGreen).emissive(kGreen).unlit());
   open.add(O("SuitTap").pos({189.8, 1.5, -61.1}).collider({0, 0, 0}, {0.8, 1.9, 0.8})
                .beh({{"type", "Suit_Tap"}, {"EnableCameraPositionName", "Suit"}, {"Def", P + "Suit"},
-                     {"Panel", P + "SuitOn"}, {"UI", "ShellCanvas"}}));
+                     {"Panel", P + "SuitOn"}}));
   g.add(open);
   // The roof's underside is where the lifted cover's top comes to rest.
   g.add(O("Roof").pos({189.8, 4.745, -61.1}).cyl(1.3, 0.21, kFurniture));
