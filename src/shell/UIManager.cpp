@@ -117,7 +117,6 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   lr::FieldRef(f, "HintClass", HintClass);
   lr::FieldRef(f, "StartResetClass", StartResetClass);
   lr::FieldRef(f, "ClearClass", ClearClass);
-  lr::FieldRef(f, "Suit", Suit);
   lr::FieldRef(f, "IDFAClass", IDFAClass);
   f.Field("ForTitle", ForTitle);
   f.Field("NotTitle", NotTitle);

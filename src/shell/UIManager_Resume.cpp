@@ -84,8 +84,7 @@ std::string UIManager::SequenceEndHub(const std::string& puzzle) {
   std::string last;
   auto look = [&](const std::vector<puzzle::Op>& ops) {
     for (const puzzle::Op& op : ops)
-      if (op.kind == puzzle::Op::View || op.kind == puzzle::Op::Glide || op.kind == puzzle::Op::GlideBlock ||
-          op.kind == puzzle::Op::Fade)
+      if (op.kind == puzzle::Op::View || op.kind == puzzle::Op::Glide || op.kind == puzzle::Op::Fade)
         last = op.a;
   };
   look(row->success);
