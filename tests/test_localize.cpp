@@ -135,6 +135,8 @@ const Picture kPictures[] = {
     {"TxtStory_Arrow", "05_Story/Arrow", true},
     {"TxtStory_Omake", "05_Story/Omake", true},
     {"BtnATT", "02_UI/ATT", true},
+    {"BtnMenu_Story", "02_UI/M_Story", false},
+    {"ImgEdit_Resume", "02_UI/TxtResume", false},
 };
 
 TEST(Localize, EveryShellPictureRowIsCoveredOnce) {

@@ -12,7 +12,7 @@
 #include "navigation/TapCameraMove.h"
 #include "navigation/TapCollider.h"
 #include "navigation/TapFadeCameraMove.h"
-#include "navigation/TapItemGet.h"
+#include "inventory/TapItemGet.h"
 #include "navigation/ViewpointList.h"
 #include "platform/scene_loader.h"
 #include "shell/FadeManager.h"
