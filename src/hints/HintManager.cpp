@@ -220,7 +220,8 @@ void HintManager::ChangeImage() {
   const int face = Face();
   for (size_t i = 0; i < HintTXTs.size(); ++i) {
     if (!HintTXTs[i]) continue;
-    HintTXTs[i]->text = (ja ? std::string("ヒント") : std::string("Hint")) + std::to_string(i + 1);
+    // "Hint 1": a space before the number, except in Japanese where none is written.
+    HintTXTs[i]->text = (ja ? std::string("ヒント") : std::string("Hint ")) + std::to_string(i + 1);
     HintTXTs[i]->face = face;
   }
   for (lr::GameObject* g : BeforeTXTobjs) lr::Show(g, false);
