@@ -146,6 +146,8 @@ const Picture kPictures[] = {
     {"TxtStory_Arrow", "05_Story/Arrow", true},
     {"TxtStory_Omake", "05_Story/Omake", true},
     {"BtnATT", "02_UI/ATT", true},
+    {"BtnMenu_Story", "02_UI/M_Story", false},
+    {"ImgEdit_Resume", "02_UI/TxtResume", false},
 };
 
 TEST(Localize, EveryShellPictureRowIsCoveredOnce) {
@@ -263,10 +265,10 @@ struct ListChoice {
 // On a French device, "the device's language" is French, which has the English pictures.
 const ListChoice kList[] = {
     {"BtnLang_Japanese", 1, SL::Japanese, "_ja", "_ja", "ja", "ヒント", "ヒント", "02_UI/Choice_Japanese"},
-    {"BtnLang_Chinese", 3, SL::Chinese, "_ch", "_ch", "ch", "提示", "提示", "02_UI/Choice_Chinese"},
-    {"BtnLang_Korean", 4, SL::Korean, "_ko", "_ko", "ko", "힌트", "힌트", "02_UI/Choice_Korean"},
-    {"BtnLang_English", 2, SL::English, "_en", "_other", "en", "Hint", "HINT", "02_UI/Choice_English"},
-    {"BtnLang_System", 0, SL::French, "_en", "_other", "en", "Hint", "HINT", "02_UI/Choice_System_other"},
+    {"BtnLang_Chinese", 3, SL::Chinese, "_ch", "_ch", "ch", "提示 ", "提示", "02_UI/Choice_Chinese"},
+    {"BtnLang_Korean", 4, SL::Korean, "_ko", "_ko", "ko", "힌트 ", "힌트", "02_UI/Choice_Korean"},
+    {"BtnLang_English", 2, SL::English, "_en", "_other", "en", "Hint ", "HINT", "02_UI/Choice_English"},
+    {"BtnLang_System", 0, SL::French, "_en", "_other", "en", "Hint ", "HINT", "02_UI/Choice_System_other"},
 };
 
 int SavedChoice(const fs::path& dir) {

@@ -42,8 +42,9 @@ std::string GoldenDefaultFile() {
          "\"HintImgArr\":[6,8,9,14,15,18,23,35,38],\"isOmake\":false,\"OmakeCnt\":0,"
          "\"OmakeStatus\":\"s00000000000000000000\",\"MemoStr\":\"\",\"VolumeBGM\":0.2,\"VolumeSE\":0.8,"
          "\"HintFlgArray1\":[\"0\"," +
-         Repeat("\"0000\"", 50, ",") + "],\"HintFlgArray2\":[\"0\"," + Repeat("\"0000\"", 25, ",") + "],"
-         "\"LanguageChoice\":0}\n";
+         Repeat("\"0000\"", 50, ",") + "],\"HintFlgArray2\":[\"0\"," + Repeat("\"0000\"", 25, ",") +
+         "],\"isGameStarted\":true,\"LastHub\":\"\",\"StorySeen\":[\"*\"],\"SeqRunning\":\"\","
+         "\"isContinueWhereStopped\":true,\"LanguageChoice\":0}\n";
 }
 
 class SaveLoad : public ::testing::Test {

@@ -22,7 +22,7 @@ Json Blocker(bool panel, bool icon) { return Json{{"panel", panel}, {"icon", ico
 TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   Shell s("first");
   s.Launch();
-  // The title, with a default record already on disk.
+  // The title; nothing is written before a game starts.
   EXPECT_TRUE(s.Visible("TitlePanel"));
   EXPECT_FALSE(s.Visible("GamePanel"));
   EXPECT_EQ(s.Get("view"), "Title");
@@ -30,7 +30,7 @@ TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   EXPECT_FALSE(s.Interactable("BtnTitle_Continue"));
   EXPECT_FALSE(s.Interactable("BtnTitle_Omake"));
   EXPECT_FALSE(s.ui().isExistFile);
-  ASSERT_TRUE(s.Disk().is_object());
+  EXPECT_EQ(s.DiskText(), "");
   // A disabled button does nothing when tapped.
   s.Drain();
   s.Cmd("press BtnTitle_Continue", false);

@@ -17,12 +17,8 @@ LR_ON_SHUTDOWN([] { HintManager::Instance = nullptr; });
 
 namespace {
 
-// The hint stages of puzzles not built yet (the gaps, 11, 13, 24, 27 and 30, are steps
-// without a stage of their own). A puzzle's row names its own stage; as each is built its
-// line goes from here to its row.
-const puzzle::HintStage kNotBuiltYet[] = {
-    {"isClearSDCard", 33},  {"isClearBattery", 39},   {"isClearTablet2", 40},
-};
+// The stages come from the puzzle rows (the gaps, 11, 13, 24, 27 and 30, are steps without
+// a stage of their own); 41 is everything solved.
 constexpr int kAllSolved = 41;
 constexpr int kDolls = 20;
 
@@ -54,12 +50,12 @@ const char* RevealLabel(const std::string& lang) {
   return "Show hint";
 }
 
-// The word of a level's caption ("Hint" and its number).
+// What comes before a level's number in its caption.
 const char* CaptionWord(const std::string& lang) {
   if (lang == "ja") return "ヒント";
-  if (lang == "zh_CN") return "提示";
-  if (lang == "ko") return "힌트";
-  return "Hint";
+  if (lang == "zh_CN") return "提示 ";
+  if (lang == "ko") return "힌트 ";
+  return "Hint ";
 }
 
 const char* BackText(const std::string& lang) {
@@ -134,9 +130,6 @@ const std::vector<puzzle::HintStage>& HintManager::Chain() {
     for (const RowEntry& e : RowTable())
       if (!e.row->provingGround)
         for (const puzzle::HintStage& s : HintStagesOf(*e.row)) c.push_back(s);
-    for (const puzzle::HintStage& s : kNotBuiltYet)
-      if (std::none_of(c.begin(), c.end(), [&](const puzzle::HintStage& t) { return t.number == s.number; }))
-        c.push_back(s);
     std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return c;
   }();
@@ -234,6 +227,7 @@ void HintManager::ChangeImage() {
   const int face = Face();
   for (size_t i = 0; i < HintTXTs.size(); ++i) {
     if (!HintTXTs[i]) continue;
+    // "Hint 1": a space before the number, except in Japanese where none is written.
     HintTXTs[i]->text = CaptionWord(lang_) + std::to_string(i + 1);
     HintTXTs[i]->face = face;
   }

@@ -46,6 +46,8 @@ const std::vector<PictureRow>& PictureRows() {
       {"TxtStory_Arrow", &UIManager::TxtStory_Arrow, "05_Story/Arrow", S::Full},
       {"TxtStory_Omake", &UIManager::TxtStory_Omake, "05_Story/Omake", S::Full},
       {"BtnATT", &UIManager::BtnATT, "ATT", S::Full},
+      {"BtnMenu_Story", &UIManager::BtnMenu_Story, "M_Story", S::Short},
+      {"ImgEdit_Resume", &UIManager::ImgEdit_Resume, "TxtResume", S::Short},
   };
   return rows;
 }
