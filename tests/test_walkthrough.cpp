@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "binary_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,29 +67,7 @@ class Walk {
 
   // Runs the commands through the binary, with the queries the checks need after each
   // checkpoint. Returns the driver's answers, one per line sent.
-  std::vector<Json> Run(const std::vector<std::string>& script) {
-    fs::path in = dir_ / "script.txt";
-    {
-      std::ofstream f(in);
-      for (auto& l : script) f << l << "\n";
-    }
-    std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + in.string() + " --data-dir " +
-                      (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
-    std::vector<Json> out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[1 << 16];
-    std::string acc;
-    while (fgets(buf, sizeof buf, p)) {
-      acc += buf;
-      if (!acc.empty() && acc.back() == '\n') {
-        out.push_back(Json::parse(acc, nullptr, false));
-        acc.clear();
-      }
-    }
-    pclose(p);
-    return out;
-  }
+  std::vector<Json> Run(const std::vector<std::string>& script) { return binrun::Launch(dir_, script); }
   Json SaveFile() const {
     std::ifstream f(dir_ / "data" / "gameSaveData.json", std::ios::binary);
     std::stringstream ss;

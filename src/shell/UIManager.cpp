@@ -177,9 +177,14 @@ void UIManager::Start() {
   auto& sls = SaveLoadSystem::Instance();
   isExistFile = sls.CheckFileExist();
   if (!isExistFile) {
-    // Nothing is written before play: a setting changed here is saved as no game.
+    // Nothing is written before play: a setting changed here is saved as no game. A damaged
+    // file was replaced by a default record: that one says no game either.
     sls.gameData = GameData();
     sls.gameData.isGameStarted = false;
+    if (std::FILE* f = std::fopen(sls.SaveDataPath().c_str(), "rb")) {
+      std::fclose(f);
+      sls.Save();
+    }
   } else if (!Rec().isGameStarted) {
     isExistFile = false;  // only settings kept at the title
   } else {

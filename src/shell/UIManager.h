@@ -267,9 +267,9 @@ class UIManager : public lr::Behaviour {
   // At launch: what a success sequence cut by a quit would still have given (items handed
   // out or changed, the escape), written into the record.
   static bool FinishCutSequence(GameData& record);
-  // The hub of the viewpoint where a puzzle's success sequence leaves the camera ("" when
-  // the sequence does not move it).
-  static std::string SequenceEndHub(const std::string& puzzle);
+  // The hub of the viewpoint where the success sequence of the puzzle with that clear flag
+  // leaves the camera ("" when the sequence does not move it).
+  static std::string SequenceEndHub(const std::string& clearFlag);
 
   // Picture elements: the picture in white, or with the picture missing the scene's
   // colour and the element's "Label" text; dimmed while the button is disabled.
