@@ -88,6 +88,7 @@ O BlockTray() {
   g.add(O("Plate").pos({0, top - 0.025, 0}).box({0.8, 0.05, 0.8}, kPanel));
   g.add(O("Socket").pos({0, top + 0.002, 0}).box({s + 0.04, 0.006, s + 0.04}, kAmber).emissive(kAmber));
   g.add(O("Pad").pos({0, top + 0.0055, 0}).box({s + 0.005, 0.002, s + 0.005}, "#2a3142"));
+  const double base = top + 0.0065;  // the bottom block stands on the pad, not sunk into the socket
   // The label lies on the plate beyond the socket, read from the corridor.
   g.add(O("Label").pos({-0.26, top + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(0.36, 0.18, "sector2_art/label_tray"));
   // One object per arrangement: the top block of it, at its height in the stack.
@@ -98,7 +99,7 @@ O BlockTray() {
     std::string key = k;
     int n = key.back() - '0';
     O b = BlockCube("S" + key, n, s);
-    b.pos({0, top + s * (key.size() - 1) + s / 2, 0}).off();
+    b.pos({0, base + s * (key.size() - 1) + s / 2, 0}).off();
     stack.add(b);
     blocks.push_back(P + "Stack/S" + key);
   }
