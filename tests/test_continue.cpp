@@ -139,6 +139,10 @@ std::vector<Sequence> Sequences() {
        "",
        {"Corridor4/Door4Btn/Open"},
        {"Tablet1"}},
+      // Door 5 has no lock and records nothing: cut in its passage, the player stands
+      // before it again, and it opens as ever.
+      {"door 5", Started({{"isClearDoor1", true}, {"StorySeen", {"Start", "Mid1"}}, {"LastHub", "Rouka345"}}),
+       {"goto Door5", "tap Door_Tap:5"}, 1.5, "Rouka345", "", {}, {}},
   };
 }
 
