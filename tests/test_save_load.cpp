@@ -44,7 +44,7 @@ std::string GoldenDefaultFile() {
          "\"HintFlgArray1\":[\"0\"," +
          Repeat("\"0000\"", 50, ",") + "],\"HintFlgArray2\":[\"0\"," + Repeat("\"0000\"", 25, ",") +
          "],\"isGameStarted\":true,\"LastHub\":\"\",\"StorySeen\":[\"*\"],\"SeqRunning\":\"\","
-         "\"isContinueWhereStopped\":true}\n";
+         "\"isContinueWhereStopped\":true,\"LanguageChoice\":0}\n";
 }
 
 class SaveLoad : public ::testing::Test {

@@ -50,6 +50,14 @@ const char* RevealLabel(const std::string& lang) {
   return "Show hint";
 }
 
+// What comes before a level's number in its caption.
+const char* CaptionWord(const std::string& lang) {
+  if (lang == "ja") return "ヒント";
+  if (lang == "zh_CN") return "提示 ";
+  if (lang == "ko") return "힌트 ";
+  return "Hint ";
+}
+
 const char* BackText(const std::string& lang) {
   if (lang == "ja") return "戻る";
   if (lang == "zh_CN") return "返回";
@@ -216,16 +224,15 @@ void HintManager::AfterWatch() {
 }
 
 void HintManager::ChangeImage() {
-  const bool ja = lang_ == "ja";
   const int face = Face();
   for (size_t i = 0; i < HintTXTs.size(); ++i) {
     if (!HintTXTs[i]) continue;
     // "Hint 1": a space before the number, except in Japanese where none is written.
-    HintTXTs[i]->text = (ja ? std::string("ヒント") : std::string("Hint ")) + std::to_string(i + 1);
+    HintTXTs[i]->text = CaptionWord(lang_) + std::to_string(i + 1);
     HintTXTs[i]->face = face;
   }
   for (lr::GameObject* g : BeforeTXTobjs) lr::Show(g, false);
-  const std::string picture = ja ? "02_UI/HintBtn2_ja" : "02_UI/HintBtn2_other";
+  const std::string picture = "02_UI/HintBtn2" + LocalizeManager::ShortSuffix(hints::InterfaceLang());
   for (lr::Button* b : {BtnAds1, BtnAds2, BtnAds3})
     if (lr::Image* im = b ? b->gameObject->Get<lr::Image>() : nullptr) im->sprite = picture;
   RefreshButtonFaces();
