@@ -393,7 +393,8 @@ J MeterClue() {
     double y = i < 2 ? 1.785 : 2.215, z = i % 2 ? -50.735 : -51.165;
     Add(g, Box("Bolt" + std::to_string(i), {144.736, y, z}, {0.008, 0.012, 0.012}, "#c9c1b2"));
   }
-  Add(g, Zoom("Zoom", {144.74, 2.0, -50.95}, {0.1, 0.5, 0.5}, "Room1Desk", "Meter2"));
+  // Wider than the meter and reaching up and away from the bookshelf, so that a fingertip fits.
+  Add(g, Zoom("Zoom", {144.74, 2.1, -50.85}, {0.1, 0.8, 0.8}, "Room1Desk", "Meter2"));
   return g;
 }
 
@@ -521,7 +522,7 @@ J FloorBook() {
   Add(g, Tex(cover, "book2_cover"));
   Collider(g, {0.3, 0.1, 0.36}, {0, 0.04, 0});
   Beh(g, {{"type", "TapItemGet"}, {"EnableCameraPositionName", "Book"}, {"item_Name", "Book"}});
-  Add(g, Zoom("Zoom", {0, 0.1, 0}, {0.7, 0.3, 0.7}, "Room1Desk", "Book"));
+  Add(g, Zoom("Zoom", {0, 0.15, 0.1}, {1.0, 0.45, 0.9}, "Room1Desk", "Book"));
   return g;
 }
 
@@ -587,7 +588,8 @@ J NoBtnLock() {
   J red = Box("Lamp", lampAt, {0.045, 0.03, 0.012}, "#ff5a4e");
   Glow(red, "#c02818");
   Add(before, red);
-  Add(before, Zoom("ZoomKeypad", k + V3{0, 0, -0.03}, {0.34, 0.48, 0.04}, "Room1Door", "NoBtn"));
+  // Beyond the keypad and in front of the door's target, so that a fingertip on the keypad reaches it.
+  Add(before, Zoom("ZoomKeypad", k + V3{0, 0, -0.08}, {0.56, 0.78, 0.12}, "Room1Door", "NoBtn"));
   Add(before, Zoom("ZoomDoor", {141.05, 1.2, -46.06}, {1.8, 2.3, 0.04}, "Room1Door", "Door0_Before"));
   J after = Node("After");
   J green = Box("Lamp", lampAt, {0.045, 0.03, 0.012}, "#59f29a");
