@@ -473,3 +473,35 @@ TEST(UiTitle, TheWindowGetsTheGeneratedIconAtEveryLaunch) {
   EXPECT_EQ(window->icons.size(), 2u);
   app.Shutdown();
 }
+
+namespace {
+
+// Every viewpoint of play belongs to a hub a continue can resume at: the hubs themselves,
+// the close-ups and the outside route through their Back. Only the shots that play without
+// the player (a sequence's camera, the raised board, the title and the endings) belong to
+// none; a new close-up whose Back leads nowhere shows up here.
+TEST(UiTitle, EveryViewpointOfPlayBelongsToAHub) {
+  uitest::Shell s("hubs");
+  s.Launch();
+  ASSERT_TRUE(CameraManager::Instance);
+  const auto& table = CameraManager::Instance->CameraPositionInfoes;
+  for (const std::string& hub : UIManager::Hubs()) {
+    ASSERT_TRUE(table.count(hub)) << hub << " is no viewpoint";
+    EXPECT_EQ(UIManager::HubOf(hub), hub);
+  }
+  std::vector<std::string> none;
+  for (const auto& [name, row] : table) {
+    const std::string hub = UIManager::HubOf(name);
+    if (hub.empty()) none.push_back(name);
+    else EXPECT_TRUE(std::find(UIManager::Hubs().begin(), UIManager::Hubs().end(), hub) != UIManager::Hubs().end());
+  }
+  const std::vector<std::string> shots = {"Antena_Act",          "End",       "End_Omake", "Gravity", "Mecha_Act",
+                                          "Sector3SemiLeft_Air", "Sector3SemiRight_Air", "Suit_Act", "Title",
+                                          "WindowStarBtn_Act"};
+  EXPECT_EQ(none, shots);
+  EXPECT_EQ(UIManager::HubOf("Out9"), "Sector3SemiLeft");
+  EXPECT_EQ(UIManager::HubOf("MechaHint"), "Sector3Left");
+  EXPECT_EQ(UIManager::HubOf("no such view"), "");
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 //   # expect view NAME        the camera stands at that viewpoint
 //   # expect items A,B        the bar holds exactly those items, in slot order
 //   # expect selected NAME    that item is the selected one
+//   # relaunch ...            the app is closed and opened again, and Continue pressed
 // are checked here (the driver itself ignores comments). At the end the app is closed and
 // continued, and the same room must come back.
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "binary_fixture.h"
 
 namespace {
 
@@ -65,29 +68,7 @@ class Walk {
 
   // Runs the commands through the binary, with the queries the checks need after each
   // checkpoint. Returns the driver's answers, one per line sent.
-  std::vector<Json> Run(const std::vector<std::string>& script) {
-    fs::path in = dir_ / "script.txt";
-    {
-      std::ofstream f(in);
-      for (auto& l : script) f << l << "\n";
-    }
-    std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + in.string() + " --data-dir " +
-                      (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
-    std::vector<Json> out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[1 << 16];
-    std::string acc;
-    while (fgets(buf, sizeof buf, p)) {
-      acc += buf;
-      if (!acc.empty() && acc.back() == '\n') {
-        out.push_back(Json::parse(acc, nullptr, false));
-        acc.clear();
-      }
-    }
-    pclose(p);
-    return out;
-  }
+  std::vector<Json> Run(const std::vector<std::string>& script) { return binrun::Launch(dir_, script); }
   Json SaveFile() const {
     std::ifstream f(dir_ / "data" / "gameSaveData.json", std::ios::binary);
     std::stringstream ss;
@@ -179,6 +160,15 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   std::vector<size_t> harness;  // answer index of each harness line
   for (const Line& l : play) {
     std::string t = Trim(l.text);
+    if (t.rfind("# relaunch", 0) == 0) {
+      // The player closes the app here and continues (plays that read the file as a plain
+      // script skip it as a comment).
+      for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5"}) {
+        harness.push_back(script.size());
+        script.push_back(c);
+      }
+      continue;
+    }
     if (t.rfind("!", 0) == 0) {
       harness.push_back(script.size());
       script.push_back(t.substr(1));

@@ -46,7 +46,8 @@ class AssetsKnown : public Known {
  public:
   explicit AssetsKnown(lr::Resources& r) : r_(r) {}
   bool Sound(const std::string& name) const override {
-    return !name.empty() && !r_.Resolve("03_SE/" + name, {".ogg", ".wav"}).empty();
+    // One on its way (a page streaming its data) is known too.
+    return !name.empty() && (!r_.Resolve("03_SE/" + name, {".ogg", ".wav"}).empty() || r_.NotArrived("03_SE/" + name));
   }
   bool Item(const std::string& name) const override {
     if (name.empty()) return false;
@@ -64,7 +65,7 @@ class AssetsKnown : public Known {
   bool Picture(const std::string& path) const override {
     std::vector<std::string> exts{".png"};
     if (path.size() > 4 && path.find('.', path.rfind('/') + 1) != std::string::npos) exts.insert(exts.begin(), "");
-    return !path.empty() && !r_.Resolve(path, exts).empty();
+    return !path.empty() && (!r_.Resolve(path, exts).empty() || r_.NotArrived(path));
   }
 
  private:
@@ -142,12 +143,17 @@ struct RowChecker {
           break;
         case Op::View:
         case Op::Glide:
-        case Op::GlideBlock:
         case Op::Fade:
           if (!ViewOk(k, op.a, false)) Problem(where, "unknown viewpoint \"" + op.a + "\"");
           break;
+        case Op::MoveToView:
+          if (!ViewOk(k, op.b, false)) Problem(where, "unknown viewpoint \"" + op.b + "\"");
+          break;
         case Op::GetItem:
         case Op::ChangeSelect:
+        case Op::GetItemQuiet:
+        case Op::DeleteItem:
+        case Op::Enlarge:
           if (!k.Item(op.a)) Problem(where, "unknown item \"" + op.a + "\"");
           break;
         case Op::ChangeItem:
@@ -163,9 +169,18 @@ struct RowChecker {
   void Run() {
     const PuzzleRow& r = *e.row;
     // The row on its own: flags, statuses, declared fields, links, the blocker.
-    std::vector<std::string> own = e.lock ? CheckLockRow(*e.lock) : e.use ? CheckItemUseRow(*e.use) : std::vector<std::string>{};
+    std::vector<std::string> own = e.lock     ? CheckLockRow(*e.lock)
+                                   : e.use    ? CheckItemUseRow(*e.use)
+                                   : e.action ? CheckItemActionRow(*e.action)
+                                              : std::vector<std::string>{};
     for (const std::string& p : own) out.push_back(e.file + ": row '" + r.name + "': " + p);
-    Ops(r.success.empty() ? puzzle::StandardSuccess(r.atSuccess) : r.success, "success");
+    if (e.action)
+      for (const auto& p : e.action->presses) {
+        Ops(p.ops, "press " + p.button);
+        if (!p.selected.empty() && !k.Item(p.selected)) Problem("press " + p.button, "unknown item \"" + p.selected + "\"");
+      }
+    else
+      Ops(r.success.empty() ? puzzle::StandardSuccess(r.atSuccess) : r.success, "success");
     Ops(r.resetLook, "reset look");
     Ops(r.solvedLook, "solved look");
     for (const auto& s : r.steps) Ops(s.ops, "step '" + s.name + "'");

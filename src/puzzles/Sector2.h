@@ -89,6 +89,13 @@ class Block_Tap : public EventTap<TapCollider> {
   void ResetLook() override;
   void ContinueLook(const GameData& g) override;
 
+  // The continue look of the tray: for n = 1 .. length of the status, the object
+  // blocks[info[first n characters]] is switched on. A record the game wrote always fits; an
+  // entry of a hand-edited one that does not is skipped with a warning. Returns how many
+  // were shown.
+  static int ShowTray(const std::string& blockStatus, const std::map<std::string, int>& info,
+                      const std::vector<lr::GameObject*>& blocks);
+
  private:
   void Judge();
   bool placing_ = false;

@@ -117,7 +117,6 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   lr::FieldRef(f, "HintClass", HintClass);
   lr::FieldRef(f, "StartResetClass", StartResetClass);
   lr::FieldRef(f, "ClearClass", ClearClass);
-  lr::FieldRef(f, "Suit", Suit);
   lr::FieldRef(f, "IDFAClass", IDFAClass);
   f.Field("ForTitle", ForTitle);
   f.Field("NotTitle", NotTitle);
@@ -178,9 +177,14 @@ void UIManager::Start() {
   auto& sls = SaveLoadSystem::Instance();
   isExistFile = sls.CheckFileExist();
   if (!isExistFile) {
-    // Nothing is written before play: a setting changed here is saved as no game.
+    // Nothing is written before play: a setting changed here is saved as no game. A damaged
+    // file was replaced by a default record: that one says no game either.
     sls.gameData = GameData();
     sls.gameData.isGameStarted = false;
+    if (std::FILE* f = std::fopen(sls.SaveDataPath().c_str(), "rb")) {
+      std::fclose(f);
+      sls.Save();
+    }
   } else if (!Rec().isGameStarted) {
     isExistFile = false;  // only settings kept at the title
   } else {

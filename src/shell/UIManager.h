@@ -21,7 +21,6 @@ class IDFA;
 class HintManager;
 class StartResetManager;
 class ClearManager;
-class Suit_Tap;      // the suit event; likewise
 
 // How play was entered (the numbers are the ones the shell has always compared).
 enum class StartMode : int {
@@ -156,9 +155,6 @@ class UIManager : public lr::Behaviour {
   static constexpr float ConstBGM = 0.2f;
   static constexpr float ConstSE = 0.8f;
 
-  // --- other
-  Suit_Tap* Suit = nullptr;  // its Panel is hidden by SuitAct
-
   // Timings of the start fade and of a story page.
   static constexpr double kFadeStartStep = 2.0 / 15.0;
   static constexpr int kFadeStartAlphaStep = 17;
@@ -190,6 +186,7 @@ class UIManager : public lr::Behaviour {
 
   // --- story pages
   lr::Routine FadeStory();
+  // A mid-game page; on its close the follow-up its puzzle set for it (the suit's), if any.
   void MidStory();
   void OnTapStoryClose();
   // The page named ("Start", "Mid1", "Mid2") during play: a page a quit cut off.
@@ -199,7 +196,7 @@ class UIManager : public lr::Behaviour {
   // The page on the story panel ("" when none), and whether it is the log's.
   const std::string& ShownPage() const { return shownPage_; }
   bool InStoryLog() const { return logIndex_ >= 0; }
-  void SuitAct();  // step, 1.1 s after the suit's story page is closed
+  void SuitAct();  // step, 1.1 s after a page handed a follow-up (the suit's) is closed
 
   // --- menu and panels
   void OnTapMenu();
@@ -270,9 +267,9 @@ class UIManager : public lr::Behaviour {
   // At launch: what a success sequence cut by a quit would still have given (items handed
   // out or changed, the escape), written into the record.
   static bool FinishCutSequence(GameData& record);
-  // The hub of the viewpoint where a puzzle's success sequence leaves the camera ("" when
-  // the sequence does not move it).
-  static std::string SequenceEndHub(const std::string& puzzle);
+  // The hub of the viewpoint where the success sequence of the puzzle with that clear flag
+  // leaves the camera ("" when the sequence does not move it).
+  static std::string SequenceEndHub(const std::string& clearFlag);
 
   // Picture elements: the picture in white, or with the picture missing the scene's
   // colour and the element's "Label" text; dimmed while the button is disabled.
@@ -302,6 +299,8 @@ class UIManager : public lr::Behaviour {
   std::vector<Face> faces_;
   lr::Image* editHeading_ = nullptr;
   unsigned storyGeneration_ = 0;
+  // What the closed mid-game page hands on to SuitAct (the suit's panel hidden).
+  std::function<void()> storyLater_;
   Links links_;
   std::vector<std::string> opened_;
 };

@@ -3,8 +3,8 @@
 // the setting that keeps the start viewpoint instead.
 //
 // The record's fields used here: LastHub (the hub, "" = the start viewpoint), SeqRunning
-// (the puzzle whose success sequence plays, "" = none), isContinueWhereStopped (the
-// setting, on by default).
+// (the clear flag of the puzzle whose success sequence plays, "" = none; a flag belongs to
+// one puzzle only), isContinueWhereStopped (the setting, on by default).
 #include <algorithm>
 #include <cstdio>
 
@@ -26,9 +26,9 @@ const std::vector<std::string> kHubs = {
     "Sector3Center", "Sector3Left",   "Sector3Right", "Sector3SemiLeft", "Sector3SemiRight", "Sector4Left",
     "Sector4Right",  "Sector5Left",   "Sector5Right"};
 
-const PuzzleRow* RowNamed(const std::string& name) {
+const PuzzleRow* RowOfFlag(const std::string& flag) {
   for (const RowEntry& e : RowTable())
-    if (e.row && e.row->name == name) return e.row;
+    if (e.row && !e.row->provingGround && e.row->clearFlag == flag) return e.row;
   return nullptr;
 }
 
@@ -78,14 +78,13 @@ std::string UIManager::ContinuePosition() const {
   return g.LastHub;
 }
 
-std::string UIManager::SequenceEndHub(const std::string& puzzle) {
-  const PuzzleRow* row = RowNamed(puzzle);
+std::string UIManager::SequenceEndHub(const std::string& clearFlag) {
+  const PuzzleRow* row = RowOfFlag(clearFlag);
   if (!row) return "";
   std::string last;
   auto look = [&](const std::vector<puzzle::Op>& ops) {
     for (const puzzle::Op& op : ops)
-      if (op.kind == puzzle::Op::View || op.kind == puzzle::Op::Glide || op.kind == puzzle::Op::GlideBlock ||
-          op.kind == puzzle::Op::Fade)
+      if (op.kind == puzzle::Op::View || op.kind == puzzle::Op::Glide || op.kind == puzzle::Op::Fade)
         last = op.a;
   };
   look(row->success);
@@ -95,9 +94,10 @@ std::string UIManager::SequenceEndHub(const std::string& puzzle) {
 
 bool UIManager::FinishCutSequence(GameData& g) {
   if (g.SeqRunning.empty()) return false;
-  const PuzzleRow* row = RowNamed(g.SeqRunning);
+  const PuzzleRow* row = RowOfFlag(g.SeqRunning);
   if (!row) {
-    std::fprintf(stderr, "warning: continue: SeqRunning names no puzzle \"%s\"; ignored\n", g.SeqRunning.c_str());
+    std::fprintf(stderr, "warning: continue: SeqRunning \"%s\" is no puzzle's clear flag; ignored\n",
+                 g.SeqRunning.c_str());
   } else {
     // While a sequence plays the player can do nothing, so what it hands out is carried
     // exactly when the sequence got that far.
@@ -138,7 +138,7 @@ void UIManager::WatchProgress() {
   for (size_t i = 0; i < watchedFlags_.size() && i < rows.size(); ++i) {
     const bool now = watchedFlags_[i] && *watchedFlags_[i];
     if (inPlay && now && !flagsBefore_[i] && !rows[i].row->steps.empty() && !rows[i].row->provingGround) {
-      g.SeqRunning = rows[i].row->name;
+      g.SeqRunning = rows[i].row->clearFlag;
       const std::string hub = SequenceEndHub(g.SeqRunning);
       if (!hub.empty()) g.LastHub = hub;
       changed = true;

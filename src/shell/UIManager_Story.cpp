@@ -1,5 +1,5 @@
 // Story pages: a page fades in over a darkened panel; the close button goes back to play.
-#include "puzzles/Outside.h"
+#include "puzzles/PuzzleMechanics.h"
 #include "shell/FadeManager.h"
 #include "shell/UIManager.h"
 #include "shell/UIManager_Parts.h"
@@ -109,6 +109,7 @@ void UIManager::OnTapStoryClose() {
   // Closed, a page is seen: a quit from now on does not bring it back.
   if (!shownPage_.empty() && Rec().isGameStarted && Rec().MarkStorySeen(shownPage_))
     SaveLoadSystem::Instance().Save();
+  const std::string closed = std::move(shownPage_);
   shownPage_.clear();
   Sound("TapUIBtn");
   ++storyGeneration_;
@@ -118,13 +119,18 @@ void UIManager::OnTapStoryClose() {
   RefreshFaces();
   Show(StoryPanel, false);
   Show(GamePanel, true);
-  if (StartMode == Mode::StoryInPlay && Rec().isClearSuit) {
-    if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Out1"});
+  // The page's follow-up (the suit's: outside, then its panel off) goes on from here.
+  const auto& after = puzzle::GameHooks().afterPage;
+  if (auto it = after.find(closed); StartMode == Mode::StoryInPlay && it != after.end()) {
+    if (!it->second.fadeTo.empty() && FadeManager::Instance) FadeManager::Instance->FadeChangePositon({it->second.fadeTo});
+    storyLater_ = it->second.later;
     Invoke("SuitAct", kSuitActDelay);
   }
 }
 
 void UIManager::SuitAct() {
-  if (Suit) Suit->HidePanel();
+  auto later = std::move(storyLater_);
+  storyLater_ = nullptr;
+  if (later) later();
 }
 

@@ -1,9 +1,11 @@
 // Pictures of room 1: keypad digits and keys, the L/R keys, the route on the PC, the clue
-// cards in the cabinets, the meter faces and the clue gauge, the book spines and cover.
+// cards in the cabinets, the meter faces and the clue gauge, the book spines and cover, the
+// colour keys' caps and lamps with their marks.
 #include "art.hpp"
 
 #include <cmath>
 
+#include "../common/colour_marks.hpp"
 #include "platform/font.h"
 
 namespace r1 {
@@ -17,6 +19,15 @@ constexpr float kPi = 3.14159265f;
 const Col kInk = Hex("#232830");
 const Col kCream = Hex("#f3ead2");
 const Col kMeter[3] = {Hex("#d84c40"), Hex("#46b45a"), Hex("#3f7fd8")};
+// The colour keys' colours by hue (red, green, blue, yellow), as the scene paints them.
+const Col kHueFace[4] = {Hex("#d84c40"), Hex("#46b45a"), Hex("#3f7fd8"), Hex("#e8c040")};
+
+// A round badge of a hue with its mark: on the meters' faces and at the gauge's needle tips.
+void HueBadge(Canvas& cv, int hue, V c, float r) {
+  cv.Fill(Circle(c, r + 2), kInk);
+  cv.Fill(Circle(c, r), kHueFace[hue]);
+  DrawColourMark(cv, hue, c, r * 0.78f);
+}
 
 // Text centred on its ink at c.
 void Text(Canvas& cv, lr::Font& font, const std::string& text, V c, float px, Col fill) {
@@ -128,19 +139,21 @@ void PcRoute(Canvas& cv) {
   cv.Fill(Star(e, 22, 9), Hex("#f0c040"));
 }
 
+// A backlit card (drawn unlit in the scene): it reads in the dark compartment without any
+// help, bright symbols and large amber pips on a dark face.
 void ClueCard(Canvas& cv, int symA, int nA, int symB, int nB) {
-  Background(cv, Hex("#a99a7c"));
-  Shape card = RRect({192, 128}, 184, 120, 12);
-  cv.Fill(card, VGrad(card, kCream, 0.06f, -0.06f));
-  cv.Stroke(card, 3, Hex("#d8caa8"));
+  Background(cv, Hex("#3a4352"));
+  Shape card = RRect({192, 128}, 186, 122, 14);
+  cv.Fill(card, VGrad(card, Hex("#1c2430"), 0.08f, -0.08f));
+  cv.Stroke(card, 5, Hex("#8fa3bd"));
   const int syms[2] = {symA, symB}, counts[2] = {nA, nB};
   for (int row = 0; row < 2; ++row) {
-    float y = 70 + row * 116;
-    cv.Fill(Symbol(syms[row], {62, y}, 30), kInk);
-    cv.Fill(Rect(104, y - 2, 118, y + 2), Hex("#9a8f78"));
-    Pips(cv, counts[row], {246, y}, 13, 38, Hex("#b6452f"));
+    float y = 66 + row * 124;
+    cv.Fill(Symbol(syms[row], {58, y}, 40), Hex("#fff6dc"));
+    cv.Fill(Rect(104, y - 3, 122, y + 3), Hex("#8fa3bd"));
+    Pips(cv, counts[row], {250, y}, 19, 46, Hex("#ffc23a"));
   }
-  cv.Fill(Rect(24, 126, 360, 129), Hex("#e2d6ba"));
+  cv.Fill(Rect(24, 126, 360, 130), Hex("#8fa3bd"));
 }
 
 // A meter face: a half dial with seven ticks around the needle's pivot (128, 176).
@@ -165,6 +178,8 @@ void MeterFace(Canvas& cv, int i) {
   DialBase(cv, kMeter[i], Hex("#5d554c"));
   // The pivot cap is a 3D part; its socket only.
   cv.Fill(Circle(kPivot, 12), Hex("#8a8377"));
+  // The meter's colour again as a mark under the dial, the same as its needle's on the gauge.
+  HueBadge(cv, i, {128, 228}, 22);
 }
 
 void ClueGauge(Canvas& cv) {
@@ -175,7 +190,7 @@ void ClueGauge(Canvas& cv) {
     V tip = Polar(lens[i], a);
     cv.Shadow(Capsule(kPivot, tip, 4.5f), {2, 3}, 3, Alpha(Hex("#000000"), 0.25f));
     cv.Fill(Capsule(kPivot, tip, 4.5f), kMeter[i]);
-    cv.Fill(Circle(tip, 7), kMeter[i]);
+    HueBadge(cv, i, Polar(lens[i] + 4, a), 12);
   }
   cv.Fill(Circle(kPivot, 13), Hex("#3a352f"));
   cv.Fill(Circle(kPivot, 6), Hex("#c9c1b2"));
@@ -264,6 +279,9 @@ std::vector<Picture> Pictures() {
     out.push_back({"spine_" + std::to_string(b), 176, 448, [b](Canvas& c, lr::Font& f) { Spine(c, f, b); }});
   out.push_back({"book2_cover", 256, 352, [](Canvas& c, lr::Font& f) { BookCover(c, f); }});
   out.push_back({"lock", 128, 128, [](Canvas& c, lr::Font&) { Lock(c); }});
+  // The colour keys' caps and the shelf lamps that are their clue: a colour and its mark.
+  for (int h = 0; h < 4; ++h)
+    out.push_back({"colour_mark_" + std::to_string(h), 64, 64, [h](Canvas& c, lr::Font&) { ColourMarkFace(c, kHueFace[h], h); }});
   return out;
 }
 

@@ -78,7 +78,7 @@ O SwitchBox() {
     double x = -0.196 + 0.098 * i;
     std::string sw = "Sw" + std::to_string(i);
     O s(sw);
-    s.pos({x, 0.091, -0.015}).collider({0, 0.02, 0}, {0.07, 0.05, 0.13})
+    s.pos({x, 0.091, -0.015}).collider({0, 0.02, 0}, {0.086, 0.06, 0.13})
         .beh({{"type", "Btn01_Tap"}, {"EnableCameraPositionName", "Btn01"}, {"Idx", i},
               {"Btns", Strs({P + sw + "/S0", P + sw + "/S1"})}, {"JudgeClass", "Sector1/Btn01Lock"}});
     O s0("S0"), s1("S1");
@@ -112,7 +112,7 @@ O SwitchSign() {
   g.pos({141.02, 3.0, -45.838}).note("clue of the switch box: lamps 2, 4 and 5 lit");
   g.add(O("Panel").box({0.8, 0.42, 0.02}, kPanel));
   g.add(O("Face").pos({0, 0, 0.0105}).rot(Facing(0)).picture(0.78, 0.39, "sector1_art/btn01_sign"));
-  g.add(O("Zoom").collider({0, 0, 0.03}, {0.84, 0.46, 0.1}).beh(Zoom("Sector1Back", "Btn01Hint")));
+  g.add(O("Zoom").collider({0, 0, 0.03}, {1.5, 0.85, 0.1}).beh(Zoom("Sector1Back", "Btn01Hint")));
   return g;
 }
 
@@ -166,7 +166,7 @@ O PiePlate() {
                .add(O("Lamp").pos({0.075, 0.025, -0.31}).sphere(0.025, kGreen).unlit()));
   g.add(tray);
   g.add(O("Card1").off().pos({0, 0.054, -0.37}).rot({0, 180, 0}).picture(0.13, 0.13, "01_Item/Card1")
-            .collider({0, 0, 0}, {0.12, 0.03, 0.1}).beh(ItemGet("Pie", "Card1")));
+            .collider({0, 0, 0}, {0.24, 0.06, 0.2}).beh(ItemGet("Pie", "Card1")));
   g.add(O("Zoom").pos({0, 0.07, -0.08}).collider({0, 0, 0}, {0.5, 0.16, 0.68}).beh(Zoom("TableArea", "Pie")));
   return g;
 }
@@ -209,6 +209,10 @@ O Shelf() {
   return g;
 }
 
+// The star window's power lamp on the west wall over the window: dark until the shelf
+// buttons are solved and the shelf slides away.
+const V3 kWindowLamp{138.512, 2.77, -37.94};
+
 O ShelfButtons() {
   const std::string P = "Sector1/ShelfBtnLock/";
   O g("ShelfBtnLock");
@@ -217,7 +221,11 @@ O ShelfButtons() {
       .beh({{"type", "ShelfBtn_Judge"}, {"After", P + "LampOn"}, {"Move", "Sector1/Shelf"}});
   g.add(O("Plate").pos({0, 0, 0.015}).box({0.52, 0.34, 0.03}, kPanel));
   g.add(O("Lamp").pos({0, 0.12, 0.035}).sphere(0.04, kLampOff));
-  g.add(O("LampOn").off().pos({0, 0.12, 0.036}).sphere(0.046, kGreen).unlit());
+  // Lit with the star window's power lamp over the window (the group is turned half round:
+  // that lamp's place is given in its frame, from the lamp's world place).
+  g.add(O("LampOn").off().pos({0, 0.12, 0.036}).sphere(0.046, kGreen).unlit()
+            .add(O("WindowPower").pos({141.75 - kWindowLamp.x, kWindowLamp.y - 1.3 - 0.12, -36.95 - kWindowLamp.z - 0.036})
+                     .box({0.004, 0.04, 0.5}, kGreen).emissive(kGreen).unlit()));
   const std::string rims[3] = {kRed, kGreen, kBlue};
   for (int i = 0; i < 3; ++i) {
     std::string b = "B" + std::to_string(i);
@@ -228,6 +236,10 @@ O ShelfButtons() {
         .beh({{"type", "ShelfBtn_Tap"}, {"EnableCameraPositionName", "ShelfBtn"}, {"Idx", i}, {"Btns", btns},
               {"JudgeClass", "Sector1/ShelfBtnLock"}});
     btn.add(O("Face").pos({0, 0, 0.0155}).box({0.084, 0.084, 0.003}, "#26304a"));
+    // Under the button, its colour's mark: the same as on the cubes of that colour.
+    O tag("Mark" + std::to_string(i));
+    tag.box({0.05, 0.05, 0.01}, "#ffffff");
+    tag.j["texture"] = "sector1_art/colour_mark_" + std::to_string(i);
     for (int d = 0; d < 4; ++d) {
       O dg("D" + std::to_string(d));
       dg.pos({0, 0, 0.0175}).rot(kFaceLocalZ).picture(0.082, 0.082, "sector1_art/digit_" + std::to_string(d));
@@ -235,8 +247,9 @@ O ShelfButtons() {
       btn.add(dg);
     }
     g.add(btn);
+    g.add(tag.pos({0.15 - 0.15 * i, -0.12, 0.035}));
   }
-  g.add(O("Zoom").collider({0, 0, 0.05}, {0.58, 0.4, 0.1}).beh(Zoom("Sector1Window", "ShelfBtn")));
+  g.add(O("Zoom").collider({0, 0, 0.05}, {0.58, 0.9, 0.25}).beh(Zoom("Sector1Window", "ShelfBtn")));
   return g;
 }
 
@@ -250,13 +263,19 @@ O WindowTable() {
     std::string color;
   };
   const Stack stacks[3] = {{139.78, 1, kBlue}, {140.2, 2, kRed}, {140.62, 3, kGreen}};
-  for (const auto& s : stacks)
-    for (int i = 0; i < s.n; ++i)
-      g.add(O("Cube" + s.color.substr(1) + std::to_string(i))
-                .pos({s.x, 0.75 + 0.05 + 0.1 * i, -37.32}).rot({0, i * 7.0 - 5, 0}).box({0.1, 0.1, 0.1}, s.color));
+  const int hues[3] = {2, 0, 1};  // each stack's mark, as on the buttons of its colour
+  for (int k = 0; k < 3; ++k) {
+    const Stack& s = stacks[k];
+    for (int i = 0; i < s.n; ++i) {
+      O cube("Cube" + s.color.substr(1) + std::to_string(i));
+      cube.pos({s.x, 0.75 + 0.05 + 0.1 * i, -37.32}).rot({0, i * 7.0 - 5, 0}).box({0.1, 0.1, 0.1}, "#ffffff");
+      cube.j["texture"] = "sector1_art/colour_mark_" + std::to_string(hues[k]);
+      g.add(cube);
+    }
+  }
   g.add(O("Mug").pos({140.95, 0.8, -37.62}).cyl(0.08, 0.1, "#eef0f4"));
   g.add(O("Pad").pos({139.55, 0.755, -37.66}).rot({0, 12, 0}).box({0.2, 0.01, 0.14}, "#f4ecd6"));
-  g.add(O("Zoom").pos({140.2, 0.86, -37.42}).collider({0, 0, 0}, {1.8, 0.26, 0.94}).beh(Zoom("Sector1Window", "WinTableArea")));
+  g.add(O("Zoom").pos({140.2, 0.86, -37.42}).collider({0, 0, 0}, {1.8, 0.6, 2.0}).beh(Zoom("Sector1Window", "WinTableArea")));
   return g;
 }
 
@@ -266,7 +285,8 @@ O StarWatch() {
   g.pos({140.2, 2.05, -36.96}).note("a nudge: the star window's show goes with the star buttons");
   g.add(O("Disc").rot({90, 0, 0}).cyl(0.44, 0.02, "#2c3446"));
   g.add(O("Face").pos({0, 0, -0.0105}).rot(Facing(180)).picture(0.42, 0.42, "sector1_art/star_watch"));
-  g.add(O("Zoom").collider({0, 0, -0.03}, {0.46, 0.46, 0.08}).beh(Zoom("Sector1Window", "Meter1")));
+  // Seen along the wall from the hub: deep into the room, so that a fingertip reaches it.
+  g.add(O("Zoom").collider({0, 0, -0.03}, {0.75, 0.75, 0.9}).beh(Zoom("Sector1Window", "Meter1")));
   return g;
 }
 
@@ -302,6 +322,8 @@ O StarWindow() {
 O ShootingStars() {
   O g("ShootingStars");
   g.note("the four shooting stars behind the star window; they fly down-right, down-left, down-right, up-right");
+  // The housing of the window's power lamp (its lit bar belongs to the shelf buttons).
+  g.add(O("PowerLamp").pos({138.505, kWindowLamp.y, kWindowLamp.z}).box({0.01, 0.07, 0.56}, "#2a3040"));
   const V3 start[4] = {{105.19, 9.59, -60.72}, {103.92, 3.3, -33.06}, {105.32, -1.07, -63.37}, {105.33, -13.22, -63.76}};
   const V3 target[4] = {{103.57, -24.9, -25.77}, {105.5, -17.91, -67.08}, {103.68, -21.44, -27.76}, {103.64, 7.83, -27.34}};
   for (int i = 0; i < 4; ++i) {
@@ -351,7 +373,7 @@ O StarButtons() {
                 .picture(0.086, 0.086, std::string("sector1_art/star_") + keys[p].dir + "_on"));
     g.add(btn);
   }
-  g.add(O("Zoom").collider({0, 0, 0.05}, {0.5, 0.32, 0.1}).beh(Zoom("Sector1Door", "WindowStarBtn")));
+  g.add(O("Zoom").collider({0, 0.02, 0.05}, {1.15, 0.68, 0.1}).beh(Zoom("Sector1Door", "WindowStarBtn")));
   return g;
 }
 
@@ -367,11 +389,13 @@ O StarBox() {
             .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kRed).unlit()));
   g.add(O("After").off()
             .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.15, 0.09, 0.002}, "#35c0e4").unlit())
-            .add(O("Conduit").pos({147.332, 0.615, -37.079}).box({0.024, 0.37, 0.006}, "#9fe6ff").unlit())
+            // From the cell up the case's face, flush on it and clear of the little door slid aside.
+            .add(O("Conduit").pos({147.3, 0.55, -37.072}).box({0.024, 0.19, 0.004}, "#9fe6ff").unlit())
             .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kGreen).unlit())
-            .add(O("ReaderReady").pos({147.066, 1.07, -37.052}).rot(Facing(180)).box({0.14, 0.002, 0.03}, "#4cc27a")
+            // Beside the reader's lamp on its top, clear of it.
+            .add(O("ReaderReady").pos({147.105, 1.07, -37.052}).rot(Facing(180)).box({0.1, 0.002, 0.03}, "#4cc27a")
                      .unlit())
-            .add(O("Zoom").pos({147.28, 0.6, -37.12}).collider({0, 0, 0}, {0.62, 1.2, 0.1})
+            .add(O("Zoom").pos({147.28, 0.45, -37.12}).collider({0, 0, 0}, {1.0, 1.1, 0.1})
                      .beh(Zoom("Sector1Door", "WindowStarBtn_After"))));
   // The little door: its origin is where the sequence moves it from; it covers the hole.
   O lid("Lid");
@@ -413,7 +437,8 @@ O CardReader() {
   un.add(O("Door1Corridor").pos({145.5576, 1.2, -35.72}).collider({0, 0, 0}, {1.84, 2.4, 0.1})
              .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Door1"}, {"Idx", 1},
                    {"MoveL", "Doors/Door1/MoveL"}, {"MoveR", "Doors/Door1/MoveR"}}));
-  un.add(O("Door1Zoom").pos({145.5576, 1.25, -35.6}).collider({0, 0, 0}, {2.0, 2.5, 0.1}).beh(Zoom("Rouka12", "Door1")));
+  // Deep into the corridor: seen along the wall from its end, the door is a sliver.
+  un.add(O("Door1Zoom").pos({145.5576, 1.25, -35.6}).collider({0, 0, 0}, {2.0, 2.5, 1.4}).beh(Zoom("Rouka12", "Door1")));
   g.add(un);
   return g;
 }
@@ -442,13 +467,13 @@ O BoxLock() {
       acts.push_back(P + d + "/A" + std::to_string(k));
     }
     O dial(d);
-    dial.pos({x, y, 0}).collider({0, 0, slot ? 0.09 : 0.03}, {0.2, 0.2, slot ? 0.2 : 0.06})
+    dial.pos({x, y, 0}).collider({0, 0, 0.03}, {0.2, 0.2, 0.06})
         .beh({{"type", "Box_Tap"}, {"EnableCameraPositionName", "BoxArea"}, {"Idx", i}, {"Btns", btns}, {"Acts", acts},
               {"JudgeClass", "Sector1/BoxLock"}});
     double front = 0.0245;  // face of a fixed dial
     if (slot) {
       dial.add(O("Recess").pos({0, 0, 0.004}).box({0.21, 0.21, 0.006}, "#141a26"));
-      front = 0.1755;  // face of the box once it sits in the slot
+      front = 0.0255;  // face of the box once it sits in the slot, as far out as a dial's
     } else {
       dial.add(O("Disc").pos({0, 0, 0.014}).rot({90, 0, 0}).cyl(0.18, 0.02, kPanelDark));
       dial.add(O("Face").pos({0, 0, 0.0245}).rot(kFaceLocalZ).picture(0.17, 0.17, "sector1_art/box_dial"));
@@ -458,8 +483,10 @@ O BoxLock() {
         O look((pass ? "A" : "P") + std::to_string(k));
         if (pass || k != start[i]) look.off();
         if (slot) {
-          look.add(O("Box").pos({0, 0, 0.09}).box({0.17, 0.17, 0.17}, kOrange));
-          look.add(O("Face").pos({0, 0, 0.1755}).rot(kFaceLocalZ).picture(0.15, 0.15, "sector1_art/box_dial"));
+          // Pushed into the cabinet up to a dial's depth: its back in the body, its face level
+          // with the other dials.
+          look.add(O("Box").pos({0, 0, -0.06}).box({0.17, 0.17, 0.17}, kOrange));
+          look.add(O("Face").pos({0, 0, 0.0255}).rot(kFaceLocalZ).picture(0.15, 0.15, "sector1_art/box_dial"));
         }
         O pivot("Pivot");
         // On the face: the needle up to its diamond tip, the hub capping its root.
@@ -473,17 +500,19 @@ O BoxLock() {
     }
     g.add(dial);
   }
-  g.add(O("DrawerShut").add(O("Front").pos({0, 1.25, 0.011}).box({0.9, 0.18, 0.022}, "#6f8096"))
-            .add(O("Handle").pos({0, 1.25, 0.027}).box({0.3, 0.03, 0.012}, kSteelLight)));
+  // The drawer above the dials, high enough and drawn out little enough that from BoxArea's
+  // height it never hides the top row.
+  g.add(O("DrawerShut").add(O("Front").pos({0, 1.29, 0.011}).box({0.9, 0.14, 0.022}, "#6f8096"))
+            .add(O("Handle").pos({0, 1.29, 0.027}).box({0.3, 0.03, 0.012}, kSteelLight)));
   O open("DrawerOpen");
   open.off();
-  open.add(O("Tray").pos({0, 1.17, 0.16}).box({0.86, 0.02, 0.32}, kPanelDark))
-      .add(O("SideA").pos({0.44, 1.22, 0.16}).box({0.02, 0.1, 0.32}, "#6f8096"))
-      .add(O("SideB").pos({-0.44, 1.22, 0.16}).box({0.02, 0.1, 0.32}, "#6f8096"))
-      .add(O("Front").pos({0, 1.25, 0.33}).box({0.9, 0.18, 0.022}, "#6f8096"))
-      .add(O("Handle").pos({0, 1.25, 0.346}).box({0.3, 0.03, 0.012}, kSteelLight));
+  open.add(O("Tray").pos({0, 1.23, 0.13}).box({0.86, 0.02, 0.26}, kPanelDark))
+      .add(O("SideA").pos({0.44, 1.275, 0.13}).box({0.02, 0.07, 0.26}, "#6f8096"))
+      .add(O("SideB").pos({-0.44, 1.275, 0.13}).box({0.02, 0.07, 0.26}, "#6f8096"))
+      .add(O("Front").pos({0, 1.29, 0.27}).box({0.9, 0.14, 0.022}, "#6f8096"))
+      .add(O("Handle").pos({0, 1.29, 0.286}).box({0.3, 0.03, 0.012}, kSteelLight));
   g.add(open);
-  g.add(O("Block3").off().pos({0, 1.245, 0.16}).box({0.13, 0.13, 0.13}, "#d9605a").collider().beh(ItemGet("BoxArea", "Block3"))
+  g.add(O("Block3").off().pos({0, 1.305, 0.13}).box({0.13, 0.13, 0.13}, "#d9605a").collider().beh(ItemGet("BoxArea", "Block3"))
             .add(O("Digit").pos({0, 0, 0.066}).rot(kFaceLocalZ).picture(0.1, 0.1, "sector1_art/digit_3")));
   g.add(O("Zoom").pos({0, 0.7, -0.4}).collider({0, 0, 0}, {1.3, 1.5, 0.9}).beh(Zoom("Sector2Center", "BoxArea")));
   return g;
@@ -507,12 +536,12 @@ nlohmann::ordered_json Sector1Scene() {
   root.add(BoxLock());
   J table{{"name", "Sector1TableZoom"},
           {"pos", Arr({145.4, 0.85, -45.35})},
-          {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({2.0, 0.3, 1.0})}}},
+          {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({2.0, 0.65, 2.1})}}},
           {"behaviours", J::array({Zoom("Sector1Table", "TableArea")})}};
   root.j["children"].push_back(table);
   J sill{{"name", "Sector1SillZoom"},
          {"pos", Arr({147.45, 1.0, -44.0})},
-         {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({0.4, 0.35, 1.2})}}},
+         {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({0.4, 0.8, 2.7})}}},
          {"behaviours", J::array({Zoom("Sector1Table", "WindowBase")})}};
   root.j["children"].push_back(sill);
   J earth{{"name", "Sector1EarthZoom"},

@@ -37,6 +37,12 @@ V3 Orient(vec3 y, vec3 z) {
 }
 // A plane (faces its local +y) facing `normal`, its picture's top toward `top`.
 V3 PlaneFacing(vec3 normal, vec3 top) { return Orient(normal, top); }
+// A world point and a world turn in the frame of a parent at `pos`, turned by `rot`: for a
+// part of a rotated group that stands elsewhere in the room.
+vec3 LocalPoint(V3 pos, V3 rot, vec3 world) { return glm::inverse(lr::EulerToQuat(To(rot))) * (world - To(pos)); }
+V3 LocalTurn(V3 rot, V3 worldRot) {
+  return Of(lr::QuatToEuler(glm::inverse(lr::EulerToQuat(To(rot))) * lr::EulerToQuat(To(worldRot))));
+}
 // A key or plate whose local +z points out of its face toward the viewer, local +y along `up`.
 V3 Facing(vec3 out, vec3 up) {
   vec3 z = glm::normalize(out);
@@ -62,13 +68,14 @@ O Face(const std::string& name, double w, double h, const std::string& tex, doub
 }
 
 // ---------------------------------------------------------------- the corridor
-// A block in the tray or in the hand: a cube of its colour, its number on the faces the
-// tray's close-up sees.
-O BlockCube(const std::string& name, int n, double s) {
+// A block in the tray or in the hand: a cube of its colour, its number on the top and on the
+// side toward `viewer` (the direction its close-up looks from), both upright for that viewer.
+O BlockCube(const std::string& name, int n, double s, vec3 viewer = kEast) {
   O b(name);
   b.box({s, s, s}, kBlockCol[n]);
-  b.add(O("Top").pos({0, s / 2 + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(s * 0.96, s * 0.96, "sector2_art/block_" + std::to_string(n)));
-  b.add(O("Front").pos({s / 2 + 0.001, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(s * 0.96, s * 0.96, "sector2_art/block_" + std::to_string(n)));
+  const std::string pic = "sector2_art/block_" + std::to_string(n);
+  b.add(O("Top").pos({0, s / 2 + 0.001, 0}).rot(PlaneFacing(kUp, -viewer)).picture(s * 0.96, s * 0.96, pic));
+  b.add(O("Front").pos(Of(viewer * float(s / 2 + 0.001))).rot(PlaneFacing(viewer, kUp)).picture(s * 0.96, s * 0.96, pic));
   return b;
 }
 
@@ -81,6 +88,7 @@ O BlockTray() {
   g.add(O("Plate").pos({0, top - 0.025, 0}).box({0.8, 0.05, 0.8}, kPanel));
   g.add(O("Socket").pos({0, top + 0.002, 0}).box({s + 0.04, 0.006, s + 0.04}, kAmber).emissive(kAmber));
   g.add(O("Pad").pos({0, top + 0.0055, 0}).box({s + 0.005, 0.002, s + 0.005}, "#2a3142"));
+  const double base = top + 0.0065;  // the bottom block stands on the pad, not sunk into the socket
   // The label lies on the plate beyond the socket, read from the corridor.
   g.add(O("Label").pos({-0.26, top + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(0.36, 0.18, "sector2_art/label_tray"));
   // One object per arrangement: the top block of it, at its height in the stack.
@@ -91,7 +99,7 @@ O BlockTray() {
     std::string key = k;
     int n = key.back() - '0';
     O b = BlockCube("S" + key, n, s);
-    b.pos({0, top + s * (key.size() - 1) + s / 2, 0}).off();
+    b.pos({0, base + s * (key.size() - 1) + s / 2, 0}).off();
     stack.add(b);
     blocks.push_back(P + "Stack/S" + key);
   }
@@ -109,7 +117,7 @@ O BlockTray() {
   g.add(O("Tap").pos({0, top + 0.25, 0}).collider({0, 0, 0}, {0.8, 0.5, 0.8})
             .beh({{"type", "Block_Tap"}, {"EnableCameraPositionName", "Block"}, {"Before", P + "Stack"},
                   {"Blocks", blocks}, {"Acts", actPaths}}));
-  g.add(O("Zoom").pos({0, 0.6, 0}).collider({0, 0, 0}, {0.9, 1.3, 0.9}).beh(Zoom("Rouka12", "Block")));
+  g.add(O("Zoom").pos({0, 0.6, 0}).collider({0, 0, 0}, {0.9, 1.6, 1.1}).beh(Zoom("Rouka12", "Block")));
   return g;
 }
 
@@ -118,7 +126,7 @@ O StationMap() {
   g.pos({142.3, 1.85, -32.5}).note("the station plan: sector 2's window lamps (2, 0, 2) and door 3's key stacked 1, 2, 3");
   g.add(O("Frame").pos({0.01, 0, 0}).box({0.02, 0.8, 0.8}, kPanelDark));
   g.add(O("Face").pos({0.022, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(0.74, 0.74, "sector2_art/station_map"));
-  g.add(O("Zoom").collider({0.05, 0, 0}, {0.1, 0.9, 0.9}).beh(Zoom("Rouka12", "Map")));
+  g.add(O("Zoom").collider({0.05, 0, 0}, {0.1, 1.2, 1.2}).beh(Zoom("Rouka12", "Map")));
   return g;
 }
 
@@ -133,9 +141,10 @@ O Door(const std::string& name, int idx, V3 at, const std::string& view, const s
 O Passages() {
   O g("Passages");
   g.note("the corridor's close-ups of doors 2 and 3 and the door 2 passage; door 3's passage is part of its socket");
-  g.add(O("Door2Zoom").pos({145.557, 1.25, -31.4}).collider({0, 0, 0}, {2.0, 2.5, 0.1}).beh(Zoom("Rouka12", "Door2")));
+  // The side doors' targets reach into the corridor: seen along the wall from its ends, a door is a sliver.
+  g.add(O("Door2Zoom").pos({145.557, 1.25, -31.4}).collider({0, 0, 0}, {2.0, 2.5, 1.4}).beh(Zoom("Rouka12", "Door2")));
   g.add(Door("Door2", 2, {145.557, 1.2, -31.34}, "Door2", "Doors/Door2"));
-  g.add(O("Door3Zoom").pos({165.404, 1.25, -35.66}).collider({0, 0, 0}, {2.1, 2.5, 0.1}).beh(Zoom("Rouka345", "Door3")));
+  g.add(O("Door3Zoom").pos({165.404, 2.1, -35.66}).collider({0, 0, 0}, {2.1, 1.2, 1.4}).beh(Zoom("Rouka345", "Door3")));
   return g;
 }
 
@@ -167,7 +176,9 @@ O Door3Socket() {
             {"After1", P + "Socket/After1"}, {"Before", P + "LampRed"}, {"After2", P + "Open"},
             {"MoveL", "Doors/Door3/MoveL"}, {"MoveR", "Doors/Door3/MoveR"}});
   g.add(sock);
-  g.add(O("SocketZoom").pos({162.55, 1.2, -35.6}).collider({0, 0, 0}, {0.6, 0.6, 0.1}).beh(Zoom("Rouka345", "Door3Set")));
+  // Seen from the corridor's end the socket lies in front of door 3: its target reaches into the
+  // corridor and down to the knees, door 3's takes the door's upper half.
+  g.add(O("SocketZoom").pos({162.55, 1.05, -35.23}).collider({0, 0, 0}, {0.6, 1.2, 1.0}).beh(Zoom("Rouka345", "Door3Set")));
   // The lamp over the door: a lit lens in a dark housing on the wall, so that it reads as a
   // signal (red: locked, green: open) rather than a stray coloured strip.
   g.add(O("LampHousing").pos({165.404, 3.08, -35.735}).box({0.68, 0.18, 0.03}, kPanelDark));
@@ -198,16 +209,26 @@ O DoorPlates() {
 }
 
 // ---------------------------------------------------------------- sector 2
+// The star dial's power lamp on the console top, just behind its row of keys.
+const vec3 kDialPowerLamp{150.117f, 0.763f, -15.572f};
+
 O WindowButtons() {
   const std::string P = "Sector2/WindowBtnLock/";
   O g("WindowBtnLock");
   // On the north wall under the window, facing the viewer to the south.
-  g.pos({148.0, 1.36, -13.52}).rot(Facing(kSouth, kUp))
+  const V3 at{148.0, 1.36, -13.52}, turn = Facing(kSouth, kUp);
+  g.pos(at).rot(turn)
       .note("three keys showing 0 to 3 dots; the station plan in the corridor shows the window's lamps 2, 0, 2")
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
   g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
   g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, "#8a5a1c").unlit());
-  g.add(O("Power").off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit());
+  // Lit when the keys are solved; with it the star dial's own power lamp on the console,
+  // over the dark one the dial shows until then.
+  O power("Power");
+  power.off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit();
+  g.add(power.add(O("DialPower").pos(Of(LocalPoint(at, turn, kDialPowerLamp + vec3(0, 0.001f, 0)) - vec3(0, 0.068f, 0.002f)))
+                      .rot(LocalTurn(turn, {0, 28, 0}))
+                      .box({0.4, 0.006, 0.03}, kGreen).emissive(kGreen).unlit()));
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
     std::string k = "Key" + std::to_string(i);
@@ -226,7 +247,7 @@ O WindowButtons() {
              {"Act", P + k + "/Lit"}, {"JudgeClass", "Sector2/WindowBtnLock"}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({0, 0, 0.04}).collider({0, 0, 0}, {0.4, 0.28, 0.06}).beh(Zoom("Sector2Left", "WindowBtn")));
+  g.add(O("Zoom").pos({0, 0, 0.04}).collider({0, 0, 0}, {1.35, 0.95, 0.06}).beh(Zoom("Sector2Left", "WindowBtn")));
   return g;
 }
 
@@ -307,13 +328,16 @@ O MarsDial() {
     keys.add(k);
   }
   g.add(keys);
+  // The dial's power lamp behind its keys: dark until the window keys give it power (the lit
+  // one belongs to them).
+  g.add(O("PowerLamp").pos(Of(kDialPowerLamp)).rot({0, 28, 0}).box({0.4, 0.006, 0.03}, "#3b4458"));
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
   // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
-  g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider()
+  g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider({0, 0, 0}, {0.24, 0.24, 0.24})
             .add(O("Lift").pos({0, -0.3625, 0}).box({0.08, 0.575, 0.08}, kSteel))
             .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "Mars_After;MarsArea"}, {"item_Name", "Block1"}}));
-  g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {2.7, 0.6, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
-  g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).rot({0, 28, 0}).collider({0, 0, 0}, {0.56, 0.1, 0.16}).beh(Zoom("MarsArea", "MarsBtn")));
+  g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {3.9, 0.9, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
+  g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).rot({0, 28, 0}).collider({0, 0, 0}, {0.78, 0.14, 0.22}).beh(Zoom("MarsArea", "MarsBtn")));
   return g;
 }
 
@@ -323,7 +347,7 @@ O MarsPoster() {
   g.pos({154.99, 1.9, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
   g.add(O("Board").box({0.02, 0.64, 0.49}, kPanelDark));
   g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.45, 0.6, "sector2_art/mars_hint"));
-  g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 0.7, 0.55}).beh(Zoom("Sector2Right", "MarsHint")));
+  g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 1.2, 0.95}).beh(Zoom("Sector2Right", "MarsHint")));
   return g;
 }
 
@@ -433,7 +457,7 @@ O Keypad(const std::string& name, const std::string& lock, double zc, const std:
     key.beh(tap);
     g.add(key);
   }
-  g.add(O("Zoom").pos({0, 0.04, 0}).collider({0, 0, 0}, {0.2, 0.08, 0.45}).beh(Zoom("PC2Area", lock)));
+  g.add(O("Zoom").pos({0, 0.04, 0}).collider({0, 0, 0}, {0.2, 0.24, 0.58}).beh(Zoom("PC2Area", lock)));
   return g;
 }
 
@@ -460,12 +484,12 @@ O PC2() {
   box.add(O("Body").pos({0, 0.04, 0}).box({0.17, 0.08, 0.2}, "#6f8096"));
   box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.18, 0.01, 0.21}, "#8796ab")));
   box.add(O("Open").off().add(O("Lid").pos({0.102, 0.166, 0}).rot({0, 0, 80}).box({0.18, 0.01, 0.21}, "#8796ab")));
-  box.add(BlockCube("Block2", 2, 0.15).off().pos({0, 0.155, 0}).collider()
+  box.add(BlockCube("Block2", 2, 0.15, kWest).off().pos({0, 0.156, 0}).collider({0, 0.09, 0}, {0.26, 0.36, 0.26})
               .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "CameraBtn;PC2Area"}, {"item_Name", "Block2"}}));
   g.add(box);
   // The camera on top of the monitor: a look through it from the mast.
   O cam("Camera");
-  cam.pos({154.8, 1.455, -18.7}).collider({0, 0.03, 0}, {0.2, 0.14, 0.18})
+  cam.pos({154.8, 1.455, -18.7}).collider({0, 0.04, 0}, {0.2, 0.26, 0.3})
       .beh({{"type", "Camera_Tap"}, {"EnableCameraPositionName", "PC2Area"}, {"Panel", "CameraPair/Viewfinder"},
             {"CameraBtn", P + "CameraKeys"}, {"CameraBtnAr3", P + "CameraKeys/Key3"}});
   cam.add(O("Body").pos({0, 0.04, 0}).box({0.14, 0.09, 0.12}, "#dfe4ea"));
@@ -585,7 +609,8 @@ O PC3() {
   g.add(O("Note").pos({171.256, 1.27, -49.93}).rot(PlaneFacing(kWest, kUp)).picture(0.18, 0.18, "sector2_art/mecha_note"));
   g.add(O("NoteZoom").pos({171.22, 1.27, -49.93}).collider({0, 0, 0}, {0.05, 0.2, 0.2}).beh(Zoom("PC3", "MechaHint")));
   g.add(O("Zoom").pos({171.2, 1.1, -50}).collider({0, 0, 0}, {0.1, 0.5, 0.75}).beh(Zoom("PC3Area", "PC3")));
-  g.add(O("AreaZoom").pos({171.1, 0.75, -50}).collider({0, 0, 0}, {1.1, 1.5, 1.9}).beh(Zoom("Sector3Left", "PC3Area")));
+  // Reaching toward the middle of the hub's view: on a narrow screen the desk is at its edge.
+  g.add(O("AreaZoom").pos({170.63, 0.75, -50.23}).collider({0, 0, 0}, {2.05, 1.5, 2.35}).beh(Zoom("Sector3Left", "PC3Area")));
   return g;
 }
 

@@ -105,6 +105,7 @@ class GlRenderer {
   bool LeftBehind(const std::string& path) const;
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
+  bool ArrivesLater(const FrameDraw& f, const Draw3D& d, Resources& res) const;
   void CoverWithInterface(const FrameDraw& f);
   void DrawPass(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   void PrefetchFrame(const FrameDraw& f, Resources& res);
