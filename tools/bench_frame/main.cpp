@@ -5,6 +5,7 @@
 // frame to the clear-only median.
 //
 //   bench_frame [frames per viewpoint] [viewpoint...]   (default 12 frames, every viewpoint)
+//   BENCH_FRAME_EVERY=1 bench_frame ...                 and each viewpoint's median
 // "Title" is drawn first, in the title state the game starts in (the only state showing it).
 #include <fcntl.h>
 #include <poll.h>
@@ -137,6 +138,8 @@ int Bench(int frames, const std::vector<std::string>& only) {
     results.push_back({name, Percentile(v, 0.5)});
   }
   if (results.empty()) return std::fprintf(stderr, "bench_frame: no viewpoint drawn\n"), 1;
+  if (std::getenv("BENCH_FRAME_EVERY"))  // each viewpoint's median, in the order drawn
+    for (const Result& r : results) std::printf("  %s %.2f ms\n", r.view.c_str(), r.median);
   std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.median > b.median; });
   double cm = Percentile(empty, 0.5);
   std::printf("bench_frame: %zu viewpoints at %dx%d, %d frames each (update + build + draw + swap), vsync off\n",

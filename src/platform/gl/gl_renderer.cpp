@@ -482,6 +482,7 @@ bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string&
   // A browser answers occlusion queries only in a later frame: there every picture in view is loaded.
   occlusion_ = std::getenv("LOCKROOM_NO_OCCLUSION") == nullptr;
 #endif
+  allLevels_ = std::getenv("LOCKROOM_ALL_LEVELS") != nullptr;  // for comparing the pictures
   return MakeTargets(logW, logH, error);
 }
 
@@ -631,7 +632,7 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
     auto n = pictureNeed_.find(path);
     if (n != pictureNeed_.end()) need = n->second;
   }
-  auto skipAt = [&](int w, int h, float slack) { return skip >= 0 ? skip : SkipFor(w, h, need, slack); };
+  auto skipAt = [&](int w, int h, float slack) { return skip >= 0 || allLevels_ ? std::max(skip, 0) : SkipFor(w, h, need, slack); };
   // Drawn clearly larger than its texture holds (a press that swells a button by a few per
   // cent is not): made again from the picture with the levels it needs.
   if (it != textures_.end() && it->second.skip > 0 && skipAt(it->second.w, it->second.h, 1.25f) < it->second.skip) {

@@ -98,6 +98,7 @@ class GlRenderer {
   void MeasurePictures(const FrameDraw& f);
   static int SkipFor(int w, int h, const PictureNeed& need, float slack);
   std::map<std::string, PictureNeed> pictureNeed_;
+  bool allLevels_ = false;  // LOCKROOM_ALL_LEVELS: every texture keeps every level
   // The area each picture and light page is drawn in (-1: several, or none), and the areas
   // round the camera this frame: what belongs to another area goes as soon as it is not drawn.
   std::map<std::string, int> home_;
