@@ -118,6 +118,7 @@ class GlRenderer {
   };
   // selfHiding: the draws of the list hide each other too (asked against their own depth);
   // alsoDrawn: what was drawn after ready_ and is in the depth buffer too.
+  void DepthBehind(const FrameDraw& f, const std::vector<Draw3D>& list);
   void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding = false,
                    const std::vector<Draw3D>* alsoDrawn = nullptr);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
