@@ -92,7 +92,7 @@ TEST_F(Sector2, StarDialCountsTheLastFourStopsInTheSwitchedDirection) {
   Wait(7);
   EXPECT_EQ(View(), "Mars_After");
   EXPECT_TRUE(Active("Sector2/MarsDial/Block1"));
-  ExpectNear(Pos("Sector2/MarsDial/Block1"), sector2::kBlock1Raised, "block 1 risen");
+  ExpectNear(Pos("Sector2/MarsDial/Block1"), Pos("Sector2/MarsDial/Block1Raised"), "block 1 risen");
   EXPECT_FALSE(Blocked());
   Tap("TapItemGet:Block1");
   EXPECT_TRUE(Rec("isGetBlock1"));
@@ -398,7 +398,7 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
     for (const auto& [path, on] : c.looks) EXPECT_EQ(Active(path), on) << path;
     for (const auto& [sel, st] : c.statuses) EXPECT_EQ(Status(sel), st) << sel;
     for (const auto& [path, mark] : c.atMarks) ExpectNear(Pos(path), Pos(mark), path);
-    if (c.name == std::string("star dial")) ExpectNear(Pos("Sector2/MarsDial/Block1"), sector2::kBlock1Raised, "block 1");
+    if (c.name == std::string("star dial")) ExpectNear(Pos("Sector2/MarsDial/Block1"), Pos("Sector2/MarsDial/Block1Raised"), "block 1");
     TearDown();
     SetUp();
   }
