@@ -124,6 +124,33 @@ TEST_F(Sector2, StarDialWrapsRoundAndItsResetKeyStartsAgain) {
   EXPECT_FALSE(Blocked());
 }
 
+// A turn that ends exactly a full turn on (position 3, three on clockwise; position 3, three
+// back counter-clockwise from 0 the other way) is position 0 again, with the star back at its
+// rest angle: the count and the star agree at the wrap's edges.
+TEST_F(Sector2, StarDialLandingOnAFullTurnIsPositionZero) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // 0 switches the direction
+    const char* status;
+    int position;
+  } cases[] = {{"clockwise 3 + 3", {3, 3}, "0030", 0},
+               {"clockwise 2 + 2 + 2", {2, 2, 2}, "0240", 0},
+               {"counter-clockwise 3 + 3", {0, 3, 3}, "0030", 0},
+               {"clockwise 1, counter-clockwise 1", {1, 0, 1}, "0010", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    Cmd("set isClearWindowBtn true");
+    const lr::quat rest = WorldRot("Sector2/MarsDial/Star");
+    for (int k : c.keys) StarKey(k);
+    EXPECT_EQ(Status("Mars_Judge"), c.status);
+    EXPECT_EQ(Fields("Mars_Judge")["Position"], c.position);
+    EXPECT_TRUE(SameRotation(WorldRot("Sector2/MarsDial/Star"), rest));
+    TearDown();
+    SetUp();
+  }
+}
+
 // Without power the star turns and the view comes back to the keys, but nothing counts; the
 // window buttons then reset the dial, so that the star's angle and its position agree.
 TEST_F(Sector2, StarDialBeforeTheWindowButtonsTurnsButCountsNothing) {
