@@ -368,6 +368,13 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
     std::vector<std::pair<std::string, bool>> looks;
     std::vector<std::pair<std::string, std::string>> statuses = {};
     std::vector<std::pair<std::string, std::string>> atMarks = {};  // object, the marker it stands on
+    // Turned parts: the object, the marker whose angles it shows ("" = its rest angle turned
+    // further by `fromRest`, local axes).
+    struct Turned {
+      std::string path, mark;
+      lr::vec3 fromRest{0};
+    };
+    std::vector<Turned> turns = {};
   } cases[] = {
       {"block tray half stacked",
        {{"BlockStatus", "\"21\""}},
@@ -387,7 +394,12 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
        {{"Sector2/WindowBtnLock/Power", true}, {"Sector2/WindowBtnLock/Key0/P2", true},
         {"Sector2/WindowBtnLock/Key1/P0", true}, {"Sector2/WindowBtnLock/Key2/P2", true},
         {"Sector2/WindowBtnLock/Key0/P0", false}, {"Sector2/WindowBtnLock/Key2/P0", false}}},
-      {"star dial", {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}}, {{"Sector2/MarsDial/Block1", true}}},
+      {"star dial",
+       {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}},
+       {{"Sector2/MarsDial/Block1", true}},
+       {},
+       {},
+       {{"Sector2/MarsDial/Star", "", {0, 0, 120}}}},  // stopped at Mars, two sixths on
       {"star dial, block taken",
        {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}, {"isGetBlock1", "true"}},
        {{"Sector2/MarsDial/Block1", false}}},
@@ -417,11 +429,22 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
        {{"isClearMecha", "true"}},
        {{"Sector3/MechaLock/LampOpen", true}},
        {},
-       {{"Doors/Mecha/MoveL", "Doors/Mecha/OpenL"}, {"Doors/Mecha/MoveR", "Doors/Mecha/OpenR"}}},
+       {{"Doors/Mecha/MoveL", "Doors/Mecha/OpenL"}, {"Doors/Mecha/MoveR", "Doors/Mecha/OpenR"}},
+       {{"Sector3/MechaLock/Arms/Arm0", "Sector3/MechaLock/Arms/Arm0Solved"},
+        {"Sector3/MechaLock/Arms/Arm1", "Sector3/MechaLock/Arms/Arm1Solved"},
+        {"Sector3/MechaLock/Arms/Arm2", "Sector3/MechaLock/Arms/Arm2Solved"},
+        {"Sector3/MechaLock/Arms/Arm3", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::vector<lr::quat> rest;  // the launch's angles, before anything turned
+    for (const auto& t : c.turns) rest.push_back(WorldRot(t.path));
     ContinueWith(c.record);
+    for (size_t i = 0; i < c.turns.size(); ++i) {
+      const auto& t = c.turns[i];
+      const lr::quat want = t.mark.empty() ? rest[i] * lr::EulerToQuat(t.fromRest) : WorldRot(t.mark);
+      EXPECT_TRUE(SameRotation(WorldRot(t.path), want)) << t.path << " turned";
+    }
     for (const auto& [path, on] : c.looks) EXPECT_EQ(Active(path), on) << path;
     for (const auto& [sel, st] : c.statuses) EXPECT_EQ(Status(sel), st) << sel;
     for (const auto& [path, mark] : c.atMarks) ExpectNear(Pos(path), Pos(mark), path);
