@@ -237,7 +237,8 @@ O Capsule() {
   plate.add(O("Face").pos(Of(n * 0.008f)).rot(PlaneFacing(n, top)).picture(0.46, 0.345, "sector4_art/gravity_hint"));
   g.add(plate);
   g.add(O("HintZoom").pos({189.42, 0.66, -60.72}).collider({0, 0, 0}, {0.5, 0.45, 0.5}).beh(Zoom("Suit", "GravityHint")));
-  g.add(O("Zoom").pos({189.8, 1.6, -61.1}).collider({0, 0, 0}, {1.4, 3.2, 1.4})
+  // Over the lever's head as the hall's view sees it: the capsule's top half and above it.
+  g.add(O("Zoom").pos({189.8, 2.7, -61.1}).collider({0, 0, 0}, {2.0, 2.4, 2.0})
             .beh(Zoom("Sector3SemiLeft;Sector3SemiRight", "Suit")));
   return g;
 }
@@ -297,7 +298,7 @@ O WorldButtons() {
              {"JudgeClass", P.substr(0, P.size() - 1)}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({170.85, 0.78, -49.45}).collider({0, 0, 0}, {0.32, 0.06, 0.44}).beh(Zoom("PC3Area", "WorldBtn")));
+  g.add(O("Zoom").pos({170.85, 0.78, -49.45}).collider({0, 0, 0}, {0.32, 0.12, 0.9}).beh(Zoom("PC3Area", "WorldBtn")));
   // The drawer in the desk's west face, under the keys.
   g.add(O("Shut").pos({170.58, 0.62, -49.45}).box({0.04, 0.16, 0.58}, "#b49fa8"));  // under the desk top
   O open("Open");
@@ -491,7 +492,7 @@ O DollButtons() {
   g.add(sd);
   g.beh({{"type", "DollBtn_Judge"}, {"SDCard", P + "/SDCard"}});
   g.add(O("Zoom").pos({192.1, 1.35, -58}).collider({0, 0, 0}, {0.1, 0.7, 0.8}).beh(Zoom("DollBtnArea", "DollBtn")));
-  g.add(O("AreaZoom").pos({192.05, 1.35, -58}).collider({0, 0, 0}, {0.2, 1.0, 1.2}).beh(Zoom("Sector3SemiLeft", "DollBtnArea")));
+  g.add(O("AreaZoom").pos({192.05, 1.35, -58}).collider({0, 0, 0}, {0.2, 1.9, 2.3}).beh(Zoom("Sector3SemiLeft", "DollBtnArea")));
   return g;
 }
 
@@ -544,7 +545,7 @@ O TabletPlace() {
             .beh({{"type", "Tablet1_Tap"}, {"EnableCameraPositionName", "Tablet1"}, {"Tablet", P + "Tablet"},
                   {"Sc1", P + "Sc1"}, {"Load", P + "Load"}, {"Sc2", P + "Sc2"}, {"D4Btn", "Corridor4/Door4Btn"},
                   {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}}));
-  g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.6, 0.8}).beh(Zoom("Sector1Table", "Tablet1")));
+  g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.75, 1.0}).beh(Zoom("Sector1Table", "Tablet1")));
   return g;
 }
 
@@ -570,8 +571,10 @@ O Door4() {
   btn.beh({{"type", "Door4Btn_Judge"}, {"Before", P + "/LampRed"}, {"After", P + "/Open"},
            {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}});
   g.add(btn);
-  g.add(O("KeysZoom").pos({162.8, 1.3, -31.42}).collider({0, 0, 0}, {0.6, 0.4, 0.1}).beh(Zoom("Rouka345", "Door4Btn")));
-  g.add(O("DoorZoom").pos({165.835, 1.25, -31.5}).collider({0, 0, 0}, {2.1, 2.5, 0.1}).beh(Zoom("Rouka345", "Door4")));
+  // Seen from the corridor's end the keys lie in front of door 4: their target reaches into the
+  // corridor and down to the knees, the door's takes its upper half, deep into the corridor.
+  g.add(O("KeysZoom").pos({162.8, 1.05, -31.92}).collider({0, 0, 0}, {0.6, 1.2, 1.0}).beh(Zoom("Rouka345", "Door4Btn")));
+  g.add(O("DoorZoom").pos({165.835, 2.1, -31.5}).collider({0, 0, 0}, {2.1, 1.2, 1.4}).beh(Zoom("Rouka345", "Door4")));
   return g;
 }
 
