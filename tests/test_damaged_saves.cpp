@@ -1,6 +1,8 @@
-// Damaged save files, one of each kind: what the game must do with each. Every kind is
-// set aside as gameSaveData.json.bad-<time> with one line on stderr naming the file and
-// the fault, and the game goes on with a fresh record that is saved at once.
+// Damaged save files, one of each kind: what the game must do with each. A file that
+// cannot be parsed is set aside as gameSaveData.json.bad-<time> with one line on stderr
+// naming the file and the fault, and the game goes on with a fresh record that is saved at
+// once. A member of the wrong type or out of range costs only that member. A file that
+// cannot be read (permission, too many open files) is left as it is and never written over.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -105,13 +107,8 @@ std::vector<Kind> Kinds() {
       text("empty", "", "parse error at byte 0"),
       text("only the byte-order mark", "\xEF\xBB\xBF", "parse error"),
       text("not an object", "[1,2,3]", "expected an object"),
-      text("a string where a number belongs", "{\"OmakeCnt\":\"5\"}", "member 'OmakeCnt': expected integer"),
-      text("a number where a flag belongs", "{\"isClearAll\":1}", "member 'isClearAll': expected boolean"),
-      text("numbers in a list of texts", "{\"HintFlgArray1\":[0,0]}", "member 'HintFlgArray1'"),
       text("a number too large for a double", "{\"OmakeCnt\":1e999}", "number overflow parsing '1e999'"),
       text("a negative number too large", "{\"getItems\":\"\",\"VolumeBGM\":-1e999}", "number overflow"),
-      text("an integer beyond 32 bits", "{\"OmakeCnt\":99999999999}", "member 'OmakeCnt': expected integer"),
-      text("a volume beyond a 32-bit float", "{\"VolumeSE\":1e300}", "member 'VolumeSE': expected number within"),
       text("nested 100,000 levels", "{\"x\":" + Nest(100000) + "}", "nested deeper than 100 levels"),
       text("invalid UTF-8 in a text", "{\"MemoStr\":\"\xC3\x28\"}", "parse error"),
       text("binary garbage", std::string("\0\x01\xFF{\x7F", 5), "parse error at byte 0"),

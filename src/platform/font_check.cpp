@@ -119,8 +119,9 @@ bool PairSubtableOk(View g, uint64_t t) {
   if (!g.Has(t, 8)) return false;
   const uint16_t format = g.U(t);
   uint32_t maxCoverage = 0;
-  if (format != 1 && format != 2) return true;
+  // The reader searches the coverage before it looks at the format.
   if (!CoverageOk(g, t + g.U(t + 2), &maxCoverage)) return false;
+  if (format != 1 && format != 2) return true;
   if (g.U(t + 4) != 4 || g.U(t + 6) != 0) return true;  // the reader stops at other value formats
   if (format == 1) {
     if (!g.Has(t, 10)) return false;

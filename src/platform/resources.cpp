@@ -93,6 +93,21 @@ bool PngHeader(const std::string& bytes, int* w, int* h, std::string* why) {
                        (color == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                        ((color == 2 || color == 4 || color == 6) && (depth == 8 || depth == 16));
   if (!depthOk || p[26] != 0 || p[27] != 0 || p[28] > 1) return fail("PNG header with an unknown format");
+  // Every chunk whole and inside the file, up to the end chunk, with picture data.
+  bool data = false;
+  for (size_t at = 8;;) {
+    if (bytes.size() - at < 12) return fail("PNG file cut short");
+    const uint32_t len = Be32(p + at);
+    if (len > 0x7FFFFFFFu || bytes.size() - at - 12 < len) return fail("PNG file cut short");
+    const uint8_t* tag = p + at + 4;
+    if (std::memcmp(tag, "IDAT", 4) == 0) {
+      if (len == 0) return fail("PNG file with an empty data chunk");
+      data = true;
+    }
+    if (std::memcmp(tag, "IEND", 4) == 0) break;
+    at += 12 + size_t(len);
+  }
+  if (!data) return fail("PNG file without picture data");
   if (w) *w = int(pw);
   if (h) *h = int(ph);
   return true;
