@@ -285,6 +285,12 @@ struct GlyfWalk {
     if (contours >= 0) {
       uint64_t q = 10 + 2 * uint64_t(contours);
       if (q + 2 > len) return false;
+      // Contours end at rising points, the last one of two points at least: the reader
+      // looks one point past a contour's first, and past the end at a last one of one.
+      for (int c = 1; c < contours; ++c)
+        if (U16(p + 10 + 2 * c) <= U16(p + 8 + 2 * c)) return false;
+      if (contours == 1 && U16(p + 10) < 1) return false;
+      if (contours > 1 && U16(p + 8 + 2 * contours) - U16(p + 6 + 2 * contours) < 2) return false;
       const uint32_t points = contours ? uint32_t(U16(p + q - 2)) + 1 : 0;
       q += 2 + U16(p + q);  // instructions
       uint64_t coords = 0;
