@@ -78,6 +78,7 @@
   }
 
   // ---- notices and progress
+  let savedNotice = '';  // the game's notice about saves, while shown
   function showNotice(text) { notice.textContent = text; notice.hidden = false; }
   function hideNotice() { notice.hidden = true; }
   // A line over the game that does not stop play, gone after a while.
@@ -358,6 +359,13 @@
       return true;
     },
     fatal(text) { loading.hidden = true; showNotice('The game cannot start in this browser: ' + text); },
+    // The game's notice while progress is not kept (or after a save was repaired): shown
+    // until the game clears it; another notice of the page is not hidden by that.
+    saveNotice(text) {
+      window.lockroomSaveNotice = text;
+      if (text) { savedNotice = text; showNotice(text); }
+      else if (savedNotice && notice.textContent === savedNotice) { savedNotice = ''; hideNotice(); }
+    },
   };
 
   function leaving() {
