@@ -12,12 +12,20 @@
 #
 #   scripts/bench.sh [all|SUBCOMMAND...]
 #
+# After the subcommands, the game's cost over the engine's floor measured in the same run:
+# memory - demo-memory (MB), start / demo-start, and the frame ratio (worst viewpoint over a
+# clear-only frame), as the last lines.
+#
+# BENCH_CORES=N pins the whole run (builds too) to the first N cores.
 # BUILD_DIR (default build) is configured and the needed targets built in it. Window runs
 # use a private Xvfb large enough for an unscaled 750x1334 window (BENCH_DISPLAY=:N to use
 # another display instead). RUNS (default 7) cold starts are timed. A subcommand is one
 # case line below calling its own function, script or tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -n "${BENCH_CORES:-}" ] && [ -z "${BENCH_PINNED:-}" ]; then
+  BENCH_PINNED=1 exec taskset -c "0-$((BENCH_CORES - 1))" "$0" "$@"
+fi
 BUILD_DIR="${BUILD_DIR:-build}"
 RUNS="${RUNS:-7}"
 
@@ -25,6 +33,8 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j2 --target lockroom bench_headless bench_window bench_game bench_frame >/dev/null
 BIN="$BUILD_DIR/lockroom"
 TMP="$(mktemp -d /tmp/lockroom_bench.XXXXXX)"
+FIG="$TMP/figures"  # one "name value" line per figure the ratios read
+: > "$FIG"
 XVFB_PID=""
 cleanup() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
@@ -79,7 +89,8 @@ bench_save() {
 bench_frame() {
   need_display
   echo "== room frame time, every viewpoint (DISPLAY=$DISPLAY)"
-  "$BUILD_DIR/tools/bench_frame" "${FRAMES:-12}" 2> >(grep -v '^ALSA lib\|^AL lib\|no sound device' >&2)
+  "$BUILD_DIR/tools/bench_frame" "${FRAMES:-12}" 2> >(grep -v '^ALSA lib\|^AL lib\|no sound device' >&2) | tee "$TMP/frame.out"
+  sed -n 's/^room frame ratio.*: \([0-9.]*\)$/frame \1/p' "$TMP/frame.out" >> "$FIG"
 }
 
 bench_game_headless() {
@@ -90,7 +101,8 @@ bench_game_headless() {
 bench_game_memory() {
   need_display
   echo "== peak resident memory, real game"
-  game memory
+  game memory | tee "$TMP/memory.out"
+  sed -n 's/^  memory: peak resident \([0-9.]*\) MB.*/memory \1/p' "$TMP/memory.out" >> "$FIG"
 }
 
 # Milliseconds from exec to the first frame on screen, fresh data folder each run (so no
@@ -114,6 +126,7 @@ bench_start() {
     done
   done
   printf '%s\n' "${times[@]}" | awk '{printf "  run %d: %.1f ms\n", NR, $1/1000}'
+  echo "start-$scene $(printf '%s\n' "${times[@]}" | awk '{print $1/1000}' | median)" >> "$FIG"
   echo "  start: median $(printf '%s\n' "${times[@]}" | awk '{print $1/1000}' | median) ms (goal <= 300 ms);" \
     "with the program cache of an earlier run $(printf '%s\n' "${warm[@]}" | awk '{print $1/1000}' | median) ms"
 }
@@ -128,6 +141,7 @@ bench_demo_memory() {
   local kb
   kb=$(sed -n 's/^\s*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p' "$TMP/mem.err")
   if [ -z "$kb" ]; then echo "bench: no figure:"; cat "$TMP/mem.err"; return 1; fi
+  echo "demo-memory $(awk -v k="$kb" 'BEGIN {printf "%.1f", k/1024}')" >> "$FIG"
   echo "  maximum resident set size: $kb kB = $(awk -v k="$kb" 'BEGIN {printf "%.1f", k/1024}') MB (goal <= 150 MB)"
   grep -q 'first frame drawn' "$TMP/mem.err" || echo "  (warning: no frame was drawn)"
 }
@@ -151,5 +165,22 @@ run_one() {
   esac
 }
 
+# The ratios of the figures this run measured, last.
+ratios() {
+  fig() { sed -n "s/^$1 //p" "$FIG" | tail -n1; }
+  local m dm s ds f
+  m=$(fig memory); dm=$(fig demo-memory); s=$(fig start-index.json); ds=$(fig start-demo_index.json); f=$(fig frame)
+  [ -n "$m$s$f" ] || return 0
+  echo "== the game over the engine's floor, this run (load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores)"
+  if [ -n "$m" ] && [ -n "$dm" ]; then
+    awk -v a="$m" -v b="$dm" 'BEGIN {printf "memory over the demo scene: %.1f MB (%.1f MB against %.1f MB; goal <= 40 MB)\n", a-b, a, b}'
+  fi
+  if [ -n "$s" ] && [ -n "$ds" ]; then
+    awk -v a="$s" -v b="$ds" 'BEGIN {printf "start over the demo scene: %.2f times (%.1f ms against %.1f ms; goal <= 1.6)\n", a/b, a, b}'
+  fi
+  if [ -n "$f" ]; then echo "worst viewpoint frame over a clear-only frame: $f (goal <= 3.0)"; fi
+}
+
 [ $# -eq 0 ] && set -- all
 for w in "$@"; do run_one "$w"; done
+ratios

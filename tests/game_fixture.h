@@ -125,6 +125,8 @@ class GameTest : public ::testing::Test {
   void ContinueWith(const std::vector<std::pair<std::string, std::string>>& fields) {
     NewGame();
     for (auto& [k, v] : fields) Cmd("set " + k + " " + v);
+    // As if played: every story page of that progress closed.
+    Cmd("set StorySeen [\"*\"]");
     Cmd("restart");
     Cmd("press BtnTitle_Continue");
     Wait(5);

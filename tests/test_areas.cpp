@@ -72,8 +72,9 @@ const Area kAreas[] = {
      false,
      {},
      // The drifted doll's end, where the room's coordinates put it: at Out2's edge on wide
-     // screens only.
-     {"Outside/DriftDoll at Out2"},
+     // screens only. Its close-up from Out9 is there only once it has drifted (the walkthrough
+     // taps it).
+     {"Outside/DriftDoll at Out2", "Outside/DriftDoll/BadgeZoom at Out9"},
      {"isClearMecha"}},
 };
 

@@ -42,6 +42,7 @@ class Finale : public gametest::GameTest {
   void ContinueWith(const Fields& fields) {
     NewGame();
     for (auto& [k, v] : fields) Cmd("set " + k + " " + v);
+    Cmd("set StorySeen [\"*\"]");  // as if played: every story page of that progress closed
     Cmd("restart");
     Cmd("press BtnTitle_Continue");
     Wait(5);

@@ -68,6 +68,12 @@ const Row kRows[] = {
     {"BtnEdit_* on", "02_UI/Btn_on", Suffix::None},
     {"BtnEdit_* off", "02_UI/Btn_off", Suffix::None},
     {"BtnAds* (hint)", "02_UI/HintBtn2", Suffix::Short},
+    {"ImgEdit_Lang", "02_UI/TxtLang", Suffix::Short},
+    {"BtnLang_System", "02_UI/Choice_System", Suffix::Short},
+    {"BtnLang_Japanese", "02_UI/Choice_Japanese", Suffix::None},
+    {"BtnLang_English", "02_UI/Choice_English", Suffix::None},
+    {"BtnLang_Chinese", "02_UI/Choice_Chinese", Suffix::None},
+    {"BtnLang_Korean", "02_UI/Choice_Korean", Suffix::None},
 };
 
 // System-language values: Japanese, Chinese, Chinese Simplified, Korean,
@@ -77,7 +83,7 @@ struct Lang {
   const char* full;
   const char* shortSuffix;
 };
-const Lang kLangs[] = {{22, "_ja", "_ja"},    {6, "_ch", "_other"},  {40, "_ch", "_other"}, {23, "_ko", "_other"},
+const Lang kLangs[] = {{22, "_ja", "_ja"},    {6, "_ch", "_ch"},     {40, "_ch", "_ch"}, {23, "_ko", "_ko"},
                        {10, "_en", "_other"}, {41, "_en", "_other"}, {14, "_en", "_other"}};
 
 std::string PathFor(const Row& r, const Lang& l) {
@@ -179,6 +185,35 @@ TEST(GenUiAssets, BuiltFilesMatchTheSources) {
   }
 }
 
+// What a player of each language reads is that language's own words (no picture borrows the
+// English ones for want of a translation), and the face that language is drawn with has a
+// glyph for every character of them.
+TEST(GenUiAssets, EveryTextIsTheLanguagesOwnAndHasItsGlyphs) {
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  gen_ui::Ctx c;
+  size_t checked = 0;
+  for (const gen_ui::Entry& e : gen_ui::ReadEntries(kUiSrc, nullptr)) {
+    for (gen_ui::Variant v : gen_ui::VariantsOf(e.langs)) {
+      if (e.entry.contains("face")) v.face = e.entry["face"].get<int>();
+      c.where = e.name + v.suffix;
+      for (const char* field : {"text", "title", "body", "button", "main", "sub", "latin", "tag"}) {
+        c.borrowed = false;
+        const std::string words = gen_ui::TextOf(c, e.entry, field, v, false);
+        EXPECT_FALSE(c.borrowed) << e.folder << "/" << e.name << v.suffix << ": '" << field << "' has no words of its own";
+        for (uint32_t cp : lr::DecodeUtf8(words)) {
+          if (cp <= ' ') continue;
+          ++checked;
+          EXPECT_TRUE(font->HasGlyph(cp, v.face))
+              << e.name << v.suffix << ": U+" << std::hex << cp << " has no glyph in face " << v.face;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 2000u);
+}
+
 // Rendering again from the sources gives the bytes the build wrote (a sample: a
 // button, a toggle, a menu tile, the title logo and a story page in all languages).
 TEST(GenUiAssets, RegenerationIsByteIdentical) {
@@ -245,7 +280,7 @@ TEST(GenUiSources, BrokenSourcesAreNamed) {
   };
   const std::vector<Case> cases = {
       {"missing language", WithPictures(R"([{"name": "Start", "size": [300, 100], "text": {"ja": "はじめから"}}])"), kOneStory,
-       {"ui.json", "picture 'Start'", "'text'", "'other'"}},
+       {"ui.json", "picture 'Start'", "'text'", "language 'ch'"}},
       {"unknown kind", WithPictures(R"([{"name": "Start", "size": [300, 100], "kind": "wobble", "text": "x"}])"), kOneStory,
        {"picture 'Start'", "unknown kind 'wobble'"}},
       {"bad size", WithPictures(R"([{"name": "Start", "size": [0, 40], "text": "x"}])"), kOneStory,
@@ -275,6 +310,25 @@ TEST(GenUiSources, BrokenSourcesAreNamed) {
     EXPECT_FALSE(gen_ui::Generate(req, &out, &err));
     for (const std::string& part : c.expect) EXPECT_NE(err.find(part), std::string::npos) << "message: " << err;
   }
+}
+
+// A new short picture given Japanese and English words only still builds: Chinese and
+// Korean borrow the English words and the picture says so (the test above then fails).
+TEST(GenUiSources, AShortPictureWithoutChineseOrKoreanBorrowsTheEnglishWords) {
+  SourceDir src("borrow");
+  src.Write("ui.json", WithPictures(R"([{"name": "Start", "size": [300, 100], "text": {"ja": "はじめから", "other": "New Game"}}])"));
+  src.Write("story.json", kOneStory);
+  gen_ui::Request req;
+  req.srcDir = src.dir.string();
+  req.only = {"Start"};
+  std::vector<gen_ui::Generated> out;
+  std::string err;
+  ASSERT_TRUE(gen_ui::Generate(req, &out, &err)) << err;
+  std::map<std::string, bool> borrowed;
+  for (const gen_ui::Generated& g : out)
+    if (g.resourcePath.rfind("02_UI/", 0) == 0) borrowed[g.resourcePath] = g.borrowed;
+  EXPECT_EQ(borrowed, (std::map<std::string, bool>{
+                          {"02_UI/Start_ja", false}, {"02_UI/Start_ch", true}, {"02_UI/Start_ko", true}, {"02_UI/Start_other", false}}));
 }
 
 TEST(GenUiSources, MissingSourceFolderIsAnError) {

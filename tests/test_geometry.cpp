@@ -119,6 +119,8 @@ const Allowed kAllowed[] = {
     {"Doors/", "intersects", "a door leaf runs in its frame's channel", "Openings/"},
     {"Doors/", "intersects", "a door leaf slides into the pocket inside its wall", "Exterior/"},
     {"Sector2/MarsDial/Face/Pedestal", "intersects", "the star dial's post is set into the console and the dial"},
+    {"Sector1/BoxLock/Dial2/", "intersects",
+     "the dial box is pushed into its hole in the cabinet, its face level with the other dials", "Sector1/BoxLock/"},
     {"GravityHall/Capsule/Cover/Window", "intersects",
      "the capsule's window is a flat pane set into the round cover as deep as the curve, so no gap shows at its sides",
      "GravityHall/Capsule/Cover/Body"},

@@ -759,21 +759,21 @@ TEST_F(HintPanelTest, TextsCaptionsAndButtonsFollowTheInterfaceLanguage) {
   const struct {
     int systemLang, languageNo;
     const char* text;
-    const char* caption;  // the word before the level number
+    const char* caption;  // the word before the level number, with its space
     const char* button;
     int face;  // font face of the texts, captions and labels
   } cases[] = {
       {22, -1, "ja-1-1", "ヒント", "02_UI/HintBtn2_ja", 0},
-      {10, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 0},
-      {6, -1, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other", 2},
-      {40, -1, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other", 2},
-      {23, -1, "ko-1-1", "Hint", "02_UI/HintBtn2_other", 1},
-      {41, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 3},  // Traditional Chinese: its own face
-      {14, -1, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 0},  // French
-      {22, 3, "zh_CN-1-1", "Hint", "02_UI/HintBtn2_other", 2},      // forced Chinese
+      {10, -1, "Press \"OK\"", "Hint ", "02_UI/HintBtn2_other", 0},
+      {6, -1, "zh_CN-1-1", "提示 ", "02_UI/HintBtn2_ch", 2},
+      {40, -1, "zh_CN-1-1", "提示 ", "02_UI/HintBtn2_ch", 2},
+      {23, -1, "ko-1-1", "힌트 ", "02_UI/HintBtn2_ko", 1},
+      {41, -1, "Press \"OK\"", "Hint ", "02_UI/HintBtn2_other", 3},  // Traditional Chinese: its own face
+      {14, -1, "Press \"OK\"", "Hint ", "02_UI/HintBtn2_other", 0},  // French
+      {22, 3, "zh_CN-1-1", "提示 ", "02_UI/HintBtn2_ch", 2},         // forced Chinese
       {10, 1, "ja-1-1", "ヒント", "02_UI/HintBtn2_ja", 0},
-      {10, 4, "ko-1-1", "Hint", "02_UI/HintBtn2_other", 1},
-      {22, 2, "Press \"OK\"", "Hint", "02_UI/HintBtn2_other", 0},   // any other setting: English
+      {10, 4, "ko-1-1", "힌트 ", "02_UI/HintBtn2_ko", 1},
+      {22, 2, "Press \"OK\"", "Hint ", "02_UI/HintBtn2_other", 0},   // any other setting: English
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.systemLang) + " / " + std::to_string(c.languageNo));

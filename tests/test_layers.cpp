@@ -32,8 +32,8 @@ TEST(Layers, EachFolderIncludesOnlyTheFoldersBelowIt) {
       {"platform", {"platform"}},
       {"state", with({"state"})},
       {"services", with({"services", "state"})},
-      // Navigation names no puzzle and no hint; it hands a picked-up item to the bar.
-      {"navigation", withManagers({"navigation", "state", "services", "inventory"})},
+      // Navigation names no puzzle, no hint and no item.
+      {"navigation", withManagers({"navigation", "state", "services"})},
       {"inventory", withManagers({"inventory", "navigation", "state", "services"})},
       {"puzzles", withManagers({"puzzles", "navigation", "inventory", "state", "services"})},
       {"hints", withManagers({"hints", "puzzles", "navigation", "state", "services"})},

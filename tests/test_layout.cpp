@@ -4,6 +4,7 @@
 // command line, and the play interface staying on screen and clear of the notch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "inventory/ItemManager.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/image_file.h"
@@ -321,6 +323,49 @@ TEST(Layout, PlayInterfaceStaysOnScreenClearOfTheNotchAndTheItemBar) {
       EXPECT_TRUE(Contains(paper, r)) << b->name << " is off the paper";
       EXPECT_LT(r.y + r.h, paper.y + paper.h * 0.25f) << b->name << " is not on the top strip";
     }
+  }
+}
+
+// The enlarged item view dims the whole room, from the screen's top down to the item bar,
+// whatever height its panel takes on the screen; the bar stays above the dimming, its slots
+// tappable, and no tap reaches the room past the view.
+TEST(Layout, TheItemViewDimsTheWholeRoomAndTheBarStaysOnTop) {
+  const Screen screens[] = {{750, 1334}, {1125, 2436}, {1536, 2048}, {1080, 2160, Platform::Android, 2060}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(Describe(s));
+    LayoutRun run(s);
+    run.Cmd("press BtnTitle_Start");
+    run.Cmd("wait 8");
+    run.Cmd("press BtnStory_Close");
+    run.Cmd("wait 0.5");
+    ASSERT_NE(ItemManager::Instance, nullptr);
+    ItemManager::Instance->GetItemNoSE("Card1");
+    run.Cmd("slot 0");
+    run.Cmd("frames 1");
+    run.Cmd("slot 0");
+    lr::Scene& scene = run.engine().scene;
+    lr::GameObject* dim = scene.Find("ItemCanvas/ItemRoot/ItemPanel/Dim");
+    lr::GameObject* bar = scene.Find("ItemCanvas/ItemRoot/ItemBar");
+    ASSERT_TRUE(dim && bar);
+    ASSERT_TRUE(dim->activeInHierarchy());
+    const lr::PixelRect d = run.Rect(dim), b = run.Rect(bar);
+    EXPECT_LE(d.x, 0);
+    EXPECT_GE(d.x + d.w, s.w);
+    EXPECT_LE(d.y, 0) << "a bright band under the header";
+    EXPECT_GE(d.y + d.h, b.y) << "a bright band above the item bar";
+    const auto order = lr::UiLayout::DrawOrder(scene);
+    const auto at = [&](lr::GameObject* g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    EXPECT_LT(at(dim), at(bar)) << "the bar is dimmed with the room";
+    const lr::vec2 scr = run.engine().screen();
+    for (float x : {2.0f, scr.x / 2, scr.x - 2})
+      for (float y = 1; y < scr.y; y += 16) {
+        lr::GameObject* hit = lr::UiLayout::HitTest(scene, scr, x, y);
+        EXPECT_NE(hit, nullptr) << "the room answers at " << x << ", " << y;
+      }
+    lr::GameObject* slot = scene.Find("ItemCanvas/ItemRoot/ItemBar/ItemSlot0");
+    const lr::PixelRect r = run.Rect(slot);
+    lr::GameObject* hit = lr::UiLayout::HitTest(scene, scr, r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_EQ(lr::UiLayout::ClickTarget(hit), slot) << (hit ? hit->Path() : "nothing");
   }
 }
 

@@ -1,11 +1,14 @@
 // The interface language: the choice from the scene's LanguageNo, the command line and the
 // device's language; the shell's localised pictures on the real scene (every element, every
-// language, each picture present on disk); the language groups; the fallback without a manager.
+// language, each picture present on disk); the language groups; the fallback without a manager;
+// the settings' language list (each choice switches everything at once, is kept over a
+// relaunch, "the device's language" returns to it, the command line still wins at launch).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,12 @@
 #include "game/hooks.h"
 #include "platform/app.h"
 #include "platform/device.h"
+#include "platform/font.h"
+#include "platform/ui.h"
 #include "shell/LocalizeManager.h"
 #include "shell/UIManager.h"
 #include "shell_fixture.h"
+#include "state/SaveLoadSystem.h"
 
 namespace {
 
@@ -26,8 +32,9 @@ namespace SL = lr::SystemLanguage;
 class LangRun {
  public:
   LangRun(const std::string& tag, int systemLang, int languageNo, const std::string& assets = "",
-          const std::string& index = "index.json")
-      : dir_(shelltest::FreshDir("lang-" + tag)), app_(Options(dir_, systemLang, languageNo, assets, index), [] {
+          const std::string& index = "index.json", const fs::path& keep = {})
+      : dir_(keep.empty() ? shelltest::FreshDir("lang-" + tag) : keep),
+        app_(Options(dir_, systemLang, languageNo, assets, index), [] {
           return lr::MakeGame();
         }) {
     app_.backend = std::make_unique<shelltest::RecordingBackend>();
@@ -41,6 +48,7 @@ class LangRun {
   }
   lr::Json Get(const std::string& what) { return Cmd("get " + what)["value"]; }
   lr::Engine& engine() { return *app_.engine; }
+  const fs::path& dir() const { return dir_; }
 
  private:
   static lr::AppOptions Options(const fs::path& dir, int systemLang, int languageNo, const std::string& assets,
@@ -53,6 +61,9 @@ class LangRun {
     o.script = "-";
     o.systemLang = systemLang;
     o.languageNo = languageNo;
+    // The narrow phone: the shape on which the interface's words have the least room.
+    o.screenW = 360;
+    o.screenH = 640;
     return o;
   }
   fs::path dir_;
@@ -71,15 +82,15 @@ struct Choice {
 const Choice kChoices[] = {
     {0, SL::Japanese, SL::Japanese, "_ja", "_ja", "ja"},
     {0, SL::English, SL::English, "_en", "_other", "en"},
-    {0, SL::Korean, SL::Korean, "_ko", "_other", "ko"},
-    {0, SL::Chinese, SL::Chinese, "_ch", "_other", "ch"},
-    {0, SL::ChineseSimplified, SL::ChineseSimplified, "_ch", "_other", "ch"},
+    {0, SL::Korean, SL::Korean, "_ko", "_ko", "ko"},
+    {0, SL::Chinese, SL::Chinese, "_ch", "_ch", "ch"},
+    {0, SL::ChineseSimplified, SL::ChineseSimplified, "_ch", "_ch", "ch"},
     {0, SL::ChineseTraditional, SL::ChineseTraditional, "_en", "_other", "en"},  // no pictures of its own
     {0, SL::French, SL::French, "_en", "_other", "en"},
     {0, SL::Unknown, SL::Unknown, "_en", "_other", "en"},
     {1, SL::English, SL::Japanese, "_ja", "_ja", "ja"},
-    {3, SL::Japanese, SL::Chinese, "_ch", "_other", "ch"},  // forced Chinese on a Japanese device
-    {4, SL::Japanese, SL::Korean, "_ko", "_other", "ko"},
+    {3, SL::Japanese, SL::Chinese, "_ch", "_ch", "ch"},  // forced Chinese on a Japanese device
+    {4, SL::Japanese, SL::Korean, "_ko", "_ko", "ko"},
     {2, SL::Japanese, SL::English, "_en", "_other", "en"},  // not a language number: English
     {5, SL::Korean, SL::English, "_en", "_other", "en"},
     {-7, SL::Japanese, SL::English, "_en", "_other", "en"},
@@ -135,6 +146,8 @@ const Picture kPictures[] = {
     {"TxtStory_Arrow", "05_Story/Arrow", true},
     {"TxtStory_Omake", "05_Story/Omake", true},
     {"BtnATT", "02_UI/ATT", true},
+    {"BtnMenu_Story", "02_UI/M_Story", false},
+    {"ImgEdit_Resume", "02_UI/TxtResume", false},
 };
 
 TEST(Localize, EveryShellPictureRowIsCoveredOnce) {
@@ -144,7 +157,7 @@ TEST(Localize, EveryShellPictureRowIsCoveredOnce) {
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_STREQ(rows[i].field, kPictures[i].element);
     EXPECT_EQ(shell_lang::PicturePath(rows[i], SL::Korean),
-              std::string(kPictures[i].path) + (kPictures[i].full ? "_ko" : "_other"));
+              std::string(kPictures[i].path) + "_ko");
   }
 }
 
@@ -160,11 +173,11 @@ struct Device {
 const Device kDevices[] = {
     {"ja", SL::Japanese, -1, "_ja", "_ja", "ja"},
     {"en", SL::English, -1, "_en", "_other", "en"},
-    {"ko", SL::Korean, -1, "_ko", "_other", "ko"},
-    {"zh", SL::ChineseSimplified, -1, "_ch", "_other", "ch"},
+    {"ko", SL::Korean, -1, "_ko", "_ko", "ko"},
+    {"zh", SL::ChineseSimplified, -1, "_ch", "_ch", "ch"},
     {"tc", SL::ChineseTraditional, -1, "_en", "_other", "en"},
     {"fr", SL::French, -1, "_en", "_other", "en"},
-    {"forcedch", SL::Japanese, 3, "_ch", "_other", "ch"},
+    {"forcedch", SL::Japanese, 3, "_ch", "_ch", "ch"},
     {"forcedja", SL::French, 1, "_ja", "_ja", "ja"},
 };
 
@@ -204,7 +217,189 @@ TEST(Localize, TheChoiceHoldsForTheRunAndIsMadeAgainAfterARestart) {
   EXPECT_EQ(run.Get("ui TxtStory_Start")["sprite"], "05_Story/Start_ko");
   run.Cmd("restart");
   EXPECT_EQ(run.Get("lang")["Lang"], SL::Korean);
-  EXPECT_EQ(run.Get("ui BtnTitle_Start")["sprite"], "02_UI/Start_other");
+  EXPECT_EQ(run.Get("ui BtnTitle_Start")["sprite"], "02_UI/Start_ko");
+}
+
+// ---- the language list of the settings
+
+// Every shown text fits its box on the narrow phone (wrapped where it wraps), and its face has
+// a glyph for each of its characters.
+void ExpectShownTextsFitAndHaveGlyphs(lr::Engine& e, lr::Font& font, const std::string& where) {
+  size_t seen = 0;
+  e.scene.ForEachActive([&](lr::GameObject* g) {
+    lr::Text* t = g->Get<lr::Text>();
+    if (!t || !t->enabled || t->text.empty() || !g->rect || !g->activeInHierarchy()) return;
+    const int face = t->face < 0 ? e.uiFace : t->face;
+    for (uint32_t cp : lr::DecodeUtf8(t->text))
+      if (cp > ' ') EXPECT_TRUE(font.HasGlyph(cp, face)) << where << ": " << g->Path() << ": U+" << std::hex << cp;
+    ++seen;
+    lr::GameObject* root = g;
+    while (root->parent) root = root->parent;
+    const lr::Canvas* canvas = root->Get<lr::Canvas>();
+    if (!canvas) return;
+    const float k = canvas->ScaleFactor(e.screen());
+    lr::UiLayout::Compute(e.scene, e.screen());
+    const lr::PixelRect r = lr::UiLayout::ToPixels(g, e.screen());
+    const float boxW = float(r.w) - (t->padding.x + t->padding.z) * k;
+    const float boxH = float(r.h) - (t->padding.y + t->padding.w) * k;
+    const lr::TextLayout lay =
+        font.Layout(t->text, face, t->fontSize * k, t->wrap ? boxW : 0, 0, 0, t->wrap, t->lineSpacing);
+    EXPECT_LE(lay.width, boxW + 1) << where << ": " << g->Path() << " \"" << t->text << "\" is wider than its box";
+    EXPECT_LE(lay.height, boxH + 1) << where << ": " << g->Path() << " \"" << t->text << "\" is taller than its box";
+  });
+  EXPECT_GT(seen, 0u) << where;
+}
+
+// The choices of the list, as the record keeps them, and what each shows.
+struct ListChoice {
+  const char* button;
+  int record;
+  int lang;
+  const char* full;
+  const char* shortSuffix;
+  const char* group;
+  const char* hintWord;  // the hint panel's captions
+  const char* hintTitle;
+  const char* rowPicture;  // the settings row's button
+};
+// On a French device, "the device's language" is French, which has the English pictures.
+const ListChoice kList[] = {
+    {"BtnLang_Japanese", 1, SL::Japanese, "_ja", "_ja", "ja", "ヒント", "ヒント", "02_UI/Choice_Japanese"},
+    {"BtnLang_Chinese", 3, SL::Chinese, "_ch", "_ch", "ch", "提示 ", "提示", "02_UI/Choice_Chinese"},
+    {"BtnLang_Korean", 4, SL::Korean, "_ko", "_ko", "ko", "힌트 ", "힌트", "02_UI/Choice_Korean"},
+    {"BtnLang_English", 2, SL::English, "_en", "_other", "en", "Hint ", "HINT", "02_UI/Choice_English"},
+    {"BtnLang_System", 0, SL::French, "_en", "_other", "en", "Hint ", "HINT", "02_UI/Choice_System_other"},
+};
+
+int SavedChoice(const fs::path& dir) {
+  std::ifstream f(dir / "gameSaveData.json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  const std::string text = ss.str();
+  const size_t at = text.find("\"LanguageChoice\":");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 17);
+}
+
+// Everything that shows words is in the choice's language: the title, the menu, the settings
+// and the list, the start question and the tracking explanation, the story pages, the
+// language groups, the hint panel; every picture exists, and every one-line text fits.
+void ExpectAllIn(LangRun& run, const ListChoice& c, lr::Font& font) {
+  const std::string assets = std::string(LOCKROOM_TEST_ASSETS) + "/";
+  EXPECT_EQ(run.Get("lang")["Lang"], c.lang);
+  for (const Picture& p : kPictures) {
+    const std::string want = std::string(p.path) + (p.full ? c.full : c.shortSuffix);
+    EXPECT_EQ(run.Get("ui " + std::string(p.element))["sprite"], want) << p.element;
+    EXPECT_TRUE(fs::exists(assets + want + ".png")) << "missing picture " << want;
+  }
+  for (const char* e : {"ImgEdit_Lang", "LangHeading"})
+    EXPECT_EQ(run.Get(std::string("ui ") + e)["sprite"], std::string("02_UI/TxtLang") + c.shortSuffix) << e;
+  EXPECT_EQ(run.Get("ui BtnLang_System")["sprite"], std::string("02_UI/Choice_System") + c.shortSuffix);
+  EXPECT_EQ(run.Get("ui BtnLang_Back")["sprite"], std::string("02_UI/Back") + c.shortSuffix);
+  EXPECT_EQ(run.Get("ui BtnEdit_Lang")["sprite"], c.rowPicture);
+  LocalizeManager& lm = *LocalizeManager::Instance;
+  for (auto [key, objects] : {std::pair{"ja", &lm.Objects_ja}, {"en", &lm.Objects_en}, {"ch", &lm.Objects_ch}, {"ko", &lm.Objects_ko}})
+    for (lr::GameObject* g : *objects) EXPECT_EQ(g->activeSelf(), std::string(key) == c.group) << g->Path();
+  EXPECT_EQ(run.engine().uiFace, LocalizeManager::FontFace(c.lang));
+
+  // The hint panel, opened from the menu.
+  run.Cmd("press BtnEdit_Back");
+  run.Cmd("press BtnHeader_Menu");
+  run.Cmd("press BtnMenu_Hint");
+  run.Cmd("wait 1");
+  const std::string word = c.hintWord;
+  EXPECT_EQ(run.Get("hint")["captions"], lr::Json::array({word + "1", word + "2", word + "3"}));
+  EXPECT_EQ(run.Get("ui BtnAds1")["sprite"], std::string("02_UI/HintBtn2") + c.shortSuffix);
+  EXPECT_EQ(run.Get("ui HintTitle")["text"], c.hintTitle);
+  ExpectShownTextsFitAndHaveGlyphs(run.engine(), font, std::string(c.button) + " hints");
+  run.Cmd("press BtnHint_Back");
+  ExpectShownTextsFitAndHaveGlyphs(run.engine(), font, std::string(c.button) + " play");
+}
+
+void OpenTheList(LangRun& run) {
+  run.Cmd("press BtnHeader_Menu");
+  run.Cmd("press BtnMenu_Edit");
+  run.Cmd("press BtnEdit_Lang");
+  EXPECT_EQ(run.Get("ui LangPanel")["visible"], true);
+  EXPECT_EQ(run.Get("ui EditPanel")["visible"], false);
+}
+
+TEST(LocalizeChoice, EachChoiceOfTheListSwitchesEverythingAtOnceAndIsKept) {
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  LangRun run("list", SL::French, -1);
+  run.Cmd("press BtnTitle_Start");
+  run.Cmd("wait 8");
+  run.Cmd("press BtnStory_Close");
+  run.Cmd("wait 2");
+  for (const ListChoice& c : kList) {
+    SCOPED_TRACE(c.button);
+    OpenTheList(run);
+    // The frame marks the choice in force before the tap.
+    run.Cmd("press " + std::string(c.button));
+    EXPECT_EQ(run.Get("ui LangPanel")["visible"], false);
+    EXPECT_EQ(run.Get("ui EditPanel")["visible"], true);  // back to the settings
+    EXPECT_EQ(run.Get("lang")["choice"], c.record);
+    EXPECT_EQ(SavedChoice(run.dir()), c.record);
+    EXPECT_EQ(run.Get("ui LangSelected")["anchoredPosition"], run.Get(std::string("ui ") + c.button)["anchoredPosition"]);
+    ExpectAllIn(run, c, *font);
+  }
+}
+
+TEST(LocalizeChoice, TheChoiceSurvivesARelaunchAndSystemReturnsToTheDevice) {
+  LangRun run("relaunch", SL::Korean, -1);
+  run.Cmd("press BtnTitle_Start");
+  run.Cmd("wait 8");
+  run.Cmd("press BtnStory_Close");
+  OpenTheList(run);
+  run.Cmd("press BtnLang_Japanese");
+  run.Cmd("restart");
+  // The title already shows the chosen language, before any save is loaded by the shell.
+  EXPECT_EQ(run.Get("lang")["Lang"], SL::Japanese);
+  EXPECT_EQ(run.Get("ui BtnTitle_Start")["sprite"], "02_UI/Start_ja");
+  EXPECT_EQ(run.Get("ui BtnEdit_Lang")["sprite"], "02_UI/Choice_Japanese");
+  // A new game keeps the setting.
+  run.Cmd("press BtnTitle_Start");
+  run.Cmd("wait 1");
+  if (run.Get("ui BtnStart_Yes")["visible"] == true) run.Cmd("press BtnStart_Yes");
+  run.Cmd("wait 8");
+  EXPECT_EQ(run.Get("ui TxtStory_Start")["sprite"], "05_Story/Start_ja");
+  run.Cmd("press BtnStory_Close");
+  EXPECT_EQ(SavedChoice(run.dir()), 1);
+  OpenTheList(run);
+  run.Cmd("press BtnLang_System");
+  EXPECT_EQ(run.Get("lang")["Lang"], SL::Korean);
+  EXPECT_EQ(run.Get("ui BtnMenu_Hint")["sprite"], "02_UI/M_Hint_ko");
+  run.Cmd("restart");
+  EXPECT_EQ(run.Get("lang")["Lang"], SL::Korean);
+  EXPECT_EQ(SavedChoice(run.dir()), 0);
+}
+
+TEST(LocalizeChoice, TheCommandLineWinsOverTheKeptChoiceAtEachLaunch) {
+  LangRun run("cmdline", SL::English, 1);
+  run.Cmd("press BtnTitle_Start");
+  run.Cmd("wait 8");
+  run.Cmd("press BtnStory_Close");
+  OpenTheList(run);
+  run.Cmd("press BtnLang_Korean");  // the player's tap applies at once...
+  EXPECT_EQ(run.Get("lang")["Lang"], SL::Korean);
+  EXPECT_EQ(SavedChoice(run.dir()), 4);
+  run.Cmd("restart");  // ...and the forced language comes back at the next launch
+  EXPECT_EQ(run.Get("lang")["Lang"], SL::Japanese);
+}
+
+// An older save has no choice and follows the device; a choice not on the list does too.
+TEST(LocalizeChoice, ASaveWithoutAChoiceOrWithAnUnknownOneFollowsTheDevice) {
+  for (const char* record : {R"({"isATT": true})", R"({"LanguageChoice": 9})", R"({"LanguageChoice": -3})", "not json"}) {
+    SCOPED_TRACE(record);
+    const fs::path dir = shelltest::FreshDir("lang-old");
+    fs::create_directories(dir);
+    std::ofstream(dir / "gameSaveData.json") << record;
+    LangRun run("old", SL::Korean, -1, "", "index.json", dir);
+    EXPECT_EQ(run.Get("lang")["Lang"], SL::Korean);
+    EXPECT_EQ(run.Get("lang")["choice"], 0);
+    EXPECT_EQ(run.Get("ui BtnEdit_Lang")["sprite"], "02_UI/Choice_System_ko");
+  }
 }
 
 // A small scene of its own: the scene's LanguageNo, the command line over it, and a manager

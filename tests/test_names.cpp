@@ -112,7 +112,7 @@ TEST(NameCheck, EveryKindOfMisspeltNameInARowIsNamedWithItsUnitRowAndPlace) {
   r.resetLook = {View("Room1Strat")};
   r.steps = {{"Aft1", 1.0f, {Glide("Sector1Table-m"), Fade("Sector1Tabel"), GetItem("Wrench"), GetItem("Wrnch")}},
              {"Aft2", 1.0f, {ChangeItem("Card", "Crad"), Sound("Pi"), BlockerDown()}}};
-  RowEntry e{&r, &r, nullptr, "Spelt.cpp"};
+  RowEntry e{&r, &r, nullptr, nullptr, "Spelt.cpp"};
   const auto p = names::CheckRow(e, FewKnown{});
   const std::vector<std::string> expected = {
       "Spelt.cpp: row 'Spelt': success: unknown sound \"Claer\"",

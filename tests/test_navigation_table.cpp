@@ -22,7 +22,7 @@ std::string StripM(std::string s) {
 }
 
 TEST(NavigationTable, HasEveryViewpointOnceAndBuildsTheSameTwice) {
-  EXPECT_EQ(T().size(), 138u);
+  EXPECT_EQ(T().size(), 139u);
   EXPECT_EQ(BuildCameraPositionInfoes(), T());
   for (const auto& [name, row] : T()) {
     EXPECT_EQ(name.find("-m"), std::string::npos) << name;
@@ -130,7 +130,7 @@ TEST(NavigationTable, GroupsOfRows) {
     if (row.FOV || row.iPad_FOV) ++withFov;
   }
   EXPECT_EQ(hubs, 23);
-  EXPECT_EQ(backOnly, 108);
+  EXPECT_EQ(backOnly, 109);
   EXPECT_EQ(none, 7);
   // Hubs with a column: room 1, sectors 2, 3 and 5 and the four semi views; then 14 close-ups.
   EXPECT_EQ(withFov, 15 + 14);

@@ -17,7 +17,7 @@
 #include "platform/device.h"
 #include "platform/scene_loader.h"
 #include "puzzles/PuzzleMechanics.h"
-#include "puzzles/TestLocks.h"
+#include "proving_ground/TestLocks.h"
 #include "state/SaveLoadSystem.h"
 
 using namespace puzzle;

@@ -288,7 +288,7 @@ TEST_F(PuzzleScene, RelaunchDuringTheFollowUpKeepsTheClear) {
   EXPECT_TRUE(Sounds().empty());
 }
 
-// The game binary runs the test scene too: the sequence lock solved and its sequence
+// A game binary runs the test scene too (the game with the proving-ground locks): the sequence lock solved and its sequence
 // played out from a script on standard input.
 TEST(PuzzleSceneBinary, ScriptSolvesTheSequenceLock) {
   fs::path dir = fs::temp_directory_path() / ("lockroom-puzzle-bin-" + std::to_string(::getpid()));
@@ -300,7 +300,7 @@ TEST(PuzzleSceneBinary, ScriptSolvesTheSequenceLock) {
     for (int press : {2, 1, 2, 1, 1, 2}) s << "tap TLR_Tap:" << press << "\nwait 0.2\n";
     s << "get status TLR_Judge\nget record isClearLRBtn\nwait 3.6\nget steps\nget blocker\nget active TLRLock/After\n";
   }
-  std::string cmd = std::string(LOCKROOM_BIN) + " --headless --scene test_puzzles_index.json --script " +
+  std::string cmd = std::string(LOCKROOM_PROVING_BIN) + " --headless --scene test_puzzles_index.json --script " +
                     (dir / "s.txt").string() + " --data-dir " + (dir / "data").string() + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -170,7 +170,7 @@ TEST_F(Room, EveryViewpointStandsInOpenSpace) {
   }
   auto solids = Solids();
   auto table = BuildCameraPositionInfoes();
-  ASSERT_EQ(table.size(), 138u);
+  ASSERT_EQ(table.size(), 139u);
   for (auto& [name, row] : table) {
     SCOPED_TRACE(name);
     vec3 p = row.Position;

@@ -42,7 +42,9 @@ std::string GoldenDefaultFile() {
          "\"HintImgArr\":[6,8,9,14,15,18,23,35,38],\"isOmake\":false,\"OmakeCnt\":0,"
          "\"OmakeStatus\":\"s00000000000000000000\",\"MemoStr\":\"\",\"VolumeBGM\":0.2,\"VolumeSE\":0.8,"
          "\"HintFlgArray1\":[\"0\"," +
-         Repeat("\"0000\"", 50, ",") + "],\"HintFlgArray2\":[\"0\"," + Repeat("\"0000\"", 25, ",") + "]}\n";
+         Repeat("\"0000\"", 50, ",") + "],\"HintFlgArray2\":[\"0\"," + Repeat("\"0000\"", 25, ",") +
+         "],\"isGameStarted\":true,\"LastHub\":\"\",\"StorySeen\":[\"*\"],\"SeqRunning\":\"\","
+         "\"isContinueWhereStopped\":true,\"LanguageChoice\":0}\n";
 }
 
 class SaveLoad : public ::testing::Test {
@@ -298,6 +300,58 @@ TEST_F(SaveLoad, GetItemsKeepsItsSemicolons) {
   S().gameData.getItems = "";  // the book used up
   ASSERT_TRUE(S().Save());
   EXPECT_NE(File().find("\"getItems\":\"\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The pages a record counts as seen and the one due on a continue: an older save (its
+// "*") has seen every page its progress reached; a new game has seen none.
+TEST(StoryPages, SeenAndDueFollowTheProgress) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> seen;
+    bool door1, suit;
+    const char* due;
+    std::vector<std::string> settled;
+  };
+  const Case cases[] = {
+      {"older save, far on", {"*"}, true, true, "", {"Start", "Mid1", "Mid2"}},
+      {"older save, bonus page kept", {"*", "Omake"}, false, false, "", {"Start", "Omake"}},
+      {"opening page cut", {}, false, false, "Start", {}},
+      {"door 1's page cut", {"Start"}, true, false, "Mid1", {"Start"}},
+      {"suit's page cut", {"Start", "Mid1"}, true, true, "Mid2", {"Start", "Mid1"}},
+      {"all closed", {"Start", "Mid1", "Mid2"}, true, true, "", {"Start", "Mid1", "Mid2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameData g;
+    g.StorySeen = c.seen;
+    g.isClearDoor1 = c.door1;
+    g.isClearSuit = c.suit;
+    EXPECT_EQ(g.StoryDue(), c.due);
+    g.SettleStorySeen();
+    EXPECT_EQ(g.StorySeen, c.settled);
+    EXPECT_EQ(g.StoryDue(), c.due);
+  }
+  // Closing a page records it once; the bonus stage and a finished game have none due.
+  GameData g;
+  g.StorySeen.clear();
+  EXPECT_TRUE(g.MarkStorySeen("Start"));
+  EXPECT_FALSE(g.MarkStorySeen("Start"));
+  EXPECT_EQ(g.StorySeen, std::vector<std::string>{"Start"});
+  g.isClearDoor1 = true;
+  g.isOmake = true;
+  EXPECT_EQ(g.StoryDue(), "");
+  g.isOmake = false;
+  g.isClearAll = true;
+  EXPECT_EQ(g.StoryDue(), "");
+  // A settings-only record (no game started) has reached no page.
+  GameData fresh;
+  fresh.isGameStarted = false;
+  fresh.SettleStorySeen();
+  EXPECT_TRUE(fresh.StorySeen.empty());
 }
 
 }  // namespace

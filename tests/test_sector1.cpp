@@ -90,6 +90,7 @@ class Sector1 : public gametest::GameTest {
       Cmd("set " + k + " " + v);
     }
     if (omake) Cmd("set isClear true");
+    Cmd("set StorySeen [\"*\"]");  // as if played: every story page of that progress closed
     Cmd("restart");
     if (omake) {
       Cmd("press BtnTitle_Omake");

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -56,6 +58,10 @@ class Sector4 : public gametest::GameTest {
     StepEvents();
   }
   std::string Board() { return Status("GravityHall/Board"); }
+  lr::vec3 Euler(const std::string& path) {
+    Json e = Value("get transform " + path)["euler"];
+    return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>()};
+  }
   double Now() { return Cmd("wait 0")["t"].get<double>(); }
   // An item in the bar, selected (as a pick-up would give it).
   void ItemManagerGive(const std::string& item) {
@@ -485,6 +491,93 @@ TEST_F(Sector4, RingsSolveAtEachAcceptedPose) {
       Wait(6);
       EXPECT_EQ(View(), "RingStar_After");
       ExpectNear(Pos("Sector4/RingStar/Battery3"), {166.069f, 0.08247244f, -23.90337f}, "battery 3 out");
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// An answer entered while its lock waits for another, then that other solved: the arming
+// event turns one dial away from the answer (its state objects and, for a ring, its angle at
+// once), and turning that dial on to its digit again solves the lock.
+TEST_F(Sector4, AnswerEnteredBeforeTheLockIsArmedIsTurnedAwayWhenItIs) {
+  struct Case {
+    const char* lock;
+    const char* judge;     // the judge's object
+    const char* view;      // where its dials are tapped
+    std::vector<std::pair<std::string, int>> answer;  // taps entering the answer
+    std::function<void()> arm;                        // the event that meets the prerequisite
+    const char* rearmed;   // the status after it
+    const char* offState;  // the answer digit's state object, now off
+    const char* onState;   // the re-armed digit's, now on
+    std::pair<std::string, int> retry;                // the taps back to the answer
+    const char* flag;
+  };
+  auto valves = [&] {  // the valve handles' "3132" from their viewpoint; Aft5 re-arms
+    Cmd("goto Sector4Right");
+    for (auto [tap, n] : std::vector<std::pair<std::string, int>>{{"Handle_Tap:0", 3}, {"Handle_Tap:1", 1},
+                                                                  {"Handle_Tap:2", 3}, {"Handle_Tap:3", 2}})
+      Tap(tap, n);
+    ASSERT_TRUE(Rec("isClearHandle"));
+    Wait(8.4);
+  };
+  const Case cases[] = {
+      {"door 4 by the tablet's cradle", "Corridor4/Door4Btn", "Door4Btn",
+       {{"Door4Btn_Tap:0", 2}, {"Door4Btn_Tap:1", 1}, {"Door4Btn_Tap:2", 3}},
+       [&] {
+         Give("Tablet1");
+         Cmd("goto Tablet1");
+         Tap("Tablet1_Tap");
+         Wait(6.1);
+       },
+       "210", "Corridor4/Door4Btn/Keys/Key2/D3", "Corridor4/Door4Btn/Keys/Key2/D0", {"Door4Btn_Tap:2", 3},
+       "isClearDoor4Btn"},
+      {"the doll buttons by the drifting doll", "GravityHall/DollBtn", "DollBtn",
+       {{"DollBtn_Tap:0", 3}, {"DollBtn_Tap:1", 2}, {"DollBtn_Tap:2", 1}},
+       [&] {
+         Cmd("goto Out2");
+         Tap("Doll_Tap");
+         Wait(5.6);
+       },
+       "320", "GravityHall/DollBtn/Keys/Key2/D1", "GravityHall/DollBtn/Keys/Key2/D0", {"DollBtn_Tap:2", 1},
+       "isClearDollBtn"},
+      {"the hologram keys by the valves", "Sector4/HoroBtn", "HoroBtn",
+       {{"HoroBtn_Tap:0", 2}, {"HoroBtn_Tap:1", 3}, {"HoroBtn_Tap:2", 1}, {"HoroBtn_Tap:3", 2}, {"HoroBtn_Tap:4", 3}},
+       valves, "23120", "Sector4/HoroBtn/Key4/S3", "Sector4/HoroBtn/Key4/S0", {"HoroBtn_Tap:4", 3}, "isClearHoroBtn"},
+      {"the rings by the valves", "Sector4/RingStar", "RingStar",
+       {{"Ring_Tap:0", 1}, {"Ring_Tap:1", 1}, {"Ring_Tap:2", 2}}, valves, "102", "Sector4/RingStar/Ring1/Q1",
+       "Sector4/RingStar/Ring1/Q0", {"Ring_Tap:1", 1}, "isClearRingStar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lock);
+    NewGame();
+    const lr::quat ringRest = lr::EulerToQuat(Euler("Sector4/RingStar/Ring1"));
+    Cmd(std::string("goto ") + c.view);
+    for (auto& [tap, n] : c.answer)
+      for (int i = 0; i < n; ++i) {
+        Tap(tap);
+        Wait(1.7);  // a ring settles in 1.6 s; a key returns at once
+      }
+    EXPECT_FALSE(Rec(c.flag));
+    EXPECT_TRUE(Active(c.offState));
+    c.arm();
+    EXPECT_EQ(Status(c.judge), c.rearmed);
+    EXPECT_FALSE(Active(c.offState));
+    EXPECT_TRUE(Active(c.onState));
+    EXPECT_FALSE(Rec(c.flag));
+    // A ring's angle follows its digit: back at rest with its digit 0.
+    if (std::string(c.judge) == "Sector4/RingStar")
+      EXPECT_GT(std::abs(glm::dot(lr::EulerToQuat(Euler("Sector4/RingStar/Ring1")), ringRest)), 0.9999f);
+    Cmd(std::string("goto ") + c.view);
+    for (int i = 0; i < c.retry.second; ++i) {
+      Tap(c.retry.first);
+      Wait(1.7);
+    }
+    EXPECT_TRUE(Rec(c.flag));
+    if (std::string(c.judge) == "Sector4/RingStar") {
+      // Solved with ring 1 a quarter from rest, as its digit says.
+      const lr::quat quarter = ringRest * lr::EulerToQuat({0, 90, 0});
+      EXPECT_GT(std::abs(glm::dot(lr::EulerToQuat(Euler("Sector4/RingStar/Ring1")), quarter)), 0.9999f);
     }
     TearDown();
     SetUp();

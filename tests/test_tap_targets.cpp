@@ -1,18 +1,21 @@
 // Tap targets on the real game: viewpoint lists, per-frame gating of box and mesh
-// colliders, taps through real picking, the blocker, the ready-made targets and the
-// in-scene arrows.
+// colliders, taps through real picking, the blocker and its wait icon, the ready-made
+// targets and the in-scene arrows.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "game_fixture.h"
 #include "inventory/ItemManager.h"
+#include "navigation/BlockPanel.h"
 #include "navigation/Obj_Set.h"
 #include "navigation/TapCameraMove.h"
 #include "navigation/TapCollider.h"
 #include "navigation/TapFadeCameraMove.h"
-#include "navigation/TapItemGet.h"
+#include "inventory/TapItemGet.h"
 #include "navigation/ViewpointList.h"
 #include "platform/scene_loader.h"
+#include "shell/FadeManager.h"
 #include "test_navigation_fixture.h"
 
 namespace {
@@ -365,6 +368,82 @@ TEST(TapTargets, ItemPickUpWaitsForAFreeSlot) {
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(s[0]["name"], "ItemGet");
   EXPECT_FALSE(run.Cmd("tap TapItemGet:Wrench", false)["ok"]);  // gone
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the wait icon
+
+namespace {
+
+class WaitIcon : public gametest::GameTest {
+ protected:
+  void SetUp() override {
+    FreshDir("wait");
+    StartApp();
+    NewGame();
+  }
+  bool Icon() { return Value("get blocker")["icon"].get<bool>(); }
+  // Frames until the blocker falls (at most `seconds`); when the icon first showed, -1 never.
+  double IconShowsAfter(double seconds) {
+    double shown = -1;
+    for (double t = 0; t < seconds && Blocked(); t += 1.0 / 60) {
+      if (shown < 0 && Icon()) shown = t;
+      Cmd("frames 1");
+    }
+    return shown;
+  }
+};
+
+// Raised without its icon, the blocker shows it once taps have been kept out for half a
+// second of a still picture; lowered, both go.
+TEST_F(WaitIcon, ShowsAfterHalfASecondOfAStillPictureAndGoesWithTheBlocker) {
+  Cmd("goto Room1Start");
+  BlockPanel::Instance->ShowBlockNoIcon();
+  Wait(0.45);
+  EXPECT_FALSE(Icon());
+  Wait(0.1);
+  EXPECT_TRUE(Icon());
+  BlockPanel::Instance->HideBlock();
+  EXPECT_EQ(Value("get blocker"), (Json{{"panel", false}, {"icon", false}}));
+  // Raised again: the half second counts from the new raise.
+  Wait(1);
+  BlockPanel::Instance->ShowBlockNoIcon();
+  Wait(0.45);
+  EXPECT_FALSE(Icon());
+  BlockPanel::Instance->HideBlock();
+}
+
+// A glide between hub views, and a fade, show the player the game is busy: no icon.
+TEST_F(WaitIcon, NotWhileTheCameraGlidesOrTheScreenFades) {
+  Cmd("goto Sector2Center");
+  Cmd("press BtnFooter_Left");
+  ASSERT_TRUE(Blocked());
+  EXPECT_EQ(IconShowsAfter(3), -1) << "the glide shows the wait";
+  Cmd("goto Suit");
+  Cmd("set isClearGravity true");
+  FadeManager::Instance->FadeChangePositon({"Out1"});
+  EXPECT_EQ(IconShowsAfter(8), -1) << "the fade shows the wait";
+}
+
+// The long waits of play: a push on the gravity board (the boxes settle for seconds), a ring
+// turn (over a second); the icon comes half a second in.
+TEST_F(WaitIcon, ShowsDuringAGravityPushAndARingTurn) {
+  Cmd("set isClearMecha true");
+  Cmd("goto Sector3Left");
+  Tap("FlagCameraMove");
+  Tap("Lever_Tap");
+  Wait(6.2);
+  ASSERT_EQ(View(), "Sector3SemiLeft_Air");
+  ASSERT_FALSE(Blocked());
+  Tap("Gravity_Tap:6");
+  EXPECT_NEAR(IconShowsAfter(10), 0.5, 0.05);
+  EXPECT_FALSE(Icon());
+
+  Cmd("set isClearHandle true");
+  Cmd("goto RingStar");
+  Tap("Ring_Tap:0");
+  EXPECT_NEAR(IconShowsAfter(3), 0.5, 0.05);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "inventory/ItemManager.h"
+#include "puzzles/Sector2.h"
+#include "puzzles/Sector5.h"
 #include "shell/MemoManager.h"
 #include "state/StartResetManager.h"
 #include "test_ui_fixture.h"
@@ -53,7 +55,7 @@ TEST(UiReset, BlockTrayShowsEveryKnownPrefixAndSkipsTheRest) {
     Looks l;
     auto blocks = l.Make(5, "Block");
     testing::internal::CaptureStderr();
-    int n = StartResetManager::ShowBlockTray(c.status, info, blocks);
+    int n = Block_Tap::ShowTray(c.status, info, blocks);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(n, c.shown);
     EXPECT_EQ(Looks::On(blocks), c.on);
@@ -89,7 +91,7 @@ TEST(UiReset, BatterySlotsFollowTheStatusAndSkipWhatDoesNotFit) {
     g.isClearHoroBtn = c.horo;
     g.isOmake = c.omake;
     testing::internal::CaptureStderr();
-    StartResetManager::ShowBatterySlots(g, bats);
+    Battery_Judge::ShowSlots(g, bats);
     std::string err = testing::internal::GetCapturedStderr();
     for (int s = 0; s < 5; ++s) EXPECT_EQ(Looks::On(bats[s]), c.on[s]) << "slot " << s;
     EXPECT_EQ(!err.empty(), c.warns) << err;

@@ -22,7 +22,7 @@ Json Blocker(bool panel, bool icon) { return Json{{"panel", panel}, {"icon", ico
 TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   Shell s("first");
   s.Launch();
-  // The title, with a default record already on disk.
+  // The title; nothing is written before a game starts.
   EXPECT_TRUE(s.Visible("TitlePanel"));
   EXPECT_FALSE(s.Visible("GamePanel"));
   EXPECT_EQ(s.Get("view"), "Title");
@@ -30,7 +30,7 @@ TEST(UiTitle, FirstLaunchStartsAtOnceAndTheNextStartAsks) {
   EXPECT_FALSE(s.Interactable("BtnTitle_Continue"));
   EXPECT_FALSE(s.Interactable("BtnTitle_Omake"));
   EXPECT_FALSE(s.ui().isExistFile);
-  ASSERT_TRUE(s.Disk().is_object());
+  EXPECT_EQ(s.DiskText(), "");
   // A disabled button does nothing when tapped.
   s.Drain();
   s.Cmd("press BtnTitle_Continue", false);
@@ -473,3 +473,35 @@ TEST(UiTitle, TheWindowGetsTheGeneratedIconAtEveryLaunch) {
   EXPECT_EQ(window->icons.size(), 2u);
   app.Shutdown();
 }
+
+namespace {
+
+// Every viewpoint of play belongs to a hub a continue can resume at: the hubs themselves,
+// the close-ups and the outside route through their Back. Only the shots that play without
+// the player (a sequence's camera, the raised board, the title and the endings) belong to
+// none; a new close-up whose Back leads nowhere shows up here.
+TEST(UiTitle, EveryViewpointOfPlayBelongsToAHub) {
+  uitest::Shell s("hubs");
+  s.Launch();
+  ASSERT_TRUE(CameraManager::Instance);
+  const auto& table = CameraManager::Instance->CameraPositionInfoes;
+  for (const std::string& hub : UIManager::Hubs()) {
+    ASSERT_TRUE(table.count(hub)) << hub << " is no viewpoint";
+    EXPECT_EQ(UIManager::HubOf(hub), hub);
+  }
+  std::vector<std::string> none;
+  for (const auto& [name, row] : table) {
+    const std::string hub = UIManager::HubOf(name);
+    if (hub.empty()) none.push_back(name);
+    else EXPECT_TRUE(std::find(UIManager::Hubs().begin(), UIManager::Hubs().end(), hub) != UIManager::Hubs().end());
+  }
+  const std::vector<std::string> shots = {"Antena_Act",          "End",       "End_Omake", "Gravity", "Mecha_Act",
+                                          "Sector3SemiLeft_Air", "Sector3SemiRight_Air", "Suit_Act", "Title",
+                                          "WindowStarBtn_Act"};
+  EXPECT_EQ(none, shots);
+  EXPECT_EQ(UIManager::HubOf("Out9"), "Sector3SemiLeft");
+  EXPECT_EQ(UIManager::HubOf("MechaHint"), "Sector3Left");
+  EXPECT_EQ(UIManager::HubOf("no such view"), "");
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // The walkthrough: the game played from the title through the mecha door in sector 3 and on
 // with the driver's press, tap, slot and wait only (never goto), through the game binary. The
-// plays are tests/walk/room1.txt, sector1.txt, sector2.txt, sector4.txt, then sector5.txt,
-// escape.txt and the doll hunt's omake*.txt; their comment lines
+// plays are tests/walk/room1.txt, sector1.txt, sector2.txt, gravity.txt, outside.txt,
+// deck.txt, sector4.txt, then sector5.txt, escape.txt and the doll hunt's omake*.txt, with the
+// app closed and continued between them (each play goes on where a continue resumes); their
+// comment lines
 //   # expect FIELD            the record field is true in the save file at that point
 //   # expect FIELD VALUE      the save file's field has that JSON value
 //   # expect view NAME        the camera stands at that viewpoint
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "binary_fixture.h"
 
 namespace {
 
@@ -63,29 +67,7 @@ class Walk {
 
   // Runs the commands through the binary, with the queries the checks need after each
   // checkpoint. Returns the driver's answers, one per line sent.
-  std::vector<Json> Run(const std::vector<std::string>& script) {
-    fs::path in = dir_ / "script.txt";
-    {
-      std::ofstream f(in);
-      for (auto& l : script) f << l << "\n";
-    }
-    std::string cmd = std::string(LOCKROOM_BIN) + " --headless --script " + in.string() + " --data-dir " +
-                      (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
-    std::vector<Json> out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[1 << 16];
-    std::string acc;
-    while (fgets(buf, sizeof buf, p)) {
-      acc += buf;
-      if (!acc.empty() && acc.back() == '\n') {
-        out.push_back(Json::parse(acc, nullptr, false));
-        acc.clear();
-      }
-    }
-    pclose(p);
-    return out;
-  }
+  std::vector<Json> Run(const std::vector<std::string>& script) { return binrun::Launch(dir_, script); }
   Json SaveFile() const {
     std::ifstream f(dir_ / "data" / "gameSaveData.json", std::ios::binary);
     std::stringstream ss;
@@ -260,7 +242,7 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
     const Json& after = answers[probeAfter + i];
     EXPECT_TRUE(before.value("ok", false)) << probe[i] << " -> " << before.dump();
     if (probe[i] == "get view") {
-      // A continue enters at the start viewpoint, wherever play ended.
+      // A continue resumes at the hub of the place play ended.
       EXPECT_EQ(before["value"], endView);
       continue;
     }
@@ -269,9 +251,23 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// The app closed and opened again, and Continue.
+constexpr const char* kRelaunch = "!restart|press BtnTitle_Continue|wait 5";
+// The same where the next play starts with an item in hand: the bar's selection is not kept.
+constexpr const char* kRelaunchPie = "!restart|press BtnTitle_Continue|wait 5|slot 1|wait 0.2";
+
+// A record as if played: every story page of its progress closed, then the app relaunched.
+void AsIfPlayed(std::vector<std::string>& setup) { setup.push_back("set StorySeen [\"*\"]"); }
+
+// The station after the mecha door: the gravity hall and the outside route, a relaunch
+// outside (resumed at the hall), sector 3's deck and the tablet's cradle, a relaunch at the
+// cradle, and sector 4.
+const std::vector<const char*> kGravityToSector4 = {"gravity.txt", "outside.txt", kRelaunch, "deck.txt", kRelaunch,
+                                                    "sector4.txt"};
+
 // From sector 5's battery holder to the title after the bonus ending, a relaunch on the way.
 const std::vector<const char*> kEndOfGame = {
-    "sector5.txt", "!restart|press BtnTitle_Continue|wait 5", "escape.txt", "omake.txt", "omake_sector4.txt",
+    "sector5.txt", kRelaunch, "escape.txt", "omake.txt", "omake_sector4.txt",
     "!restart|press BtnTitle_Omake|wait 5", "omake2.txt"};
 
 // The end of a play at the title: what the bonus ending left, seen again after a relaunch.
@@ -284,7 +280,9 @@ Ending AtTheTitle() {
 }
 
 TEST(Walkthrough, TitleToTheGravityHallByTapsThenContinueFindsTheSameRoom) {
-  Play("full", {}, {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt"}, 300, "RingStar_After");
+  std::vector<const char*> parts = {"room1.txt", "sector1.txt", "sector2.txt"};
+  parts.insert(parts.end(), kGravityToSector4.begin(), kGravityToSector4.end());
+  Play("full", {}, parts, 300, "RingStar_After");
 }
 
 // Sector 1's half on its own, from a record holding what room 1 gives (so that a change in
@@ -295,6 +293,7 @@ TEST(Walkthrough, Sector1FromARoom1Record) {
                         "isClearNoBtn", "isClearMeterBtn", "isGetPie"})
     setup.push_back(std::string("set ") + f + " true");
   setup.push_back("set getItems \"Card3;Pie;\"");
+  AsIfPlayed(setup);
   for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "slot 1", "wait 0.2"})
     setup.push_back(c);
@@ -311,6 +310,7 @@ TEST(Walkthrough, Sector2And3FromASector1Record) {
                         "isClearCard", "isClearDoor1", "isGetBox"})
     setup.push_back(std::string("set ") + f + " true");
   setup.push_back("set getItems \"Box;\"");
+  AsIfPlayed(setup);
   for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2"})
     setup.push_back(c);
@@ -330,11 +330,12 @@ TEST(Walkthrough, GravityHallOnFromAMechaDoorRecord) {
                         "isClearSetBlock", "isClearMecha"})
     setup.push_back(std::string("set ") + f + " true");
   setup.push_back("set BlockStatus \"123\"");
+  AsIfPlayed(setup);
   for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5", "press BtnFooter_Right",
                         "tap TapFadeCameraMove:Sector1Door", "wait 3", "tap Door_Tap:0", "wait 2", "press BtnFooter_Back",
                         "tap TapCameraMove:Door3", "tap Door_Tap:3", "wait 2", "press BtnFooter_Left", "wait 1.5"})
     setup.push_back(c);
-  Play("sector4", setup, {"sector4.txt"}, 20, "RingStar_After");
+  Play("sector4", setup, kGravityToSector4, 20, "RingStar_After");
 }
 
 // The end of the game from a record holding what the station gives up to sector 4 (all
@@ -357,16 +358,21 @@ TEST(Walkthrough, Sector5TheEscapeAndTheDollHuntFromASector4Record) {
   setup.push_back("set BatteryStatus \"00000\"");
   // In the order a played sector 4 leaves them.
   setup.push_back("set getItems \"Battery1;Tablet1;Battery2;Battery3;\"");
+  // Where sector 4's play stops: by the ring device.
+  setup.push_back("set LastHub \"Sector4Left\"");
+  AsIfPlayed(setup);
   for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5"}) setup.push_back(c);
   Play("sector5", setup, kEndOfGame, 120, "Title", AtTheTitle());
 }
 
 // The whole game by taps: from the title through every area, the escape, the clear screen,
 // the doll hunt and the bonus ending's clear screen back to the title. The only other
-// commands are the player's own: closing the app and opening it again.
+// commands are the player's own: closing the app and opening it again, once in every area,
+// each time going on from where the continue resumes.
 TEST(Walkthrough, TitleToBothClearScreensByTaps) {
-  std::vector<const char*> parts = {"room1.txt", "sector1.txt", "sector2.txt", "sector4.txt",
-                                    "!restart|press BtnTitle_Continue|wait 5"};
+  std::vector<const char*> parts = {"room1.txt", kRelaunchPie, "sector1.txt", kRelaunch, "sector2.txt", kRelaunch};
+  parts.insert(parts.end(), kGravityToSector4.begin(), kGravityToSector4.end());
+  parts.push_back(kRelaunch);
   parts.insert(parts.end(), kEndOfGame.begin(), kEndOfGame.end());
   Play("whole", {}, parts, 500, "Title", AtTheTitle());
 }

@@ -46,7 +46,7 @@ ClearManager::ClearManager() {
   Step("ShowOmakeEnd", [this] { ShowOmakeEnd(); });
   Step("DelayFadeBtn", [this] { DelayFadeBtn(); });
   Step("HideWhite", [this] { HideWhite(); });
-  Step("ShowReview", [this] { ShowReview(); });
+  Step("ShowReview", [] {});  // the moment a store review could be asked for; the game asks none
 }
 
 void ClearManager::Fields(lr::FieldVisitor& f) {

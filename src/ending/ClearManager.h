@@ -57,7 +57,6 @@ class ClearManager : public lr::Behaviour {
   void ShowOmakeEnd();
   void DelayFadeBtn();
   void HideWhite();
-  void ShowReview() {}  // a store-review request would go here; the game asks for none
 
   // Routines.
   lr::Routine FadeFunc();

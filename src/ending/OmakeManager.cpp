@@ -21,10 +21,6 @@ namespace {
 
 using lr::Show;
 
-void Sound(const char* name) {
-  if (AudioManager::Instance) AudioManager::Instance->SoundSE(name);
-}
-
 // The bonus stage in both walks: put away first of all when the room is reset in it, and
 // started last of all when the room is rebuilt for it (after the solved puzzles, in place
 // of the carried items).
@@ -104,7 +100,7 @@ void OmakeManager::GetDoll(int n) {
   ShowCount();
   if (g.OmakeCnt >= kDolls) {
     if (BlockPanel::Instance) BlockPanel::Instance->ShowBlock();
-    Sound("Clear");
+    AudioManager::Play("Clear");
     g.OmakeCnt = 0;
     g.OmakeStatus = FreshStatus();
     sls.Save();
@@ -124,7 +120,7 @@ void Omake_Tap::Fields(lr::FieldVisitor& f) {
 
 void Omake_Tap::OnTap() {
   TapCollider::OnTap();
-  Sound("ItemGet");
+  AudioManager::Play("ItemGet");
   if (gameObject) gameObject->SetActive(false);
   if (OmakeManager::Instance) OmakeManager::Instance->GetDoll(Idx);
 }

@@ -17,12 +17,8 @@ LR_ON_SHUTDOWN([] { HintManager::Instance = nullptr; });
 
 namespace {
 
-// The hint stages of puzzles not built yet (the gaps, 11, 13, 24, 27 and 30, are steps
-// without a stage of their own). A puzzle's row names its own stage; as each is built its
-// line goes from here to its row.
-const puzzle::HintStage kNotBuiltYet[] = {
-    {"isClearSDCard", 33},  {"isClearBattery", 39},   {"isClearTablet2", 40},
-};
+// The stages come from the puzzle rows (the gaps, 11, 13, 24, 27 and 30, are steps without
+// a stage of their own); 41 is everything solved.
 constexpr int kAllSolved = 41;
 constexpr int kDolls = 20;
 
@@ -52,6 +48,14 @@ const char* RevealLabel(const std::string& lang) {
   if (lang == "zh_CN") return "查看提示";
   if (lang == "ko") return "힌트 보기";
   return "Show hint";
+}
+
+// What comes before a level's number in its caption.
+const char* CaptionWord(const std::string& lang) {
+  if (lang == "ja") return "ヒント";
+  if (lang == "zh_CN") return "提示 ";
+  if (lang == "ko") return "힌트 ";
+  return "Hint ";
 }
 
 const char* BackText(const std::string& lang) {
@@ -126,9 +130,6 @@ const std::vector<puzzle::HintStage>& HintManager::Chain() {
     for (const RowEntry& e : RowTable())
       if (!e.row->provingGround)
         for (const puzzle::HintStage& s : HintStagesOf(*e.row)) c.push_back(s);
-    for (const puzzle::HintStage& s : kNotBuiltYet)
-      if (std::none_of(c.begin(), c.end(), [&](const puzzle::HintStage& t) { return t.number == s.number; }))
-        c.push_back(s);
     std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return c;
   }();
@@ -223,15 +224,15 @@ void HintManager::AfterWatch() {
 }
 
 void HintManager::ChangeImage() {
-  const bool ja = lang_ == "ja";
   const int face = Face();
   for (size_t i = 0; i < HintTXTs.size(); ++i) {
     if (!HintTXTs[i]) continue;
-    HintTXTs[i]->text = (ja ? std::string("ヒント") : std::string("Hint")) + std::to_string(i + 1);
+    // "Hint 1": a space before the number, except in Japanese where none is written.
+    HintTXTs[i]->text = CaptionWord(lang_) + std::to_string(i + 1);
     HintTXTs[i]->face = face;
   }
   for (lr::GameObject* g : BeforeTXTobjs) lr::Show(g, false);
-  const std::string picture = ja ? "02_UI/HintBtn2_ja" : "02_UI/HintBtn2_other";
+  const std::string picture = "02_UI/HintBtn2" + LocalizeManager::ShortSuffix(hints::InterfaceLang());
   for (lr::Button* b : {BtnAds1, BtnAds2, BtnAds3})
     if (lr::Image* im = b ? b->gameObject->Get<lr::Image>() : nullptr) im->sprite = picture;
   RefreshButtonFaces();

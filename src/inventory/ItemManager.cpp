@@ -9,15 +9,14 @@
 // state while hidden and shows again with the game panel.
 #include "inventory/ItemManager.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "game/hooks.h"
-#include "navigation/BlockPanel.h"
+#include "inventory/TapItemGet.h"
 #include "navigation/CameraManager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "services/FbLogManager.h"
 #include "shell/AudioManager.h"
 #include "shell/LocalizeManager.h"
 #include "state/RestoreTable.h"
@@ -30,6 +29,7 @@ std::function<int()> ItemManager::LanguageSource;
 namespace {
 
 const char* kItemDir = "01_Item/";
+const char* const kActionButtons[] = {"BtnCard2", "BtnCard3", "BtnCard4", "BtnTablet", "BtnTablet_Act"};
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   if (from.empty()) return s;
@@ -80,34 +80,14 @@ std::string ItemManager::GetLangName(const std::string& displayName) const {
 
 // ---------------------------------------------------------------- set-up
 
+std::vector<ItemManager::ActionMaker>& ItemManager::ActionMakers() {
+  static std::vector<ActionMaker> makers;
+  return makers;
+}
+
 ItemManager::ItemManager() {
-  Step("TapCard_Act2", [this] {
-    Batch batch(*this);
-    Sound("Clear");
-    ChangeBigImage("Card4");
-    DeleteItem("Card2");
-    DeleteItem("Card3");
-    GetItemNoSE("Card4");
-    ChangeSelect("Card4");
-    Show(BtnCard4, true);
-    BlockOff();
-  });
-  Step("TabAct1", [this] {
-    Sound("PushKey");
-    ChangeBigImage("Tablet_Act3");
-    Invoke("TabAct2", kTabletStepSeconds);
-  });
-  Step("TabAct2", [this] {
-    ChangeBigImage("Tablet");
-    Invoke("TabAct3", kTabletStepSeconds);
-  });
-  Step("TabAct3", [this] {
-    Sound("Pi");
-    ChangeBigImage("Tablet1");
-    ChangeItem("Tablet", "Tablet1");
-    ChangeSelect("Tablet1");
-    BlockOff();
-  });
+  for (const ActionMaker& make : ActionMakers())
+    if (make) actions_.push_back(make(*this));
 }
 
 void ItemManager::Fields(lr::FieldVisitor& f) {
@@ -138,19 +118,17 @@ void ItemManager::Awake() {
     int slot = int(i);
     s->Get<lr::Button>()->AddListener([this, slot] { OnSlotTapped(slot); });
   }
-  auto bind = [&](lr::GameObject* g, const char* field, void (ItemManager::*fn)()) {
+  // The action buttons play no sound of their own; what a press does is the attached actions'.
+  for (const char* field : kActionButtons) {
+    lr::GameObject* g = ActionButton(field);
     lr::Button* b = g ? g->Get<lr::Button>() : nullptr;
     if (!b) {
       std::fprintf(stderr, "ItemManager: %s is not set to a button; its action cannot be used\n", field);
-      return;
+      continue;
     }
-    b->AddListener([this, fn] { (this->*fn)(); });
-  };
-  bind(BtnCard2, "BtnCard2", &ItemManager::TapCard2);
-  bind(BtnCard3, "BtnCard3", &ItemManager::TapCard3);
-  bind(BtnCard4, "BtnCard4", &ItemManager::TapCard4);
-  bind(BtnTablet, "BtnTablet", &ItemManager::TapTablet);
-  bind(BtnTablet_Act, "BtnTablet_Act", &ItemManager::TapTablet_Act);
+    const std::string name = field;
+    b->AddListener([this, name] { Press(name); });
+  }
   if (!ItemImage || !ItemImage->Get<lr::Image>())
     std::fprintf(stderr, "ItemManager: ItemImage is not set to an image; the enlarged view shows nothing\n");
 
@@ -284,7 +262,7 @@ ItemManager::Batch::~Batch() {
 // ---------------------------------------------------------------- operations
 
 void ItemManager::GetItem(const std::string& name) {
-  Sound("ItemGet");
+  AudioManager::Play("ItemGet");
   SetRecordFlag(name);
   GetItemNoSE(name);
 }
@@ -298,17 +276,7 @@ void ItemManager::GetItemNoSE(const std::string& name) {
   if (selected_ < 0 && placed) ChangeSelect(name);
 }
 
-void ItemManager::loadItem(const std::string& name) {
-  // A run that ended inside the tablet sequence left the card consumed and the tablet
-  // unchanged; finish the change the sequence would have made.
-  if (name == "Tablet" && Record().isClearSDCard) {
-    ReplaceRecord("Tablet", "Tablet1");
-    Save();
-    PlaceInBar("Tablet1");
-    return;
-  }
-  PlaceInBar(name);
-}
+void ItemManager::loadItem(const std::string& name) { PlaceInBar(name); }
 
 bool ItemManager::isItemMax() const { return int(bar_.size()) >= kSlots; }
 
@@ -345,6 +313,9 @@ void ItemManager::DeleteItem(const std::string& name) {
 }
 
 void ItemManager::ChangeItem(const std::string& before, const std::string& after) {
+  // An item not carried is not made into another (a continue's repair finds nothing to do).
+  const auto carried = CarriedNames(Record().getItems);
+  if (FindItem(before) < 0 && std::find(carried.begin(), carried.end(), before) == carried.end()) return;
   Batch batch(*this);
   // In place: the same slot, its highlight with it.
   if (int i = FindItem(before); i >= 0) bar_[size_t(i)] = after;
@@ -370,7 +341,7 @@ void ItemManager::ItemAllDelete() {
 // ---------------------------------------------------------------- taps and the enlarged view
 
 void ItemManager::OnSlotTapped(int slot) {
-  Sound("TapUIBtn");
+  AudioManager::Play("TapUIBtn");
   onTapItemImage(slot);
 }
 
@@ -408,80 +379,23 @@ void ItemManager::ShowOnly(lr::GameObject* button) {
   Show(button, true);
 }
 
-// ---------------------------------------------------------------- item actions
+// ---------------------------------------------------------------- action buttons
 
-void ItemManager::TapCard2() {
-  if (SelectItem != "Card3") return;
-  BlockOn();
-  Show(BtnCard2, false);
-  TapCard_Act1();
-}
-
-void ItemManager::TapCard3() {
-  if (SelectItem != "Card2") return;
-  BlockOn();
-  Show(BtnCard3, false);
-  TapCard_Act1();
+lr::GameObject* ItemManager::ActionButton(const std::string& button) const {
+  if (button == "BtnCard2") return BtnCard2;
+  if (button == "BtnCard3") return BtnCard3;
+  if (button == "BtnCard4") return BtnCard4;
+  if (button == "BtnTablet") return BtnTablet;
+  if (button == "BtnTablet_Act") return BtnTablet_Act;
+  return nullptr;
 }
 
-void ItemManager::TapCard_Act1() {
-  ChangeBigImage("Card_Act");
-  Invoke("TapCard_Act2", kCardJoinSeconds);
-}
+void ItemManager::ShowAction(const std::string& button, bool on) { Show(ActionButton(button), on); }
 
-void ItemManager::TapCard4() {
-  if (SelectItem != "Card1") return;
-  // One save for the whole change, so that no moment of the record has Card1 gone
-  // while Card4 is not yet Card.
-  Batch batch(*this);
-  Show(BtnCard4, false);
-  UseItem();
-  Sound("Clear");
-  ChangeBigImage("Card");
-  ChangeItem("Card4", "Card");
-  ChangeSelect("Card");
-  Record().isClearCard = true;
-  Save();
-  LogStep(11);
-}
-
-void ItemManager::TapTablet() {
-  Show(BtnTablet, false);
-  Show(BtnTablet_Act, true);
-  ChangeBigImage("Tablet_Act1");
-}
-
-void ItemManager::TapTablet_Act() {
-  if (SelectItem != "SDCard") return;
-  {
-    // The card consumed and the flag set in one save: a relaunch that follows finds the
-    // flag and turns the tablet into Tablet1 (loadItem).
-    Batch batch(*this);
-    Show(BtnTablet_Act, false);
-    UseItem();
-    Record().isClearSDCard = true;
-    Save();
-  }
-  BlockOn();
-  Sound("Clear");
-  ChangeBigImage("Tablet_Act2");
-  Invoke("TabAct1", kTabletStepSeconds);
-  LogStep(33);
-}
-
-// ---------------------------------------------------------------- calls out
-
-void ItemManager::BlockOn() {
-  if (BlockPanel::Instance) BlockPanel::Instance->ShowBlock();
-}
-void ItemManager::BlockOff() {
-  if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
-}
-void ItemManager::Sound(const std::string& se) {
-  if (AudioManager::Instance) AudioManager::Instance->SoundSE(se);
-}
-void ItemManager::LogStep(int step) {
-  if (FbLogManager::Instance) FbLogManager::Instance->Step(step);
+void ItemManager::Press(const std::string& button) {
+  for (auto& a : actions_)
+    if (a && a->Pressed(button)) return;
+  std::fprintf(stderr, "ItemManager: no action answers %s\n", button.c_str());
 }
 
 LR_REGISTER(ItemManager);
@@ -522,6 +436,12 @@ void InstallItemHooks(lr::Engine& e, lr::DriverHooks& h) {
     ans["hit"] = r.hit ? lr::Json(r.hit->name) : lr::Json(nullptr);
     ans["blocked"] = r.blocked;
     return true;
+  };
+  // `tap TapItemGet:Wrench` names a pick-up by its item.
+  auto previousKey = h.selectorKey;
+  h.selectorKey = [previousKey](lr::Behaviour* b) -> std::string {
+    if (auto* t = dynamic_cast<TapItemGet*>(b)) return t->item_Name;
+    return previousKey ? previousKey(b) : std::string();
   };
   h.get["items"] = [](const std::string&, lr::Json& v, std::string& err) {
     if (!ItemManager::Instance) return err = "no item manager in the scene", false;

@@ -1,6 +1,7 @@
 #pragma once
-// The inventory: the six-slot item bar, the one selected item, the enlarged item view
-// and the actions worked on items inside that view (joining the cards, loading the tablet).
+// The inventory: the six-slot item bar, the one selected item and the enlarged item view
+// with its action buttons. What a button does (joining the cards, loading the tablet) is a
+// puzzle's: the manager reports the press to the actions attached to it (ViewAction).
 //
 // Item name: the language-neutral key ("Wrench", "Card1", "Foo_lang"); display name: the
 // item name with "_lang" replaced by the interface language's suffix, which is also the
@@ -11,6 +12,7 @@
 // The model is the bar's list of item names and the selected slot; the slots (picture,
 // highlight, shown or hidden) are drawn from it after every change, never read back.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,15 +80,35 @@ class ItemManager : public lr::Behaviour {
   void ShowItem(int slot);
   bool IsItemPanelShowing() const;
 
-  // --- actions over the enlarged picture
-  void TapCard2();
-  void TapCard3();
-  void TapCard_Act1();  // then step "TapCard_Act2" after kCardJoinSeconds
-  void TapCard4();
-  void TapTablet();
-  void TapTablet_Act();  // then steps "TabAct1", "TabAct2", "TabAct3", kTabletStepSeconds apart
-  static constexpr float kCardJoinSeconds = 1.2f;
-  static constexpr float kTabletStepSeconds = 1.5f;
+  // --- the action buttons over the enlarged picture (BtnCard2 ... BtnTablet_Act)
+  // What a press does belongs to whoever attached an action: each maker runs when a manager
+  // is built, and its action lives and dies with that manager (its steps are the manager's).
+  class ViewAction {
+   public:
+    virtual ~ViewAction() = default;
+    // A press of the button of that field name; true when this action owns the button.
+    virtual bool Pressed(const std::string& button) = 0;
+  };
+  using ActionMaker = std::function<std::unique_ptr<ViewAction>(ItemManager&)>;
+  static std::vector<ActionMaker>& ActionMakers();
+  // Reports the press of the button of that field name to the attached actions.
+  void Press(const std::string& button);
+  // The action button of that field name (nullptr for another name).
+  lr::GameObject* ActionButton(const std::string& button) const;
+  void ShowAction(const std::string& button, bool on);
+
+  // Defers the saves of nested operations to one save when the outermost batch ends, so
+  // that no moment of the record is half of a change.
+  class Batch {
+   public:
+    explicit Batch(ItemManager& m);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    ItemManager& m_;
+  };
 
   // --- queries (driver, tests, other subsystems)
   // Display name shown in a slot ("" when empty or out of range).
@@ -121,20 +143,9 @@ class ItemManager : public lr::Behaviour {
   void ReplaceRecord(const std::string& before, const std::string& after);
   void SetRecordFlag(const std::string& name);
   void ShowOnly(lr::GameObject* button);  // hides the five action buttons, shows this one
-  void BlockOn();
-  void BlockOff();
-  void Sound(const std::string& se);
-  void LogStep(int step);
   void Save();
 
-  // Defers the saves of nested operations to one save when the outermost batch ends.
-  class Batch {
-   public:
-    explicit Batch(ItemManager& m);
-    ~Batch();
-   private:
-    ItemManager& m_;
-  };
+  std::vector<std::unique_ptr<ViewAction>> actions_;
   int batchDepth_ = 0;
   bool batchDirty_ = false;
   std::vector<std::string> bar_;  // item names, slot 0 first, at most kSlots

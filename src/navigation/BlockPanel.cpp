@@ -2,6 +2,7 @@
 
 #include "game/hooks.h"
 #include "platform/engine.h"
+#include "shell/FadeManager.h"
 
 BlockPanel* BlockPanel::Instance = nullptr;
 
@@ -23,13 +24,36 @@ void BlockPanel::Awake() {
   }
 }
 
+void BlockPanel::StartWaiting() {
+  if (!IsBlocking()) stillSince_ = lr::Now();
+}
+
 void BlockPanel::ShowBlock() {
+  StartWaiting();
   if (Panel) Panel->SetActive(true);
   if (LightIcon) LightIcon->SetActive(true);
 }
 
 void BlockPanel::ShowBlockNoIcon() {
+  StartWaiting();
   if (Panel) Panel->SetActive(true);
+}
+
+void BlockPanel::Update() {
+  lr::Engine* e = lr::Engine::Current();
+  lr::Camera* cam = e ? e->MainCamera() : nullptr;
+  if (!e || !cam || !cam->gameObject) return;
+  const lr::vec3 pos = cam->gameObject->WorldPosition();
+  const lr::quat rot = cam->gameObject->WorldRotation();
+  const bool moved = pos != camPos_ || rot != camRot_ || cam->fieldOfView != camFov_;
+  camPos_ = pos, camRot_ = rot, camFov_ = cam->fieldOfView;
+  if (!IsBlocking() || !LightIcon || LightIcon->activeSelf()) return;
+  lr::GameObject* fade = FadeManager::Instance ? FadeManager::Instance->Panel : nullptr;
+  if (moved || (fade && fade->activeInHierarchy())) {
+    stillSince_ = e->time;
+    return;
+  }
+  if (e->time - stillSince_ >= kWaitIconAfter - 1e-6) LightIcon->SetActive(true);
 }
 
 void BlockPanel::HideBlock() {

@@ -9,7 +9,6 @@
 #include "navigation/TapCameraMove.h"
 #include "navigation/TapCollider.h"
 #include "navigation/TapFadeCameraMove.h"
-#include "navigation/TapItemGet.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
@@ -28,10 +27,6 @@ const std::string kAny = "Any";
 
 // A glide's target: the name without its "-m" marks.
 std::string StripMove(const std::string& s) { return CameraMove::FromData(s).to; }
-
-void Sound(const char* name) {
-  if (AudioManager::Instance) AudioManager::Instance->SoundSE(name);
-}
 
 void SetEulerExact(GameObject* g, lr::vec3 euler) {
   if (g->parent) g->SetWorldEuler(euler);
@@ -264,17 +259,17 @@ void CameraManager::UpdateArrow() {
 }
 
 void CameraManager::OnLeft() {
-  Sound("TapUIBtn");
+  AudioManager::Play("TapUIBtn");
   if (const CameraPositionInfo* row = Row(CurrentPositionName)) ChangeCameraPosition(row->moveNames.Left);
 }
 
 void CameraManager::OnRight() {
-  Sound("TapUIBtn");
+  AudioManager::Play("TapUIBtn");
   if (const CameraPositionInfo* row = Row(CurrentPositionName)) ChangeCameraPosition(row->moveNames.Right);
 }
 
 void CameraManager::OnBack() {
-  Sound("TapUIBtn");
+  AudioManager::Play("TapUIBtn");
   if (ItemPanel && ItemPanel->activeSelf()) {
     ItemPanel->SetActive(false);
     UpdateButtonActive();
@@ -415,7 +410,6 @@ LR_DRIVER_HOOKS([](lr::Engine& engine, lr::DriverHooks& h) {
   };
   auto previousKey = h.selectorKey;
   h.selectorKey = [previousKey](lr::Behaviour* b) -> std::string {
-    if (std::string(b->TypeName()) == TapItemGet::StaticTypeName()) return static_cast<TapItemGet*>(b)->item_Name;
     if (auto* t = dynamic_cast<TapCameraMove*>(b)) return StripMove(t->MovePositionName);
     if (auto* t = dynamic_cast<TapFadeCameraMove*>(b))
       return t->MovePositionName.empty() ? std::string() : StripMove(t->MovePositionName.front());

@@ -616,6 +616,11 @@ std::string PickFaces(Font::Impl& m) {
 
 Font::~Font() = default;
 
+bool Font::HasGlyph(uint32_t cp, int face) const {
+  stbtt_fontinfo* info = impl_->Face(face);
+  return info && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) != 0;
+}
+
 int Font::AtlasSize() const { return impl_->atlasSize; }
 const std::vector<uint8_t>& Font::AtlasPixels() const { return impl_->atlas; }
 uint64_t Font::AtlasVersion() const { return impl_->version; }

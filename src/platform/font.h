@@ -36,6 +36,9 @@ class Font {
   TextLayout Layout(const std::string& utf8, int face, float px, float boxW, float boxH, int align, bool wrap,
                     float lineSpacing = 1.2f);
 
+  // Whether the face draws the code point itself (not the replacement mark).
+  bool HasGlyph(uint32_t cp, int face) const;
+
   // Single-channel coverage atlas (grows as glyphs are added).
   int AtlasSize() const;
   const std::vector<uint8_t>& AtlasPixels() const;

@@ -13,14 +13,6 @@ using namespace puzzle;
 
 namespace {
 
-void Warn(const lr::Behaviour* b, const char* type, const std::string& msg) {
-  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", b->gameObject ? b->gameObject->Path().c_str() : "?", type,
-               msg.c_str());
-}
-
-std::string CurrentView() {
-  return CameraManager::Instance ? CameraManager::Instance->CurrentPositionName : std::string();
-}
 
 // The lever's success differs from the family rule: the flag, the save and the step come
 // first, when the board is tested; "Clear" sounds once the solved board has come down.
@@ -84,11 +76,11 @@ void Gravity_Judge::Fields(lr::FieldVisitor& f) {
 }
 
 void Gravity_Judge::Awake() {
-  if (Blocks.size() != 9) Warn(this, "Gravity_Judge", "'Blocks' needs nine entries (entry 0 unused, blocks 1 to 8)");
+  if (Blocks.size() != 9) Warn(this, "'Blocks' needs nine entries (entry 0 unused, blocks 1 to 8)");
   if (PositionInfo.size() != PositionKeys.size() || PositionBefore.size() != PositionKeys.size())
-    Warn(this, "Gravity_Judge", "'PositionKeys', 'PositionInfo' and 'PositionBefore' need one entry each per key");
+    Warn(this, "'PositionKeys', 'PositionInfo' and 'PositionBefore' need one entry each per key");
   for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 21, 22, 23})
-    if (!Raised(k)) Warn(this, "Gravity_Judge", "no position for key " + std::to_string(k));
+    if (!Raised(k)) Warn(this, "no position for key " + std::to_string(k));
 }
 
 const lr::vec3* Gravity_Judge::Raised(int key) const {
@@ -106,7 +98,7 @@ const lr::vec3* Gravity_Judge::Lowered(int key) const {
 void Gravity_Judge::Tap(int Idx, bool isTap, int NextSta) {
   ShowBlocker(false);
   Sta0 = DigitAt(Status, Idx);
-  const std::string key = (CurrentView().find("Left") != std::string::npos ? "L" : "R") + std::to_string(Idx);
+  const std::string key = (TapTarget::CurrentView().find("Left") != std::string::npos ? "L" : "R") + std::to_string(Idx);
   auto it = Infos.find(key);
   if (it == Infos.end() || Sta0 < 0) {
     // Only a damaged scene (a cell outside 1 to 8) gets here.
@@ -165,10 +157,10 @@ void Gravity_Tap::Fields(lr::FieldVisitor& f) {
 }
 
 void Gravity_Tap::Awake() {
-  if (!gameObject->collider) Warn(this, "Gravity_Tap", "no collider; the cell cannot be tapped");
-  if (!JudgeClass) Warn(this, "Gravity_Tap", "field 'JudgeClass' is not set; taps do nothing");
+  if (!gameObject->collider) Warn(this, "no collider; the cell cannot be tapped");
+  if (!JudgeClass) Warn(this, "field 'JudgeClass' is not set; taps do nothing");
   if (EnableCameraPositionName.find(';') == std::string::npos)
-    Warn(this, "Gravity_Tap", "'EnableCameraPositionName' names one viewpoint; a cell needs both raised views");
+    Warn(this, "'EnableCameraPositionName' names one viewpoint; a cell needs both raised views");
   Gate();
 }
 
@@ -177,7 +169,7 @@ void Gravity_Tap::Gate() {
   gameObject->collider->enabled = false;
   // A single name never enables a cell: only a list (both raised views) does.
   if (EnableCameraPositionName.find(';') == std::string::npos || !JudgeClass) return;
-  const std::string view = CurrentView();
+  const std::string view = TapTarget::CurrentView();
   size_t from = 0;
   while (from <= EnableCameraPositionName.size()) {
     size_t to = EnableCameraPositionName.find(';', from);
@@ -335,7 +327,7 @@ class FlagCameraMove : public TapCameraMove {
   }
   void Awake() override {
     TapCameraMove::Awake();
-    if (!GameData::HasFlag(RequiredFlag)) Warn(this, "FlagCameraMove", "'RequiredFlag' names no flag of the record");
+    if (!GameData::HasFlag(RequiredFlag)) Warn(this, "'RequiredFlag' names no flag of the record");
   }
   void OnTap() override {
     if (FlagOn(RequiredFlag) || IsOmake()) TapCameraMove::OnTap();

@@ -142,12 +142,14 @@ struct RowChecker {
           break;
         case Op::View:
         case Op::Glide:
-        case Op::GlideBlock:
         case Op::Fade:
           if (!ViewOk(k, op.a, false)) Problem(where, "unknown viewpoint \"" + op.a + "\"");
           break;
         case Op::GetItem:
         case Op::ChangeSelect:
+        case Op::GetItemQuiet:
+        case Op::DeleteItem:
+        case Op::Enlarge:
           if (!k.Item(op.a)) Problem(where, "unknown item \"" + op.a + "\"");
           break;
         case Op::ChangeItem:
@@ -163,9 +165,18 @@ struct RowChecker {
   void Run() {
     const PuzzleRow& r = *e.row;
     // The row on its own: flags, statuses, declared fields, links, the blocker.
-    std::vector<std::string> own = e.lock ? CheckLockRow(*e.lock) : e.use ? CheckItemUseRow(*e.use) : std::vector<std::string>{};
+    std::vector<std::string> own = e.lock     ? CheckLockRow(*e.lock)
+                                   : e.use    ? CheckItemUseRow(*e.use)
+                                   : e.action ? CheckItemActionRow(*e.action)
+                                              : std::vector<std::string>{};
     for (const std::string& p : own) out.push_back(e.file + ": row '" + r.name + "': " + p);
-    Ops(r.success.empty() ? puzzle::StandardSuccess(r.atSuccess) : r.success, "success");
+    if (e.action)
+      for (const auto& p : e.action->presses) {
+        Ops(p.ops, "press " + p.button);
+        if (!p.selected.empty() && !k.Item(p.selected)) Problem("press " + p.button, "unknown item \"" + p.selected + "\"");
+      }
+    else
+      Ops(r.success.empty() ? puzzle::StandardSuccess(r.atSuccess) : r.success, "success");
     Ops(r.resetLook, "reset look");
     Ops(r.solvedLook, "solved look");
     for (const auto& s : r.steps) Ops(s.ops, "step '" + s.name + "'");

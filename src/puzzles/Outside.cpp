@@ -11,10 +11,6 @@ using namespace puzzle;
 
 namespace {
 
-void Warn(const lr::Behaviour* b, const char* type, const std::string& msg) {
-  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", b->gameObject ? b->gameObject->Path().c_str() : "?", type,
-               msg.c_str());
-}
 
 // ------------------------------------------------------------------ the suit
 // The first time the second story page follows; later taps only repeat the fade outside.
@@ -23,7 +19,7 @@ const PuzzleRow kSuit = [] {
   r.name = "Suit";
   r.clearFlag = "isClearSuit";
   r.step = 26;
-  r.fields = {Obj("Def"), Obj("Panel"), RefTo("UI", "UIManager")};
+  r.fields = {Obj("Def"), Obj("Panel")};
   r.resetLook = {On("Def"), Off("Panel")};
   return r;
 }();
@@ -120,7 +116,7 @@ Suit_Tap::Suit_Tap() : EventTap<TapCollider>(kSuit), back_(this) {
       Invoke("Aft2", 2.1f);
     }
   });
-  // The story page takes over: closing it fades outside and hides the panel.
+  // The story page takes over: closing it fades outside, and the panel goes 1.1 s later.
   Step("Aft3", [this] { Run({BlockerDown(), MidStory()}); });
   Step("Aft2", [this] {
     if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Out1"});
@@ -128,6 +124,17 @@ Suit_Tap::Suit_Tap() : EventTap<TapCollider>(kSuit), back_(this) {
     HideBlocker();
   });
   Step("Aft4", [this] { HidePanel(); });
+}
+
+void Suit_Tap::Awake() {
+  EventTap<TapCollider>::Awake();
+  // The suit's page, "Mid2", also when a quit cut it off and a continue shows it again.
+  GameHooks().afterPage["Mid2"] = {"Out1", [this] { HidePanel(); }, this};
+}
+
+Suit_Tap::~Suit_Tap() {
+  auto& after = GameHooks().afterPage;
+  if (auto it = after.find("Mid2"); it != after.end() && it->second.owner == this) after.erase(it);
 }
 
 void Suit_Tap::OnTap() {
@@ -184,8 +191,8 @@ void Out_Tap::Fields(lr::FieldVisitor& f) {
 
 void Out_Tap::Awake() {
   TapCollider::Awake();
-  if (!Camera) Warn(this, "Out_Tap", "field 'Camera' is not set; the move does nothing");
-  if (!((Idx >= 2 && Idx <= 6) || Idx == 9)) Warn(this, "Out_Tap", "'Idx' must be 2 to 6 or 9");
+  if (!Camera) Warn(this, "field 'Camera' is not set; the move does nothing");
+  if (!((Idx >= 2 && Idx <= 6) || Idx == 9)) Warn(this, "'Idx' must be 2 to 6 or 9");
 }
 
 void Out_Tap::OnTap() {

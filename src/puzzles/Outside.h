@@ -22,6 +22,8 @@ class Suit_Tap : public EventTap<TapCollider> {
   LR_BEHAVIOUR(Suit_Tap)
  public:
   Suit_Tap();
+  ~Suit_Tap() override;
+  void Awake() override;
   void OnTap() override;
   // Panel off (the suit's worn look), 1.1 s after the fade to "Out1".
   void HidePanel();

@@ -9,11 +9,6 @@ using namespace puzzle;
 
 namespace {
 
-void Report(const lr::Behaviour* b, const std::string& msg) {
-  std::string where = b && b->gameObject ? b->gameObject->Path() : std::string("?");
-  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", where.c_str(), b ? b->TypeName() : "?", msg.c_str());
-}
-
 const PuzzleRow kPutBook = [] {
   PuzzleRow r;
   r.name = "PutBook";
@@ -88,16 +83,16 @@ void PutBook_Judge::Awake() {
   for (auto* sets : {&Defs, &Acts}) {
     const char* name = sets == &Defs ? "Defs" : "Acts";
     if (sets->size() != size_t(kSlots))
-      Report(this, std::string("field '") + name + "' needs " + std::to_string(kSlots) + " slots");
+      Warn(this, std::string("field '") + name + "' needs " + std::to_string(kSlots) + " slots");
     for (size_t i = 0; i < sets->size(); ++i) {
       Obj_Set* s = (*sets)[i];
       if (!s || s->Objs.size() != size_t(kBooks))
-        Report(this, std::string("field '") + name + "' slot " + std::to_string(i) + " needs " +
+        Warn(this, std::string("field '") + name + "' slot " + std::to_string(i) + " needs " +
                          std::to_string(kBooks) + " looks (empty and books 1 to 4)");
     }
   }
   if (Status.size() != size_t(kSlots) || !AllDigits(Status))
-    Report(this, "status \"" + Status + "\" is not " + std::to_string(kSlots) + " digits");
+    Warn(this, "status \"" + Status + "\" is not " + std::to_string(kSlots) + " digits");
 }
 
 bool PutBook_Judge::Set(const std::vector<Obj_Set*>& sets, int slot, int k, bool on) {
@@ -119,7 +114,7 @@ void PutBook_Judge::AllOff() {
 void PutBook_Judge::TapSelect(int newIdx) {
   const int content = DigitAt(Status, newIdx);
   if (newIdx < 0 || newIdx >= kSlots || content < 0 || content >= kBooks) {
-    Report(this, "slot " + std::to_string(newIdx) + " of the status \"" + Status + "\" holds no book number; ignored");
+    Warn(this, "slot " + std::to_string(newIdx) + " of the status \"" + Status + "\" holds no book number; ignored");
     return;
   }
   NewIdx = newIdx;
@@ -193,8 +188,8 @@ void PutBook_Tap::Fields(lr::FieldVisitor& f) {
 
 void PutBook_Tap::Awake() {
   TapCollider::Awake();
-  if (!JudgeClass) Report(this, "field 'JudgeClass' is not set; taps do nothing");
-  if (Idx < 0 || Idx >= PutBook_Judge::kSlots) Report(this, "Idx " + std::to_string(Idx) + " is not a slot (0 to 3)");
+  if (!JudgeClass) Warn(this, "field 'JudgeClass' is not set; taps do nothing");
+  if (Idx < 0 || Idx >= PutBook_Judge::kSlots) Warn(this, "Idx " + std::to_string(Idx) + " is not a slot (0 to 3)");
 }
 
 void PutBook_Tap::OnTap() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <cstdio>
 #include <set>
 
@@ -16,15 +17,15 @@
 
 namespace puzzle {
 
-namespace {
-
 // In the scene loader's format: "scene/room1.json: object 'Room1/X': ColorBtn_Tap: ...".
-void Report(const lr::Behaviour* b, const std::string& msg) {
+void Warn(const lr::Behaviour* b, const std::string& msg) {
   const lr::GameObject* g = b ? b->gameObject : nullptr;
   const std::string file = g && !g->source.empty() ? g->source : std::string("puzzles");
   const std::string where = g ? g->Path() : std::string("?");
   std::fprintf(stderr, "%s: object '%s': %s: %s\n", file.c_str(), where.c_str(), b ? b->TypeName() : "?", msg.c_str());
 }
+
+namespace {
 
 // Each distinct problem once per run, so a per-tap fault does not flood the console.
 void ReportOnce(const std::string& msg) {
@@ -106,9 +107,7 @@ bool UseIfSelected(const std::string& name) {
 
 // ------------------------------------------------------------------ managers
 
-void PlaySE(const std::string& name) {
-  if (AudioManager::Instance && !name.empty()) AudioManager::Instance->SoundSE(name);
-}
+void PlaySE(const std::string& name) { AudioManager::Play(name); }
 void ShowBlocker(bool icon) {
   if (!BlockPanel::Instance) return;
   if (icon) BlockPanel::Instance->ShowBlock();
@@ -151,7 +150,6 @@ Op Make(Op::Kind k, std::string a = "", std::string b = "", std::string c = "") 
 Op Sound(std::string name) { return Make(Op::Sound, std::move(name)); }
 Op View(std::string v) { return Make(Op::View, std::move(v)); }
 Op Glide(std::string v) { return Make(Op::Glide, std::move(v)); }
-Op GlideBlock(std::string v) { return Make(Op::GlideBlock, std::move(v)); }
 Op Fade(std::string v) { return Make(Op::Fade, std::move(v)); }
 Op On(std::string field) { return Make(Op::On, std::move(field)); }
 Op Off(std::string field) { return Make(Op::Off, std::move(field)); }
@@ -185,7 +183,6 @@ Op TurnTo(std::string field, lr::vec3 e, float s, lr::RotateMode m) {
   return o;
 }
 Op BlockerUp() { return Make(Op::BlockerUp); }
-Op BlockerUpNoIcon() { return Make(Op::BlockerUpNoIcon); }
 Op BlockerDown() { return Make(Op::BlockerDown); }
 Op Rearm(std::string judgeField, std::string tapField) { return Make(Op::Rearm, std::move(judgeField), std::move(tapField)); }
 Op ResetLock(std::string judgeField, std::string tapsField, std::string status) {
@@ -195,6 +192,11 @@ Op GetItem(std::string item) { return Make(Op::GetItem, std::move(item)); }
 Op UseItem() { return Make(Op::UseItem); }
 Op ChangeItem(std::string before, std::string after) { return Make(Op::ChangeItem, std::move(before), std::move(after)); }
 Op ChangeSelect(std::string item) { return Make(Op::ChangeSelect, std::move(item)); }
+Op GetItemQuiet(std::string item) { return Make(Op::GetItemQuiet, std::move(item)); }
+Op DeleteItem(std::string item) { return Make(Op::DeleteItem, std::move(item)); }
+Op Enlarge(std::string picture) { return Make(Op::Enlarge, std::move(picture)); }
+Op ShowAction(std::string button) { return Make(Op::ShowAction, std::move(button)); }
+Op HideAction(std::string button) { return Make(Op::HideAction, std::move(button)); }
 Op SetFlag(std::string flag) { return Make(Op::SetFlag, std::move(flag)); }
 Op SaveRecord() { return Make(Op::Save); }
 Op LogStep(int step) {
@@ -245,11 +247,14 @@ LockRegistrar::LockRegistrar(const char* name, const LockRow& row, const char* f
   if (row.name != name)
     std::fprintf(stderr, "puzzles: lock %s is bound to the row named \"%s\"\n", name, row.name.c_str());
   LockTable()[name] = &row;
-  RowTable().push_back({&row, &row, nullptr, file});
+  RowTable().push_back({&row, &row, nullptr, nullptr, file});
 }
 
-RowRegistrar::RowRegistrar(const PuzzleRow& row, const char* file) { RowTable().push_back({&row, nullptr, nullptr, file}); }
-RowRegistrar::RowRegistrar(const ItemUseRow& row, const char* file) { RowTable().push_back({&row, nullptr, &row, file}); }
+RowRegistrar::RowRegistrar(const PuzzleRow& row, const char* file) { RowTable().push_back({&row, nullptr, nullptr, nullptr, file}); }
+RowRegistrar::RowRegistrar(const ItemUseRow& row, const char* file) { RowTable().push_back({&row, nullptr, &row, nullptr, file}); }
+RowRegistrar::RowRegistrar(const ItemActionRow& row, const char* file) {
+  RowTable().push_back({&row, nullptr, nullptr, &row, file});
+}
 
 std::vector<HintStage> HintStagesOf(const PuzzleRow& row) {
   if (!row.hintStages.empty() || row.noHintStage) return row.hintStages;
@@ -326,10 +331,14 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
       case Op::Sound:
       case Op::View:
       case Op::Glide:
-      case Op::GlideBlock:
       case Op::Fade:
       case Op::GetItem:
       case Op::ChangeSelect:
+      case Op::GetItemQuiet:
+      case Op::DeleteItem:
+      case Op::Enlarge:
+      case Op::ShowAction:
+      case Op::HideAction:
         if (op.a.empty()) out.push_back(row.name + ": " + where + ": an operation without its name");
         break;
       case Op::ChangeItem:
@@ -369,7 +378,7 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
 
 bool Raises(const std::vector<Op>& ops) {
   for (auto& o : ops)
-    if (o.kind == Op::BlockerUp || o.kind == Op::BlockerUpNoIcon) return true;
+    if (o.kind == Op::BlockerUp) return true;
   return false;
 }
 bool Lowers(const std::vector<Op>& ops) {
@@ -378,7 +387,8 @@ bool Lowers(const std::vector<Op>& ops) {
   return false;
 }
 
-void CheckPuzzleRow(const PuzzleRow& row, std::vector<std::string>& out) {
+// `success`: the row's success sequence, or nullptr for a row whose presses stand in for it.
+void CheckPuzzleRow(const PuzzleRow& row, std::vector<std::string>& out, const std::vector<Op>* success) {
   if (row.name.empty()) out.push_back("a row without a name");
   GameData d;
   if (!row.clearFlag.empty() && !Flag(d, row.clearFlag))
@@ -390,8 +400,7 @@ void CheckPuzzleRow(const PuzzleRow& row, std::vector<std::string>& out) {
       out.push_back(row.name + ": field \"" + f.name + "\" is empty or declared twice");
     if (f.name == "Status") out.push_back(row.name + ": \"Status\" is the judge's own field");
   }
-  std::vector<Op> success = row.success.empty() ? StandardSuccess(row.atSuccess) : row.success;
-  CheckOps(row, success, "success", out);
+  if (success) CheckOps(row, *success, "success", out);
   CheckOps(row, row.resetLook, "reset look", out);
   CheckOps(row, row.solvedLook, "solved look", out);
   std::set<std::string> steps;
@@ -401,17 +410,22 @@ void CheckPuzzleRow(const PuzzleRow& row, std::vector<std::string>& out) {
     if (s.delay < 0) out.push_back(row.name + ": step " + s.name + " has a negative delay");
     CheckOps(row, s.ops, "step " + s.name, out);
   }
-  if (Raises(success)) {
-    if (row.steps.empty() ? !Lowers(success) : !Lowers(row.steps.back().ops))
+  if (success && Raises(*success)) {
+    if (row.steps.empty() ? !Lowers(*success) : !Lowers(row.steps.back().ops))
       out.push_back(row.name + ": the blocker raised at the success is not lowered by the last step");
   }
+}
+
+std::vector<Op> SuccessOf(const PuzzleRow& row) {
+  return row.success.empty() ? StandardSuccess(row.atSuccess) : row.success;
 }
 
 }  // namespace
 
 std::vector<std::string> CheckLockRow(const LockRow& row) {
   std::vector<std::string> out;
-  CheckPuzzleRow(row, out);
+  const std::vector<Op> success = SuccessOf(row);
+  CheckPuzzleRow(row, out, &success);
   if (row.start.empty() || !AllDigits(row.start)) out.push_back(row.name + ": starting status \"" + row.start + "\" is not digits");
   if (!row.matches) {
     if (!AllDigits(row.answer) || row.answer.size() != row.start.size())
@@ -441,12 +455,26 @@ std::vector<std::string> CheckLockRow(const LockRow& row) {
 
 std::vector<std::string> CheckItemUseRow(const ItemUseRow& row) {
   std::vector<std::string> out;
-  CheckPuzzleRow(row, out);
+  const std::vector<Op> success = SuccessOf(row);
+  CheckPuzzleRow(row, out, &success);
   if (row.item.empty()) out.push_back(row.name + ": no item to use");
   GameData d;
   for (auto& p : row.prerequisites)
     if (!Flag(d, p)) out.push_back(row.name + ": the record has no prerequisite flag \"" + p + "\"");
   if (row.guardOwnFlag && row.clearFlag.empty()) out.push_back(row.name + ": guards on a clear flag it does not name");
+  return out;
+}
+
+std::vector<std::string> CheckItemActionRow(const ItemActionRow& row) {
+  std::vector<std::string> out;
+  CheckPuzzleRow(row, out, nullptr);
+  if (row.presses.empty()) out.push_back(row.name + ": no button press");
+  for (const auto& p : row.presses) {
+    if (p.button.empty()) out.push_back(row.name + ": a press without its button");
+    CheckOps(row, p.ops, "press " + p.button, out);
+    if (Raises(p.ops) && !Lowers(p.ops) && (row.steps.empty() || !Lowers(row.steps.back().ops)))
+      out.push_back(row.name + ": the blocker raised by " + p.button + " is not lowered by the last step");
+  }
   return out;
 }
 
@@ -457,7 +485,7 @@ PuzzleCore::PuzzleCore(lr::Behaviour* self, const PuzzleRow& row) : self_(self),
   for (size_t i = 0; i < steps.size(); ++i) {
     self_->Step(steps[i].name, [this, i] {
       const auto& st = row_->steps;
-      Run(st[i].ops);
+      RunStep(st[i].ops);
       if (i + 1 < st.size()) self_->Invoke(st[i + 1].name, st[i + 1].delay);
     });
   }
@@ -573,7 +601,7 @@ std::vector<std::pair<std::string, std::string>> PuzzleCore::SceneProblems() con
 }
 
 void PuzzleCore::ReportMissing() const {
-  for (const auto& [field, msg] : SceneProblems()) Report(self_, "field '" + field + "': " + msg);
+  for (const auto& [field, msg] : SceneProblems()) Warn(self_, "field '" + field + "': " + msg);
 }
 
 void PuzzleCore::ResetLook() {
@@ -620,9 +648,6 @@ void PuzzleCore::Run(const Op& op) {
     case Op::Glide:
       if (CameraManager::Instance) CameraManager::Instance->MoveCamera(op.a);
       break;
-    case Op::GlideBlock:
-      if (CameraManager::Instance) CameraManager::Instance->MoveCameraBlock(op.a);
-      break;
     case Op::Fade:
       if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({op.a});
       break;
@@ -650,7 +675,6 @@ void PuzzleCore::Run(const Op& op) {
       }
       break;
     case Op::BlockerUp: ShowBlocker(true); break;
-    case Op::BlockerUpNoIcon: ShowBlocker(false); break;
     case Op::BlockerDown: HideBlocker(); break;
     case Op::Rearm:
       if (LockJudge* j = JudgeField(op.a)) j->Rearm(TapField(op.b));
@@ -670,6 +694,19 @@ void PuzzleCore::Run(const Op& op) {
     case Op::ChangeSelect:
       if (ItemManager::Instance) ItemManager::Instance->ChangeSelect(op.a);
       break;
+    case Op::GetItemQuiet:
+      if (ItemManager::Instance) ItemManager::Instance->GetItemNoSE(op.a);
+      break;
+    case Op::DeleteItem:
+      if (ItemManager::Instance) ItemManager::Instance->DeleteItem(op.a);
+      break;
+    case Op::Enlarge:
+      if (ItemManager::Instance) ItemManager::Instance->ChangeBigImage(op.a);
+      break;
+    case Op::ShowAction:
+    case Op::HideAction:
+      if (ItemManager::Instance) ItemManager::Instance->ShowAction(op.a, op.kind == Op::ShowAction);
+      break;
     case Op::SetFlag: {
       std::string flag = op.a.empty() ? row_->clearFlag : op.a;
       if (bool* f = Flag(SaveLoadSystem::Instance().gameData, flag)) *f = true;
@@ -683,11 +720,11 @@ void PuzzleCore::Run(const Op& op) {
       break;
     case Op::MidStory:
       if (GameHooks().midStory) GameHooks().midStory();
-      else ReportOnce(row_->name + ": the mid-game story pages are not built yet");
+      else ReportOnce(row_->name + ": no story pages in this scene; the page is skipped");
       break;
     case Op::Escape:
       if (GameHooks().escape) GameHooks().escape();
-      else ReportOnce(row_->name + ": the escape is not built yet");
+      else ReportOnce(row_->name + ": no ending in this scene; the escape is skipped");
       break;
     case Op::Call:
       if (op.fn) op.fn(*this);
@@ -712,7 +749,7 @@ void LockJudge::Fields(lr::FieldVisitor& f) {
 void LockJudge::Awake() {
   ReportMissing();
   if (!AllDigits(Status) || Status.size() != lock_->start.size())
-    Report(this, "status \"" + Status + "\" is not " + std::to_string(lock_->start.size()) + " digits");
+    Warn(this, "status \"" + Status + "\" is not " + std::to_string(lock_->start.size()) + " digits");
 }
 
 bool LockJudge::PrerequisitesMet() const {
@@ -735,7 +772,7 @@ void LockJudge::Judge(int Idx) {
   if (!lock_->sequence) return Judge();
   if (!PrerequisitesMet()) return;
   if (Idx < 0 || Idx > 9) {
-    Report(this, "a press of value " + std::to_string(Idx) + " does not fit one digit; ignored");
+    Warn(this, "a press of value " + std::to_string(Idx) + " does not fit one digit; ignored");
     return;
   }
   Status = ShiftIn(Status, Idx);
@@ -747,12 +784,28 @@ void LockJudge::Rearm(DialTapCore* tap) {
   // A solved lock keeps its solved look: re-arming it would only scramble its dials.
   if (FlagOn(lock_->clearFlag)) return;
   if (!Matches(Status)) return;
-  int d = DigitAt(Status, tap->Idx);
-  if (d < 0) return;
-  int nd = RearmDigit(d);
-  tap->SetState(d, false);
-  tap->SetState(nd, true);
-  Status = WithDigit(Status, tap->Idx, nd);
+  if (DigitAt(Status, tap->Idx) < 0) return;
+  SetDial(*tap, RearmDigit(DigitAt(Status, tap->Idx)));
+}
+
+int LockJudge::Advance(int idx, int states) {
+  const int d = DigitAt(Status, idx);
+  if (d < 0) {
+    Warn(this, "position " + std::to_string(idx) + " of the status \"" + Status + "\" is not a digit");
+    return -1;
+  }
+  const int n = d + 1 >= states ? 0 : d + 1;
+  Status = WithDigit(Status, idx, n);
+  return n;
+}
+
+void LockJudge::SetDial(DialTapCore& tap, int digit) {
+  const int d = DigitAt(Status, tap.Idx);
+  if (d < 0 || digit < 0 || digit > 9) return;
+  tap.SetState(d, false);
+  tap.SetState(digit, true);
+  Status = WithDigit(Status, tap.Idx, digit);
+  tap.Turned(digit);
 }
 
 void LockJudge::ResetTo(const std::string& status, const std::vector<DialTapCore*>& taps) {
@@ -848,26 +901,26 @@ void DialTapCore::AfterPress() {
 
 void DialTapCore::CheckDial(lr::Behaviour* self) {
   if (JudgeClass) JudgeClass->AddTap(this);
-  if (!JudgeClass) Report(self, "field 'JudgeClass' is not set; taps do nothing");
-  if (Btns.empty() && row_->feedback == Feedback::Flash) Report(self, "flash feedback needs two objects in 'Btns'");
+  if (!JudgeClass) Warn(self, "field 'JudgeClass' is not set; taps do nothing");
+  if (Btns.empty() && row_->feedback == Feedback::Flash) Warn(self, "flash feedback needs two objects in 'Btns'");
   for (auto* b : Btns)
-    if (!b) Report(self, "field 'Btns' has an unset entry");
+    if (!b) Warn(self, "field 'Btns' has an unset entry");
   if (!row_->sequence) {
-    if (Btns.empty()) Report(self, "field 'Btns' is empty; the dial shows nothing");
-    if (Btns.size() > 10) Report(self, "more than ten states do not fit one digit; states above 9 are never shown");
+    if (Btns.empty()) Warn(self, "field 'Btns' is empty; the dial shows nothing");
+    if (Btns.size() > 10) Warn(self, "more than ten states do not fit one digit; states above 9 are never shown");
     if (Idx < 0 || size_t(Idx) >= row_->start.size())
-      Report(self, "Idx " + std::to_string(Idx) + " is outside the status \"" + row_->start + "\"");
+      Warn(self, "Idx " + std::to_string(Idx) + " is outside the status \"" + row_->start + "\"");
     // Every digit the lock can be set to must name a state object.
     for (const std::string* s : {&row_->start, &row_->answer, &row_->resetStatus}) {
       int d = DigitAt(*s, Idx);
       if (d >= 0 && size_t(d) >= Btns.size())
-        Report(self, "digit " + std::to_string(d) + " of \"" + *s + "\" has no state object");
+        Warn(self, "digit " + std::to_string(d) + " of \"" + *s + "\" has no state object");
     }
   } else if (row_->feedback == Feedback::Flash && Btns.size() < 2) {
-    Report(self, "flash feedback needs two objects in 'Btns'");
+    Warn(self, "flash feedback needs two objects in 'Btns'");
   }
-  if (row_->feedback == Feedback::Light && !Act) Report(self, "light feedback needs 'Act'");
-  if (row_->feedback == Feedback::Swap && (!Act || !Def)) Report(self, "swap feedback needs 'Def' and 'Act'");
+  if (row_->feedback == Feedback::Light && !Act) Warn(self, "light feedback needs 'Act'");
+  if (row_->feedback == Feedback::Swap && (!Act || !Def)) Warn(self, "swap feedback needs 'Def' and 'Act'");
 }
 
 bool DialTapCore::Inert() const {
@@ -929,15 +982,9 @@ void DialTapCore::Tapped() {
   PlaySE(row_->tapSound);
   if (!JudgeClass) return;
   if (!row_->sequence) {
-    int d = DigitAt(JudgeClass->Status, Idx);
-    if (d < 0) {
-      Report(self_, "position " + std::to_string(Idx) + " of the status \"" + JudgeClass->Status + "\" is not a digit");
-      return;
-    }
-    int states = int(std::min<size_t>(Btns.size(), 10));
-    int n = d + 1;
-    if (n >= states) n = 0;
-    JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, n);
+    const int d = DigitAt(JudgeClass->Status, Idx);
+    const int n = JudgeClass->Advance(Idx, int(std::min<size_t>(Btns.size(), 10)));
+    if (n < 0) return;
     SetState(d, false);
     SetState(n, true);
   }
@@ -955,4 +1002,39 @@ void ItemUseCore::Tapped() {
     if (!FlagOn(p)) return;
   if (!UseIfSelected(use_->item)) return;
   Success();
+}
+
+// ------------------------------------------------------------------ item actions
+
+namespace {
+
+class ItemActionCore : public ItemManager::ViewAction, public PuzzleCore {
+ public:
+  ItemActionCore(ItemManager& m, const ItemActionRow& row) : PuzzleCore(&m, row), m_(m), row_(row) {}
+  bool Pressed(const std::string& button) override {
+    bool mine = false;
+    for (const auto& p : row_.presses) {
+      if (p.button != button) continue;
+      mine = true;
+      if (!p.selected.empty() && !SelectedIs(p.selected)) continue;
+      RunStep(p.ops);
+      return true;
+    }
+    return mine;
+  }
+  void RunStep(const std::vector<Op>& ops) override {
+    ItemManager::Batch one(m_);
+    Run(ops);
+  }
+
+ private:
+  ItemManager& m_;
+  const ItemActionRow& row_;
+};
+
+}  // namespace
+
+ItemActionRegistrar::ItemActionRegistrar(const ItemActionRow& row) {
+  ItemManager::ActionMakers().push_back(
+      [&row](ItemManager& m) -> std::unique_ptr<ItemManager::ViewAction> { return std::make_unique<ItemActionCore>(m, row); });
 }

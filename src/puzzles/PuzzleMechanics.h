@@ -64,16 +64,30 @@ inline std::optional<int> SelectedBattery() { return SelectedFamily("Battery", 7
 // changed otherwise (the selection stays).
 bool UseIfSelected(const std::string& name);
 
+// A scene problem of one behaviour, where the developer sees it, in the scene loader's
+// format ("scene/room1.json: object 'Room1/X': ColorBtn_Tap: message").
+void Warn(const lr::Behaviour* b, const std::string& msg);
+
 // ------------------------------------------------------------------ managers (null-safe)
 void PlaySE(const std::string& name);
 void ShowBlocker(bool icon);
 void HideBlocker();
 void SendStep(int step);
 
-// Hand-overs built by later parts of the game; a missing hook is reported, not faked.
+// What follows a mid-game story page once the player closes it: a fade to a viewpoint
+// ("" = none) and, 1.1 s later, `later` (the suit's panel hidden). `owner` is the puzzle
+// that set it, which takes it away again when it goes.
+struct StoryFollowUp {
+  std::string fadeTo;
+  std::function<void()> later;
+  const void* owner = nullptr;
+};
+// Hand-overs to the screens and the ending above the puzzles; a missing hook is reported.
 struct Hooks {
   std::function<void()> midStory;  // the story pages in mid-game
   std::function<void()> escape;    // the escape sequence
+  // The follow-up of a mid-game page by its name ("Mid2"), set by the puzzle it belongs to.
+  std::map<std::string, StoryFollowUp> afterPage;
 };
 Hooks& GameHooks();
 
@@ -97,13 +111,15 @@ FieldDecl RefTo(std::string name, std::string type);
 // What a success sequence and a follow-up step are made of.
 struct Op {
   enum Kind {
-    Sound, View, Glide, GlideBlock, Fade,          // a = sound or viewpoint name
+    Sound, View, Glide, Fade,                      // a = sound or viewpoint name
     On, Off,                                       // a = object field
     MoveTo, Place, TurnTo,                         // a = object field, v, seconds, mode
-    BlockerUp, BlockerUpNoIcon, BlockerDown,
+    BlockerUp, BlockerDown,
     Rearm,                                         // a = judge field, b = tap field
     ResetLock,                                     // a = judge field, b = taps field, c = status
     GetItem, UseItem, ChangeItem, ChangeSelect,    // a (, b) = item names
+    GetItemQuiet, DeleteItem,                      // a = item name
+    Enlarge, ShowAction, HideAction,               // a = picture (item name) / action button
     SetFlag, Save, LogStep,                        // a = flag ("" = own), n = step (0 = own)
     First,                                         // schedule the first follow-up step
     MidStory, Escape,
@@ -120,7 +136,6 @@ struct Op {
 Op Sound(std::string name);
 Op View(std::string viewpoint);        // ChangeCameraPosition
 Op Glide(std::string viewpoint);       // MoveCamera
-Op GlideBlock(std::string viewpoint);  // MoveCameraBlock
 Op Fade(std::string viewpoint);        // FadeChangePositon with one name
 Op On(std::string field);
 Op Off(std::string field);
@@ -138,7 +153,6 @@ Op Place(std::string field, Mark to);
 lr::GameObject* Beside(const lr::GameObject* g, const std::string& name);
 Op TurnTo(std::string field, lr::vec3 euler, float seconds, lr::RotateMode mode);
 Op BlockerUp();
-Op BlockerUpNoIcon();
 Op BlockerDown();
 // Re-arm the lock referenced by judgeField through its dial tap in tapField (see LockJudge::Rearm).
 Op Rearm(std::string judgeField, std::string tapField);
@@ -148,6 +162,12 @@ Op GetItem(std::string item);
 Op UseItem();
 Op ChangeItem(std::string before, std::string after);
 Op ChangeSelect(std::string item);
+Op GetItemQuiet(std::string item);     // into the bar without sound or pick-up flag
+Op DeleteItem(std::string item);       // out of the bar and the carried list
+// The enlarged item view: its picture ("01_Item/" + item name), its action buttons.
+Op Enlarge(std::string picture);
+Op ShowAction(std::string button);
+Op HideAction(std::string button);
 Op SetFlag(std::string flag = "");  // "" = the puzzle's own clear flag
 Op SaveRecord();
 Op LogStep(int step = 0);           // 0 = the puzzle's own step number
@@ -231,13 +251,15 @@ struct LockRow : PuzzleRow {
 };
 
 struct ItemUseRow;
-// Every registered row (locks, item-use and event taps), in registration order, with the
-// unit that registered it (for messages).
+struct ItemActionRow;
+// Every registered row (locks, item-use and event taps, item actions), in registration
+// order, with the unit that registered it (for messages).
 struct RowEntry {
   const PuzzleRow* row = nullptr;
-  const LockRow* lock = nullptr;     // set for locks
-  const ItemUseRow* use = nullptr;   // set for item-use taps
-  std::string file;                  // "Room1Locks.cpp"
+  const LockRow* lock = nullptr;          // set for locks
+  const ItemUseRow* use = nullptr;        // set for item-use taps
+  const ItemActionRow* action = nullptr;  // set for actions of the enlarged item view
+  std::string file;                       // "Room1Locks.cpp"
 };
 std::vector<RowEntry>& RowTable();
 // A row's hint stages (its own list, or {clearFlag, step}).
@@ -253,8 +275,8 @@ std::map<std::string, const LockRow*>& LockTable();
 // Problems of a row as a whole (flags unknown to the record, non-digit statuses, lengths,
 // ops naming undeclared fields, re-arm links to unknown locks). Empty when sound.
 std::vector<std::string> CheckLockRow(const LockRow& row);
-struct ItemUseRow;
 std::vector<std::string> CheckItemUseRow(const ItemUseRow& row);
+std::vector<std::string> CheckItemActionRow(const ItemActionRow& row);
 
 // ------------------------------------------------------------------ the common core
 // The declared fields of one puzzle behaviour, its operations and its follow-up chain.
@@ -283,6 +305,8 @@ class PuzzleCore : public Restorable {
 
   void Run(const std::vector<puzzle::Op>& ops);
   void Run(const puzzle::Op& op);
+  // One follow-up step's operations (an item action runs them as one save).
+  virtual void RunStep(const std::vector<puzzle::Op>& ops) { Run(ops); }
   // The success sequence of the row.
   virtual void Success();
 
@@ -329,8 +353,14 @@ class LockJudge : public lr::Behaviour, public PuzzleCore {
 
   // The re-arm rule: when this lock's status equals its answer, turn the dial `tap`
   // (position tap->Idx) one step away, to 0 (1 where the answer digit is 0), switching
-  // its state objects. Does nothing otherwise.
+  // its state objects and turning its parts at once. Does nothing otherwise.
   virtual void Rearm(DialTapCore* tap);
+  // The turn of one dial, which only the judge writes: position `idx` moves on to its next
+  // digit (0 after the last of `states`). Returns the new digit; -1 (nothing changed, a
+  // message) when the position is no digit.
+  int Advance(int idx, int states);
+  // Position tap.Idx set to `digit` at once: the status, the state objects and the parts.
+  void SetDial(DialTapCore& tap, int digit);
   // Status := `status`; every dial of `taps` shows its digit (all its objects off, the
   // one of the digit on).
   void ResetTo(const std::string& status, const std::vector<DialTapCore*>& taps);
@@ -376,6 +406,8 @@ class DialTapCore {
   virtual bool Inert() const;
   // The new-game reset of a dial with parts beyond its state objects.
   virtual void ResetParts() {}
+  // A dial with parts that show its digit (a ring's angle) shows `digit` at once.
+  virtual void Turned(int /*digit*/) {}
   // The step "AfterPush": the press feedback returns.
   virtual void AfterPress();
 
@@ -475,6 +507,20 @@ class ItemUseTap : public Base, public ItemUseCore {
   }
 };
 
+// ------------------------------------------------------------------ item actions
+// A puzzle worked inside the enlarged item view (the card pieces joined, the SD card put
+// into the tablet): the item manager reports which of its action buttons was pressed, the
+// row says what that press does when the named item is selected. Its steps are the item
+// manager's (traced as "ItemManager.<step>") and each step is one save of the record.
+struct ItemActionRow : PuzzleRow {
+  struct Press {
+    std::string button;         // the manager's field: "BtnCard2"
+    std::string selected;       // the item that must be selected ("" = any)
+    std::vector<puzzle::Op> ops;
+  };
+  std::vector<Press> presses;
+};
+
 // ------------------------------------------------------------------ registration
 struct LockRegistrar {
   LockRegistrar(const char* name, const LockRow& row, const char* file);
@@ -482,6 +528,7 @@ struct LockRegistrar {
 struct RowRegistrar {
   RowRegistrar(const PuzzleRow& row, const char* file);
   RowRegistrar(const ItemUseRow& row, const char* file);
+  RowRegistrar(const ItemActionRow& row, const char* file);
 };
 
 // A row that is no lock (an event or item-use tap, a judge of its own): registered for the
@@ -524,3 +571,11 @@ struct RowRegistrar {
   };                                                                \
   LR_REGISTER(TypeName);                                            \
   LR_PUZZLE_ROW(TypeName, ROW)
+
+// An action of the enlarged item view bound to its row: attached to every item manager.
+#define LR_ITEM_ACTION(Id, ROW)  \
+  LR_PUZZLE_ROW(Id, ROW);        \
+  static ::ItemActionRegistrar lr_action_##Id(ROW)
+struct ItemActionRegistrar {
+  explicit ItemActionRegistrar(const ItemActionRow& row);
+};

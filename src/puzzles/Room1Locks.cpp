@@ -77,6 +77,10 @@ const LockRow kMeterBtn = [] {
   r.prerequisites = {"isClearNoBtn"};
   r.tapSound = "PushKey";
   r.feedback = Feedback::None;
+  // Solved by a rule, the needles come back on the gauge's reading from the left.
+  r.solvedLook = {Call([](PuzzleCore& c) {
+    if (auto* j = dynamic_cast<LockJudge*>(&c)) j->ResetTo("213", j->Taps());
+  })};
   r.steps = {{"Aft1", 1.5f, {View("MeterBtn_Area")}},
              {"Aft2", 1.5f, {Sound("OpenShelf"), Off("Before"), On("After"), On("Pie"), BlockerDown()}}};
   return r;

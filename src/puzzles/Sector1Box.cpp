@@ -58,13 +58,11 @@ class Box_Tap : public DialTap<TapCollider> {
       if (!FlagOn("isClearPutBox")) return;
     }
     if (!JudgeClass) return;
-    int d = DigitAt(JudgeClass->Status, Idx);
+    const int d = DigitAt(JudgeClass->Status, Idx);
     if (d < 0) return;
     ShowBlocker(false);
-    int states = int(std::min<size_t>(Btns.size(), 10));
     Before = d;
-    After = d + 1 >= states ? 0 : d + 1;
-    JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, After);
+    After = JudgeClass->Advance(Idx, int(std::min<size_t>(Btns.size(), 10)));
     SetState(Before, false);
     SetAct(Before, true);
     turning_ = true;

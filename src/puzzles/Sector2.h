@@ -48,6 +48,8 @@ class Mars_Judge : public LockJudge {
   void Judge() override;
   // Status, position and direction back to the start; the star at its rest angles at once.
   void ResetDial();
+  // The star stopped where the answer ends (Mars, two sixths on from the Earth).
+  void ShowSolvedDial();
 };
 
 // ------------------------------------------------------------------ the arm mechanism
@@ -86,6 +88,13 @@ class Block_Tap : public EventTap<TapCollider> {
   // continue: every prefix of the record's BlockStatus shown; the stack gone once solved.
   void ResetLook() override;
   void ContinueLook(const GameData& g) override;
+
+  // The continue look of the tray: for n = 1 .. length of the status, the object
+  // blocks[info[first n characters]] is switched on. A record the game wrote always fits; an
+  // entry of a hand-edited one that does not is skipped with a warning. Returns how many
+  // were shown.
+  static int ShowTray(const std::string& blockStatus, const std::map<std::string, int>& info,
+                      const std::vector<lr::GameObject*>& blocks);
 
  private:
   void Judge();

@@ -115,7 +115,9 @@ const LockRow kMars = [] {
   r.resetLook = {Place("Block1", sector2::kBlock1Sunk), Call([](PuzzleCore& c) {
                    if (auto* m = dynamic_cast<Mars_Judge*>(&c)) m->ResetDial();
                  })};
-  r.solvedLook = {Place("Block1", sector2::kBlock1Raised)};
+  r.solvedLook = {Place("Block1", sector2::kBlock1Raised), Call([](PuzzleCore& c) {
+                    if (auto* m = dynamic_cast<Mars_Judge*>(&c)) m->ShowSolvedDial();
+                  })};
   r.start = "0000";
   r.answer = "0412";
   r.prerequisites = {"isClearWindowBtn"};
@@ -261,6 +263,14 @@ void Mars_Judge::ResetDial() {
   if (sw.size() > 0 && sw[0]) sw[0]->SetActive(true);
   if (sw.size() > 1 && sw[1]) sw[1]->SetActive(false);
   if (lr::GameObject* star = Object("Star")) star->SetWorldEuler(sector2::kStarRest);
+}
+
+void Mars_Judge::ShowSolvedDial() {
+  ResetDial();
+  Status = lock().answer;
+  Position = DigitAt(Status, int(Status.size()) - 1);
+  if (lr::GameObject* star = Object("Star"))
+    star->SetLocalRotation(star->localRotation() * lr::EulerToQuat({0, 0, float(Position * 60)}));
 }
 
 // The dial's buttons: Idx 0 the direction switch, 9 the reset, any other a turn by that

@@ -7,7 +7,6 @@
 #include "navigation/CameraManager.h"
 #include "puzzles/Sector2.h"
 #include "state/SaveLoadSystem.h"
-#include "state/StartResetManager.h"
 
 using namespace puzzle;
 
@@ -63,10 +62,6 @@ const PuzzleRow kMecha = [] {
   return r;
 }();
 
-void Warn(const lr::Behaviour* b, const char* type, const std::string& msg) {
-  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", b->gameObject ? b->gameObject->Path().c_str() : "?", type,
-               msg.c_str());
-}
 
 }  // namespace
 
@@ -114,7 +109,7 @@ void Block_Tap::OnTap() {
   if (std::optional<int> n = SelectedBlock()) {
     if (Status.size() >= 3) {
       // Only three numbered blocks exist; a fourth can only come from a damaged record.
-      Warn(this, "Block_Tap", "the tray already holds three blocks; \"" + Selected() + "\" not placed");
+      Warn(this, "the tray already holds three blocks; \"" + Selected() + "\" not placed");
       return;
     }
     ShowBlocker(false);
@@ -161,8 +156,25 @@ void Block_Tap::ResetLook() {
 
 void Block_Tap::ContinueLook(const GameData& g) {
   Status = g.BlockStatus;
-  StartResetManager::ShowBlockTray(Status, Info, Objects("Blocks"));
+  ShowTray(Status, Info, Objects("Blocks"));
   PuzzleCore::ContinueLook(g);
+}
+
+int Block_Tap::ShowTray(const std::string& blockStatus, const std::map<std::string, int>& info,
+                        const std::vector<lr::GameObject*>& blocks) {
+  int shown = 0;
+  for (size_t n = 1; n <= blockStatus.size(); ++n) {
+    const std::string prefix = blockStatus.substr(0, n);
+    auto it = info.find(prefix);
+    if (it == info.end() || it->second < 0 || size_t(it->second) >= blocks.size() || !blocks[size_t(it->second)]) {
+      std::fprintf(stderr, "warning: continue: the block tray has no block for \"%s\" of BlockStatus; skipped\n",
+                   prefix.c_str());
+      continue;
+    }
+    blocks[size_t(it->second)]->SetActive(true);
+    ++shown;
+  }
+  return shown;
 }
 
 // ------------------------------------------------------------------ Mecha
@@ -199,7 +211,7 @@ void Mecha_Judge::Fields(lr::FieldVisitor& f) {
 
 void Mecha_Judge::Awake() {
   ReportMissing();
-  if (Objects("Arms").size() != 4) Warn(this, "Mecha_Judge", "'Arms' needs four objects");
+  if (Objects("Arms").size() != 4) Warn(this, "'Arms' needs four objects");
 }
 
 void Mecha_Judge::Tap(int idx) {
@@ -263,7 +275,7 @@ class Mecha_Tap : public TapCollider {
   }
   void Awake() override {
     TapCollider::Awake();
-    if (!JudgeClass) Warn(this, "Mecha_Tap", "field 'JudgeClass' is not set; taps do nothing");
+    if (!JudgeClass) Warn(this, "field 'JudgeClass' is not set; taps do nothing");
   }
   void OnTap() override {
     TapCollider::OnTap();

@@ -9,9 +9,8 @@ namespace {
 
 const lr::vec3 kBattery3Rest{166.0586f, 0.155f, -23.402f}, kBattery3RestTurn{-85.81f, -204.756f, 116.63f};
 const lr::vec3 kBattery3Out{166.069f, 0.08247244f, -23.90337f}, kBattery3OutTurn{23.712f, -185.306f, 90.0f};
-// The rings at rest, and rings 1 and 2 in the solved pose the continue shows.
-const lr::vec3 kRingRest[3] = {{-90, -90, 133.789f}, {0, -406.211f, 0}, {0, -316.211f, 0}};
-const lr::vec3 kRingSolved[3] = {{-90, -90, 133.789f}, {0, -316.211f, 0}, {0, -136.211f, 0}};
+// The quarter turns the continue shows on a solved device (one of the accepted poses).
+constexpr const char* kRingSolvedPose = "012";
 
 const LockRow kHandle = [] {
   LockRow r;
@@ -67,11 +66,10 @@ const LockRow kRing = [] {
   r.resetLook = {Place("Battery3", kBattery3Rest), TurnTo("Battery3", kBattery3RestTurn, 0, lr::RotateMode::ShortWay)};
   r.solvedLook = {Place("Battery3", kBattery3Out), TurnTo("Battery3", kBattery3OutTurn, 0, lr::RotateMode::ShortWay),
                   Call([](PuzzleCore& c) {
-                    auto* j = dynamic_cast<LockJudge*>(&c);
-                    if (!j) return;
-                    for (DialTapCore* t : j->Taps())
-                      if (auto* b = dynamic_cast<lr::Behaviour*>(t); b && t->Idx >= 0 && t->Idx < 3)
-                        b->gameObject->SetLocalEuler(kRingSolved[t->Idx]);
+                    if (auto* j = dynamic_cast<LockJudge*>(&c)) {
+                      j->ResetTo(kRingSolvedPose, j->Taps());  // the quarter marks of the solved pose
+                      for (DialTapCore* t : j->Taps()) t->Turned(DigitAt(kRingSolvedPose, t->Idx));
+                    }
                   })};
   r.steps = {{"Aft1", 1.5f, {Glide("RingStar_After")}},
              {"Aft2", 2.3f,
@@ -89,11 +87,18 @@ LR_LOCK_JUDGE(Ring, kRing);
 
 // A ring: each tap turns it a quarter about its own axis (ring 0 about z, the others about y)
 // in 1.4 s, with no sound; the judge looks once it has settled. Its state objects are the
-// quarter marks lit on the base.
+// quarter marks lit on the base. Its rest angle is the scene's; digit d is d quarters on.
 class Ring_Tap : public DialTap<TapCollider> {
   LR_BEHAVIOUR(Ring_Tap)
  public:
+  static constexpr float kTurnSeconds = 1.4f, kSettleSeconds = 1.6f;
+
   Ring_Tap() : DialTap<TapCollider>(kRing) {}
+  void Awake() override {
+    DialTap<TapCollider>::Awake();
+    restEuler_ = gameObject->localEuler();
+    rest_ = gameObject->localRotation();
+  }
   // The step "AfterPush": the turn has settled.
   void AfterPress() override {
     HideBlocker();
@@ -101,19 +106,25 @@ class Ring_Tap : public DialTap<TapCollider> {
   }
   void Tapped() override {
     if (Inert() || !JudgeClass) return;
-    ShowBlocker(false);
     const int d = DigitAt(JudgeClass->Status, Idx);
-    const int n = d + 1 >= 4 || d < 0 ? 0 : d + 1;
-    JudgeClass->Status = WithDigit(JudgeClass->Status, Idx, n);
-    if (d >= 0) SetState(d, false);
+    const int n = JudgeClass->Advance(Idx, 4);
+    if (n < 0) return;
+    ShowBlocker(false);
+    SetState(d, false);
     SetState(n, true);
-    lr::E().tweens.RotateTo(gameObject, Idx == 0 ? lr::vec3(0, 0, 90) : lr::vec3(0, 90, 0), 1.4f,
-                            lr::RotateMode::AddLocalAxes);
-    Invoke("AfterPush", 1.6f);
+    lr::E().tweens.RotateTo(gameObject, Axis() * 90.0f, kTurnSeconds, lr::RotateMode::AddLocalAxes);
+    Invoke("AfterPush", kSettleSeconds);
   }
-  // The rings back at rest; the continue turns rings 1 and 2 to the solved pose.
-  void ResetParts() override {
-    if (Idx >= 0 && Idx < 3) gameObject->SetLocalEuler(kRingRest[Idx]);
+  // At once to `digit` quarters from rest (the re-arm, the continue of a solved device).
+  void Turned(int digit) override {
+    if (digit <= 0) gameObject->SetLocalEuler(restEuler_);
+    else gameObject->SetLocalRotation(rest_ * lr::EulerToQuat(Axis() * (90.0f * float(digit))));
   }
+  void ResetParts() override { Turned(0); }
+
+ private:
+  lr::vec3 Axis() const { return Idx == 0 ? lr::vec3(0, 0, 1) : lr::vec3(0, 1, 0); }
+  lr::vec3 restEuler_{0};
+  lr::quat rest_{1, 0, 0, 0};
 };
 LR_REGISTER(Ring_Tap);

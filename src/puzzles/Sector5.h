@@ -40,6 +40,11 @@ class Battery_Judge : public lr::Behaviour, public PuzzleCore {
   // The reset leaves every slot dark; the continue shows the record's arrangement.
   void ResetLook() override;
   void ContinueLook(const GameData& g) override;
+  // The continue look of the slots (bats[s] is slot s's looks, [k] the look holding battery
+  // k, [0] empty): in the bonus stage the solved layout with its empty slots dark; otherwise
+  // the look of each slot's digit, a sealed slot left dark. A hand-edited status that does
+  // not fit is read as far as it does, with a warning. Returns how many looks were shown.
+  static int ShowSlots(const GameData& g, const std::vector<std::vector<lr::GameObject*>>& bats);
 
  private:
   void SetLook(int slot, int n, bool on);

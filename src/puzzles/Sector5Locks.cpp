@@ -7,16 +7,11 @@
 #include "navigation/CameraManager.h"
 #include "puzzles/Sector5.h"
 #include "state/SaveLoadSystem.h"
-#include "state/StartResetManager.h"
 
 using namespace puzzle;
 
 namespace {
 
-void Warn(const lr::Behaviour* b, const std::string& msg) {
-  std::fprintf(stderr, "puzzles: object '%s': %s: %s\n", b && b->gameObject ? b->gameObject->Path().c_str() : "?",
-               b ? b->TypeName() : "?", msg.c_str());
-}
 
 // ------------------------------------------------------------------ battery holder
 const PuzzleRow kBattery = [] {
@@ -164,8 +159,39 @@ void Battery_Judge::ResetLook() {
 void Battery_Judge::ContinueLook(const GameData& g) {
   std::vector<std::vector<lr::GameObject*>> bats;
   for (Obj_Set* set : Bats) bats.push_back(set ? set->Objs : std::vector<lr::GameObject*>{});
-  StartResetManager::ShowBatterySlots(g, bats);
+  ShowSlots(g, bats);
   PuzzleCore::ContinueLook(g);
+}
+
+int Battery_Judge::ShowSlots(const GameData& g, const std::vector<std::vector<lr::GameObject*>>& bats) {
+  int shown = 0;
+  auto on = [&](size_t slot, size_t look) {
+    if (slot < bats.size() && look < bats[slot].size() && bats[slot][look]) {
+      bats[slot][look]->SetActive(true);
+      ++shown;
+    } else {
+      std::fprintf(stderr, "warning: continue: battery slot %zu has no look %zu; skipped\n", slot, look);
+    }
+  };
+  const std::string solved = sector5::kSolved;
+  if (g.isOmake) {
+    for (size_t slot = 0; slot < solved.size(); ++slot)
+      if (solved[slot] != '0') on(slot, size_t(solved[slot] - '0'));
+    return shown;
+  }
+  const std::string& s = g.BatteryStatus;
+  if (s.size() != size_t(sector5::kSlots))
+    std::fprintf(stderr, "warning: continue: BatteryStatus \"%s\" is not five digits; reading what fits\n", s.c_str());
+  for (int slot = 0; slot < sector5::kSlots; ++slot) {
+    if (Sealed(g, slot)) continue;
+    const int d = DigitAt(s, slot);
+    if (d < 0) {
+      std::fprintf(stderr, "warning: continue: BatteryStatus has no digit for slot %d; skipped\n", slot);
+      continue;
+    }
+    on(size_t(slot), size_t(d));
+  }
+  return shown;
 }
 
 // ------------------------------------------------------------------ Battery_Tap

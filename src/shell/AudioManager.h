@@ -18,6 +18,10 @@ class AudioManager : public lr::Behaviour {
   // Plays the clip "03_SE/<SEName>" once on the effect source, over whatever plays.
   // A missing clip plays nothing.
   void SoundSE(const std::string& SEName);
+  // The effect through the scene's manager; nothing without one (a test scene) or a name.
+  static void Play(const std::string& SEName) {
+    if (Instance && !SEName.empty()) Instance->SoundSE(SEName);
+  }
   // Starts the music source.
   void SoungBGM();
   // Music volume := GameData.VolumeBGM.

@@ -6,9 +6,18 @@
 #include "platform/device.h"
 #include "platform/ui.h"
 #include "shell/UIManager.h"
+#include "platform/json_record.h"
+#include "state/SaveLoadSystem.h"
 
 LocalizeManager* LocalizeManager::Instance = nullptr;
 LR_REGISTER(LocalizeManager);
+
+namespace {
+int revision = 0;
+// The scene's own LanguageNo, to which "follow the system" in Settings returns.
+int sceneLanguageNo = 0;
+constexpr int kLastChoice = 4;
+}  // namespace
 
 LR_ON_SHUTDOWN([] { LocalizeManager::Instance = nullptr; });
 
@@ -21,6 +30,8 @@ void LocalizeManager::Fields(lr::FieldVisitor& f) {
   f.Field("Objects_en", Objects_en);
   f.Field("Objects_ch", Objects_ch);
   f.Field("Objects_ko", Objects_ko);
+  f.Field("ShortPictures", ShortPictures);
+  f.Field("FullPictures", FullPictures);
 }
 
 int LocalizeManager::ChooseLang(int languageNo, int systemLang) {
@@ -43,7 +54,27 @@ std::string LocalizeManager::FullSuffix(int lang) {
   }
 }
 
-std::string LocalizeManager::ShortSuffix(int lang) { return lang == SL::Japanese ? "_ja" : "_other"; }
+std::string LocalizeManager::ShortSuffix(int lang) {
+  switch (lang) {
+    case SL::Japanese: return "_ja";
+    case SL::Chinese:
+    case SL::ChineseSimplified: return "_ch";
+    case SL::Korean: return "_ko";
+    default: return "_other";
+  }
+}
+
+std::string LocalizeManager::Relocalise(const std::string& sprite, bool full, int lang) {
+  std::string base = sprite;
+  for (const char* suf : {"_ja", "_ch", "_ko", "_en", "_other"}) {
+    const size_t n = std::char_traits<char>::length(suf);
+    if (base.size() > n && base.compare(base.size() - n, n, suf) == 0) {
+      base.resize(base.size() - n);
+      break;
+    }
+  }
+  return base + (full ? FullSuffix(lang) : ShortSuffix(lang));
+}
 
 int LocalizeManager::FontFace(int lang) {
   switch (lang) {
@@ -74,8 +105,44 @@ int LocalizeManager::CurrentLang() {
 
 void LocalizeManager::Awake() {
   Instance = this;
+  sceneLanguageNo = LanguageNo;
   const lr::AppOptions& o = lr::CurrentOptions();
-  if (o.languageNo != -1) LanguageNo = o.languageNo;
+  int languageNo = LanguageNo;
+  if (o.languageNo != -1) {
+    languageNo = o.languageNo;
+  } else if (const int saved = SavedChoice(); saved != 0) {
+    languageNo = saved;
+  }
+  Apply(languageNo);
+}
+
+int LocalizeManager::Revision() { return revision; }
+
+int LocalizeManager::RecordChoice() {
+  const int n = SaveLoadSystem::Instance().gameData.LanguageChoice;
+  return n >= 0 && n <= kLastChoice ? n : 0;
+}
+
+int LocalizeManager::SavedChoice() {
+  std::string reason;
+  auto text = lr::Device::ReadFile(SaveLoadSystem::Instance().SaveDataPath(), &reason, size_t(16) << 20);  // the record's own limit
+  if (!text) return 0;
+  GameData saved;
+  lr::json::Error err;
+  if (!lr::json::Parse(*text, &saved, &err)) return 0;  // the record's own load reports it
+  return saved.LanguageChoice >= 0 && saved.LanguageChoice <= kLastChoice ? saved.LanguageChoice : 0;
+}
+
+void LocalizeManager::Choose(int languageNo) {
+  if (languageNo < 0 || languageNo > kLastChoice) languageNo = 0;
+  auto& sls = SaveLoadSystem::Instance();
+  sls.gameData.LanguageChoice = languageNo;
+  sls.Save();
+  Apply(languageNo == 0 ? sceneLanguageNo : languageNo);
+}
+
+void LocalizeManager::Apply(int languageNo) {
+  LanguageNo = languageNo;
   lang_ = ChooseLang(LanguageNo, lr::Device::Facts().systemLanguage);
 
   // Texts that follow the interface language draw with its own face.
@@ -87,6 +154,9 @@ void LocalizeManager::Awake() {
     std::fprintf(stderr, "scene: object '%s': LocalizeManager: field 'UIClass' is not set; the interface pictures are not localised\n",
                  gameObject->Path().c_str());
   }
+  for (bool full : {false, true})
+    for (lr::GameObject* g : full ? FullPictures : ShortPictures)
+      if (lr::Image* im = g ? g->Get<lr::Image>() : nullptr) im->sprite = Relocalise(im->sprite, full, lang_);
 
   for (auto* group : {&Objects_ja, &Objects_en, &Objects_ch, &Objects_ko})
     for (lr::GameObject* g : *group)
@@ -98,7 +168,41 @@ void LocalizeManager::Awake() {
                                                             : Objects_en;
   for (lr::GameObject* g : shown)
     if (g) g->SetActive(true);
+  ++revision;
 }
+
+// A text of the interface in the interface language: the words of each language, set on
+// the object's Text (with the language's face) at start and after every change of language.
+// Scene fields: ja, ch, ko, en (English serves every other language).
+class LangText : public lr::Behaviour {
+  LR_BEHAVIOUR(LangText)
+ public:
+  std::string ja, ch, ko, en;
+  void Fields(lr::FieldVisitor& f) override {
+    f.Field("ja", ja);
+    f.Field("ch", ch);
+    f.Field("ko", ko);
+    f.Field("en", en);
+  }
+  void Start() override { Refresh(); }
+  void Update() override {
+    if (seen_ != LocalizeManager::Revision()) Refresh();
+  }
+
+ private:
+  void Refresh() {
+    seen_ = LocalizeManager::Revision();
+    lr::Text* t = gameObject->Get<lr::Text>();
+    if (!t) return;
+    const int lang = LocalizeManager::CurrentLang();
+    const std::string key = LocalizeManager::GroupKey(lang);
+    const std::string& words = key == "ja" ? ja : key == "ch" ? ch : key == "ko" ? ko : en;
+    t->text = words.empty() ? en : words;
+    t->face = LocalizeManager::FontFace(lang);
+  }
+  int seen_ = -1;
+};
+LR_REGISTER(LangText);
 
 // The language of the run, for the script driver: get lang.
 LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
@@ -106,6 +210,7 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
     const int lang = LocalizeManager::CurrentLang();
     value = {{"Lang", lang},
              {"LanguageNo", LocalizeManager::Instance ? LocalizeManager::Instance->LanguageNo : -1},
+             {"choice", LocalizeManager::RecordChoice()},
              {"full", LocalizeManager::FullSuffix(lang)},
              {"short", LocalizeManager::ShortSuffix(lang)},
              {"group", LocalizeManager::GroupKey(lang)}};

@@ -1,11 +1,18 @@
 #pragma once
-// The interface language: chosen once when the scene starts, from the scene's LanguageNo
-// (overridden by --language-no) or else the device's system language, and published as
-// Lang (a system-language number: 6, 10, 22, 23, 40, ...). It then has the screen shell
-// load its localised pictures and shows the scene objects of that language only.
+// The interface language: chosen when the scene starts, from --language-no, else the
+// player's choice kept in the record (LanguageChoice), else the scene's LanguageNo; 0 of any
+// of them follows the device's system language. Published as Lang (a system-language
+// number: 6, 10, 22, 23, 40, ...). It has the screen shell load its localised pictures and
+// shows the scene objects of that language only; a choice in Settings does all of it again
+// at once (Choose).
 //
 // Pictures are named with one of two suffixes: the full one tells the four languages apart
-// ("_ja", "_ch", "_ko", "_en"), the short one only Japanese from the rest ("_ja", "_other").
+// ("_ja", "_ch", "_ko", "_en"); the short one gives Japanese, Chinese and Korean their own
+// ("_ja", "_ch", "_ko") and every other language "_other".
+//
+// Scene fields: LanguageNo (0), UIClass, Objects_ja/_en/_ch/_ko (shown only in that
+// language), ShortPictures and FullPictures (further images whose sprite names a picture of
+// some language: its suffix is swapped for the current language's).
 #include <string>
 #include <vector>
 
@@ -27,6 +34,9 @@ class LocalizeManager : public lr::Behaviour {
   std::vector<lr::GameObject*> Objects_en;
   std::vector<lr::GameObject*> Objects_ch;
   std::vector<lr::GameObject*> Objects_ko;
+  // Further images that show a localised picture with the short or the full suffix.
+  std::vector<lr::GameObject*> ShortPictures;
+  std::vector<lr::GameObject*> FullPictures;
 
   // The chosen language; read by everyone, written only by the start-up.
   const int& Lang = lang_;
@@ -39,13 +49,25 @@ class LocalizeManager : public lr::Behaviour {
   // Runs the whole choice at Awake, so that every other behaviour's Start already sees Lang.
   void Awake() override;
 
+  // The player's choice in Settings (0 follows the device; 1 Japanese, 2 English, 3 Chinese,
+  // 4 Korean): kept in the record and applied at once to everything that shows words.
+  void Choose(int languageNo);
+  // The choice the Settings show: the record's (0 when it holds none or a value not offered).
+  static int RecordChoice();
+  // The choice kept in the save file of the data folder, read without loading the record.
+  static int SavedChoice();
+  // Counts the changes of language of the run, for whatever keeps words drawn to follow.
+  static int Revision();
+
   // --- the rules, for any language value
   // The language a LanguageNo and a device language give.
   static int ChooseLang(int languageNo, int systemLang);
   // "_ja", "_ch" (Chinese and Chinese Simplified), "_ko", else "_en".
   static std::string FullSuffix(int lang);
-  // "_ja", else "_other".
+  // "_ja", "_ch" (Chinese and Chinese Simplified), "_ko", else "_other".
   static std::string ShortSuffix(int lang);
+  // A picture's resource path with its language suffix swapped for that of lang.
+  static std::string Relocalise(const std::string& sprite, bool full, int lang);
   // The font face that draws the language natively (0 JP, 1 KR, 2 SC, 3 TC).
   static int FontFace(int lang);
   // Which object group a language shows: "ja", "ch", "ko" or "en".
@@ -58,6 +80,8 @@ class LocalizeManager : public lr::Behaviour {
   static std::string CurrentShortSuffix() { return ShortSuffix(CurrentLang()); }
 
  private:
+  // Lang from a LanguageNo, and everything that shows it.
+  void Apply(int languageNo);
   int lang_ = 10;
 };
 

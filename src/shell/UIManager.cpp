@@ -78,6 +78,7 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   f.Field("BtnMenu_X", BtnMenu_X);
   f.Field("BtnMenu_LINE", BtnMenu_LINE);
   f.Field("BtnMenu_Back", BtnMenu_Back);
+  f.Field("BtnMenu_Story", BtnMenu_Story);
   f.Field("BtnHint_Back", BtnHint_Back);
   f.Field("LightIcon", LightIcon);
   f.Field("ImgEdit_BGM", ImgEdit_BGM);
@@ -87,6 +88,8 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   f.Field("ImgEdit_Camera", ImgEdit_Camera);
   f.Field("BtnEdit_Camera", BtnEdit_Camera);
   f.Field("BtnEdit_Back", BtnEdit_Back);
+  f.Field("ImgEdit_Resume", ImgEdit_Resume);
+  f.Field("BtnEdit_Resume", BtnEdit_Resume);
   f.Field("ImageClear", ImageClear);
   f.Field("BtnClear_OtherApp", BtnClear_OtherApp);
   f.Field("BtnClear_Omake", BtnClear_Omake);
@@ -114,7 +117,6 @@ void UIManager::Fields(lr::FieldVisitor& f) {
   lr::FieldRef(f, "HintClass", HintClass);
   lr::FieldRef(f, "StartResetClass", StartResetClass);
   lr::FieldRef(f, "ClearClass", ClearClass);
-  lr::FieldRef(f, "Suit", Suit);
   lr::FieldRef(f, "IDFAClass", IDFAClass);
   f.Field("ForTitle", ForTitle);
   f.Field("NotTitle", NotTitle);
@@ -142,7 +144,8 @@ void UIManager::Awake() {
       BtnEdit_SE,     ImgEdit_Camera,    BtnEdit_Camera,    BtnEdit_Back,       ImageClear,     BtnClear_OtherApp,
       BtnClear_Omake, BtnClear_Title,    BtnClear_OtherApp2, ImgClear_Txt,      BtnClear_X,     BtnClear_LINE,
       BtnStory_Close, TxtStory_Start,    TxtStory_Mid1,     TxtStory_Mid2,      TxtStory_Mid3,  TxtStory_Mid4,
-      TxtStory_Arrow, TxtStory_Omake,    BtnATT};
+      TxtStory_Arrow, TxtStory_Omake,    BtnATT,
+      BtnMenu_Story,  ImgEdit_Resume,    BtnEdit_Resume};
   for (lr::GameObject* g : pictured) {
     lr::Image* im = ImageOf(g);
     if (!im) continue;
@@ -173,7 +176,21 @@ void UIManager::Start() {
 
   auto& sls = SaveLoadSystem::Instance();
   isExistFile = sls.CheckFileExist();
-  if (!isExistFile) sls.GameStart();
+  if (!isExistFile) {
+    // Nothing is written before play: a setting changed here is saved as no game. A damaged
+    // file was replaced by a default record: that one says no game either.
+    sls.gameData = GameData();
+    sls.gameData.isGameStarted = false;
+    if (std::FILE* f = std::fopen(sls.SaveDataPath().c_str(), "rb")) {
+      std::fclose(f);
+      sls.Save();
+    }
+  } else if (!Rec().isGameStarted) {
+    isExistFile = false;  // only settings kept at the title
+  } else {
+    Rec().SettleStorySeen();
+    if (FinishCutSequence(Rec())) sls.Save();
+  }
   // The volumes and the toggle pictures follow the record (the default one on a first launch).
   ChangeSound();
 
@@ -186,7 +203,10 @@ void UIManager::Start() {
   RefreshFaces();
 }
 
-void UIManager::Update() { RefreshFaces(); }
+void UIManager::Update() {
+  RefreshFaces();
+  WatchProgress();
+}
 
 // A picture element shows its picture in white (dimmed while its button is disabled); with
 // its picture missing it shows its scene colour and its text label instead. The opacity is
@@ -266,6 +286,8 @@ void UIManager::BindButtons() {
   bind(BtnEdit_SE, "BtnEdit_SE", [this] { OnTapEditSE(); });
   bind(BtnEdit_Camera, "BtnEdit_Camera", [this] { OnTapEditCamera(); });
   bind(BtnEdit_Back, "BtnEdit_Back", [this] { OnTapEditBack(); });
+  bind(BtnEdit_Resume, "BtnEdit_Resume", [this] { OnTapEditResume(); });
+  bind(BtnMenu_Story, "BtnMenu_Story", [this] { OnTapStoryLog(); });
   bind(BtnClear_Title, "BtnClear_Title", [this] { OnTapClearTitle(); });
   bind(BtnClear_Omake, "BtnClear_Omake", [this] { OnTapClearOmake(); });
   bind(BtnClear_OtherApp, "BtnClear_OtherApp", [this] { OnTapOtherApp(); });

@@ -15,11 +15,12 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
+struct GameData;
+
 class IDFA;
 class HintManager;
 class StartResetManager;
 class ClearManager;
-class Suit_Tap;      // the suit event; likewise
 
 // How play was entered (the numbers are the ones the shell has always compared).
 enum class StartMode : int {
@@ -79,6 +80,7 @@ class UIManager : public lr::Behaviour {
   lr::GameObject* BtnMenu_X = nullptr;
   lr::GameObject* BtnMenu_LINE = nullptr;
   lr::GameObject* BtnMenu_Back = nullptr;
+  lr::GameObject* BtnMenu_Story = nullptr;  // the story log: every page seen so far
 
   // --- hint panel
   lr::GameObject* BtnHint_Back = nullptr;
@@ -94,6 +96,8 @@ class UIManager : public lr::Behaviour {
   lr::GameObject* ImgEdit_Camera = nullptr;
   lr::GameObject* BtnEdit_Camera = nullptr;
   lr::GameObject* BtnEdit_Back = nullptr;
+  lr::GameObject* ImgEdit_Resume = nullptr;  // "Continue where I stopped"
+  lr::GameObject* BtnEdit_Resume = nullptr;
 
   // --- clear screen
   lr::GameObject* ImageClear = nullptr;
@@ -151,9 +155,6 @@ class UIManager : public lr::Behaviour {
   static constexpr float ConstBGM = 0.2f;
   static constexpr float ConstSE = 0.8f;
 
-  // --- other
-  Suit_Tap* Suit = nullptr;  // its Panel is hidden by SuitAct
-
   // Timings of the start fade and of a story page.
   static constexpr double kFadeStartStep = 2.0 / 15.0;
   static constexpr int kFadeStartAlphaStep = 17;
@@ -185,9 +186,17 @@ class UIManager : public lr::Behaviour {
 
   // --- story pages
   lr::Routine FadeStory();
+  // A mid-game page; on its close the follow-up its puzzle set for it (the suit's), if any.
   void MidStory();
   void OnTapStoryClose();
-  void SuitAct();  // step, 1.1 s after the suit's story page is closed
+  // The page named ("Start", "Mid1", "Mid2") during play: a page a quit cut off.
+  void ShowDuePage(const std::string& page);
+  // The story log: every page closed so far, in order, one per tap on the close button.
+  void OnTapStoryLog();
+  // The page on the story panel ("" when none), and whether it is the log's.
+  const std::string& ShownPage() const { return shownPage_; }
+  bool InStoryLog() const { return logIndex_ >= 0; }
+  void SuitAct();  // step, 1.1 s after a page handed a follow-up (the suit's) is closed
 
   // --- menu and panels
   void OnTapMenu();
@@ -201,9 +210,11 @@ class UIManager : public lr::Behaviour {
   void OnTapEditBGM();
   void OnTapEditSE();
   void OnTapEditCamera();
+  void OnTapEditResume();
   void ChangeBGMToggle();
   void ChangeSEToggle();
   void ChangeCameraToggle();
+  void ChangeResumeToggle();
   void ChangeSound();
 
   // --- return to the title
@@ -245,12 +256,36 @@ class UIManager : public lr::Behaviour {
   // test can start anywhere. No fade, no story, no record change.
   void LeaveTitleDirect();
 
+  // --- where a continue resumes (UIManager_Resume.cpp)
+  // The hub a viewpoint belongs to (itself for a hub, the hub its Back leads to for a
+  // close-up or the outside route); "" for a shot that belongs to none.
+  static std::string HubOf(const std::string& view);
+  static const std::vector<std::string>& Hubs();
+  // The viewpoint a continue starts at: the record's hub when the setting asks for it and
+  // the hub is known, else the start viewpoint.
+  std::string ContinuePosition() const;
+  // At launch: what a success sequence cut by a quit would still have given (items handed
+  // out or changed, the escape), written into the record.
+  static bool FinishCutSequence(GameData& record);
+  // The hub of the viewpoint where the success sequence of the puzzle with that clear flag
+  // leaves the camera ("" when the sequence does not move it).
+  static std::string SequenceEndHub(const std::string& clearFlag);
+
   // Picture elements: the picture in white, or with the picture missing the scene's
   // colour and the element's "Label" text; dimmed while the button is disabled.
   void RefreshFaces();
 
  private:
   void BindButtons();
+  // Each frame in play: the hub the player stands at and the success sequence playing.
+  void WatchProgress();
+  void ShowLogPage();
+  std::vector<const bool*> watchedFlags_;
+  std::vector<char> flagsBefore_;
+  const GameData* watchedRecord_ = nullptr;
+  std::string shownPage_;
+  std::vector<std::string> logPages_;
+  int logIndex_ = -1;
   bool OnKey(int key);  // true when the shell took the key
   void OpenLink(const std::string& url);
   struct Face {
@@ -264,6 +299,8 @@ class UIManager : public lr::Behaviour {
   std::vector<Face> faces_;
   lr::Image* editHeading_ = nullptr;
   unsigned storyGeneration_ = 0;
+  // What the closed mid-game page hands on to SuitAct (the suit's panel hidden).
+  std::function<void()> storyLater_;
   Links links_;
   std::vector<std::string> opened_;
 };

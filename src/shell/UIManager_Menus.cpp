@@ -89,6 +89,16 @@ void UIManager::OnTapEditCamera() {
   Sound("TapUIBtn");
 }
 
+// Continue where the player stopped, or at the start viewpoint (the setting is kept into
+// a new game like the others).
+void UIManager::OnTapEditResume() {
+  auto& sls = SaveLoadSystem::Instance();
+  sls.gameData.isContinueWhereStopped = !sls.gameData.isContinueWhereStopped;
+  sls.Save();
+  ChangeResumeToggle();
+  Sound("TapUIBtn");
+}
+
 namespace {
 void ShowToggle(lr::GameObject* button, bool on) {
   if (auto* im = ImageOf(button)) im->sprite = on ? kOn : kOff;
@@ -101,6 +111,7 @@ void ShowToggle(lr::GameObject* button, bool on) {
 void UIManager::ChangeBGMToggle() { ShowToggle(BtnEdit_BGM, Rec().VolumeBGM != 0.0f); }
 void UIManager::ChangeSEToggle() { ShowToggle(BtnEdit_SE, Rec().VolumeSE != 0.0f); }
 void UIManager::ChangeCameraToggle() { ShowToggle(BtnEdit_Camera, Rec().isCameraMove); }
+void UIManager::ChangeResumeToggle() { ShowToggle(BtnEdit_Resume, Rec().isContinueWhereStopped); }
 
 void UIManager::ChangeSound() {
   if (auto* s = audioSE ? audioSE->Get<lr::AudioSource>() : nullptr) s->SetVolume(Rec().VolumeSE);
@@ -108,6 +119,7 @@ void UIManager::ChangeSound() {
   ChangeBGMToggle();
   ChangeSEToggle();
   ChangeCameraToggle();
+  ChangeResumeToggle();
 }
 
 

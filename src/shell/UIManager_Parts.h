@@ -15,9 +15,7 @@ using lr::ShowAll;
 
 inline GameData& Rec() { return SaveLoadSystem::Instance().gameData; }
 
-inline void Sound(const char* name) {
-  if (AudioManager::Instance) AudioManager::Instance->SoundSE(name);
-}
+inline void Sound(const char* name) { AudioManager::Play(name); }
 
 inline void BlockNoIcon() {
   if (BlockPanel::Instance) BlockPanel::Instance->ShowBlockNoIcon();

@@ -12,6 +12,17 @@
 using namespace shell_ui;
 using Mode = StartMode;  // inside the class the name is the member
 
+namespace {
+// A new game's record: started, nothing seen, standing at the start.
+void BeginGame() {
+  GameData& g = Rec();
+  g.isGameStarted = true;
+  g.StorySeen.clear();
+  g.LastHub.clear();
+  g.SeqRunning.clear();
+}
+}  // namespace
+
 // ------------------------------------------------------------------ title and new game
 
 void UIManager::OnTapStart() {
@@ -27,6 +38,7 @@ void UIManager::OnTapStart() {
   BlockNoIcon();
   Sound("GameStart");
   if (Rec().isClearAll) SaveLoadSystem::Instance().GameStart2nd();
+  BeginGame();
   StartMode = Mode::NewGame;
   OmakeSwitch();
   lr::StartRoutine(FadeStart());
@@ -36,6 +48,7 @@ void UIManager::OnTapStartYes() {
   BlockNoIcon();
   Sound("GameStart");
   SaveLoadSystem::Instance().GameStart2nd();
+  BeginGame();
   StartMode = Mode::NewGame;
   OmakeSwitch();
   lr::StartRoutine(FadeStart());
@@ -74,13 +87,18 @@ lr::Routine UIManager::FadeStart() {
     } while (a <= 255);
   }
 
-  if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition(CameraManager::Instance->StartPosition);
+  // A continue of the main game resumes where the player stopped, and a page a quit cut
+  // off comes first.
+  const bool resume = StartMode == Mode::Continue;
+  const std::string duePage = resume ? Rec().StoryDue() : std::string();
+  if (CameraManager::Instance)
+    CameraManager::Instance->ChangeCameraPosition(resume ? ContinuePosition() : CameraManager::Instance->StartPosition);
   Show(TitlePanel, false);
   Show(StartCheckPanel, false);
   ShowAll(ForTitle, false);
   ShowAll(NotTitle, true);
   if (StartMode == Mode::NewGame) SetInteractable(BtnTitle_Continue, true);
-  if (StartMode == Mode::Continue || StartMode == Mode::BonusWithDolls) {
+  if ((StartMode == Mode::Continue && duePage.empty()) || StartMode == Mode::BonusWithDolls) {
     Show(GamePanel, true);
     Unblock();
   }
@@ -98,6 +116,9 @@ lr::Routine UIManager::FadeStart() {
   if (StartMode == Mode::NewGame || StartMode == Mode::BonusNoDoll) {
     co_await lr::Wait{1.0f};
     lr::StartRoutine(FadeStory());
+  } else if (!duePage.empty()) {
+    co_await lr::Wait{1.0f};
+    ShowDuePage(duePage);
   }
 }
 

@@ -24,6 +24,17 @@ struct GameData {
 
   bool operator==(const GameData&) const = default;
 
+  // --- story pages ("Start", "Mid1", "Mid2", "Omake", the names of the page pictures)
+  // The pages of the main game the progress has reached, in the order they come.
+  std::vector<std::string> StoryReached() const;
+  // An older save's "*" becomes the pages its progress reached (it has seen them all).
+  void SettleStorySeen();
+  bool StorySeenHas(const std::string& page) const;
+  // Adds a closed page once; false when it was there already.
+  bool MarkStorySeen(const std::string& page);
+  // The first page reached and never closed (a quit cut its sequence or the page), or "".
+  std::string StoryDue() const;
+
   // Every field as v(key, member), in the save file's order.
   template <class V>
   void Members(V& v) {

@@ -9,9 +9,7 @@
 // Both walk the restore table (state/RestoreTable.h) in its order: each puzzle's row says
 // its own reset and continue look, so nothing here names a puzzle. The manager's own entry
 // is the two objects picked up off the floor (Book, Box).
-#include <map>
 #include <string>
-#include <vector>
 
 #include "platform/object.h"
 #include "state/GameData.h"
@@ -37,19 +35,4 @@ class StartResetManager : public lr::Behaviour, public Restorable {
   void ResetLook() override;
   void ContinueLook(const GameData& g) override;
   std::string RestoreName() const override { return "StartResetManager"; }
-
-  // --- partial progress that the record carries as strings. A record the game wrote
-  // always fits; a hand-edited one may not, so every entry is checked and an entry that
-  // does not fit is skipped with a warning on stderr rather than trusted.
-
-  // The block tray: for n = 1 .. length of the status, the object Blocks[Info[first n
-  // characters]] is switched on. Returns how many were shown.
-  static int ShowBlockTray(const std::string& blockStatus, const std::map<std::string, int>& info,
-                           const std::vector<lr::GameObject*>& blocks);
-  // The battery slots (bats[s] is slot s's looks, [k] the look holding battery k, [0]
-  // empty). In the bonus stage the solved look; otherwise slot s shows the look of digit s
-  // of the status, slot 2 only once the antenna lock is open and slot 3 only once the
-  // horoscope lock is. Returns how many looks were switched on.
-  static int ShowBatterySlots(const GameData& g, const std::vector<std::vector<lr::GameObject*>>& bats);
-
 };

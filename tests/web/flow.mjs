@@ -115,6 +115,13 @@ async function play(b, base, log) {
   assert.ok(picture.colours >= 24 && picture.bright >= 40, 'the title is not drawn: ' + JSON.stringify(picture));
   await b.screenshot('title.png');
   assert.equal((await driver('get shell')).value.isExistFile, false, 'a fresh browser has no save');
+  // Nothing is saved before play: the title alone leaves no save, and after a reload no Continue.
+  assert.equal(await saves(), 0, 'the title alone stored nothing');
+  assert.ok(!(await b.evaluate("Module.FS.readdir('/save')")).includes('gameSaveData.json'), 'no save file before play');
+  await b.reload();
+  await waitTitle();
+  assert.equal((await driver('get shell')).value.isExistFile, false, 'still no game after reloading the title');
+  assert.equal((await driver('get ui BtnTitle_Continue')).value.interactable, false, 'Continue stays off');
 
   // 2. A new game by touch; sound starts with that first tap.
   await driver('get sounds');

@@ -3,8 +3,13 @@
 //   bake_light --assets DIR                writes DIR/light/station.bin and page*.png
 //   bake_light --assets DIR --check        exit 1 when the bake is older than the scene
 //   bake_light --assets DIR --out DIR --threads N
+//   bake_light --assets DIR --if-changed RECORD   bakes only when the inputs' bytes or the
+//                                                 baker differ from those RECORD names
 //
-// The build runs it over build/assets (tools/CMakeLists.txt).
+// The build runs it over build/assets with --if-changed (tools/CMakeLists.txt): a
+// generator that rewrites the scene files with the same bytes costs no bake. It links the
+// engine only: the game's behaviours are not its inputs (their fields are skipped, the
+// geometry and lights are the scene's own).
 //
 // Light at a texel: each lamp and the sun with soft shadows (a few rays to points spread
 // over the lamp), then a hemisphere of rays for the ambient light with its occlusion in
@@ -288,6 +293,7 @@ int main(int argc, char** argv) {
   std::string assets, out, index = "index.json";
   int threads = 2;
   bool check = false;
+  std::string record;  // --if-changed
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -302,8 +308,9 @@ int main(int argc, char** argv) {
     else if (a == "--index") index = next();
     else if (a == "--threads") threads = std::max(1, std::atoi(next().c_str()));
     else if (a == "--check") check = true;
+    else if (a == "--if-changed") record = next();
     else {
-      std::fprintf(stderr, "usage: bake_light [--check] [--assets DIR] [--out DIR] [--index FILE] [--threads N]\n");
+      std::fprintf(stderr, "usage: bake_light [--check] [--assets DIR] [--out DIR] [--index FILE] [--threads N] [--if-changed RECORD]\n");
       return 2;
     }
   }
@@ -355,6 +362,23 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+
+  // The baker's own bytes stand for its code: a rebuilt baker bakes again.
+  std::string self;
+  uint64_t selfHash = 1469598103934665603ull;
+  bool selfRead = ReadAll("/proc/self/exe", self) && !self.empty();
+  for (unsigned char ch : self) selfHash = (selfHash ^ ch) * 1099511628211ull;
+  std::string recorded = std::to_string(inputs) + " " + std::to_string(selfHash) + "\n";
+  if (!record.empty() && selfRead) {
+    std::string old, table;
+    bake::Bake b;
+    bool pagesThere = ReadAll(out + "/" + bake::TablePath(), table) && bake::Decode(table, b, nullptr);
+    for (int i = 0; pagesThere && i < b.pages; ++i) pagesThere = std::ifstream(out + "/" + bake::PagePath(i) + ".png").good();
+    if (pagesThere && b.inputs == inputs && ReadAll(record, old) && old == recorded) {
+      std::printf("bake_light: %s is up to date\n", (out + "/light").c_str());
+      return 0;
+    }
   }
 
   // Areas and their ambient light.
@@ -664,5 +688,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("bake_light: wrote %d pages and %zu boxes into %s\n", pages, result.boxes.size(), dir.c_str());
+  if (!record.empty() && !WriteAll(record, recorded)) {
+    std::fprintf(stderr, "bake_light: cannot write %s\n", record.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -420,22 +420,27 @@ void Tablet1(Canvas& cv, Ctx& ctx) {
   });
 }
 
-// After the first place: the door-4 screen with the door open and a check.
+// After the first place: the door-4 screen, kept for as long as the player carries it: door 4
+// and the three values its keys want, with a check.
 void Tablet2(Canvas& cv, Ctx& ctx) {
   TabletFront(cv, ctx, Hex("1d5f8f"), Hex("123457"), [&](const Shape& scr) {
     StatusBar(cv, scr);
-    Shape frame = Rect(156, 170, 356, 410, 10);
+    Shape frame = Rect(128, 170, 212, 330, 8);
     cv.Fill(frame, Hex("0c2038"));
-    cv.Stroke(frame, 8, kWhite);
-    Shape left = Rect(166, 180, 222, 400, 4), right = Rect(290, 180, 346, 400, 4);
-    cv.Fill(left, Alpha(kSteel, 0.9f));
-    cv.Fill(right, Alpha(kSteel, 0.9f));
-    cv.Fill(Arrow({236, 290}, {182, 290}, 10, 22), kCyan);
-    cv.Fill(Arrow({276, 290}, {330, 290}, 10, 22), kCyan);
-    Shape plate = RRect({256, 142}, 34, 26, 8);
+    cv.Stroke(frame, 6, kWhite);
+    cv.Fill(Rect(136, 178, 168, 322, 3), Alpha(kSteel, 0.9f));
+    cv.Fill(Rect(172, 178, 204, 322, 3), Alpha(kSteel, 0.9f));
+    Shape plate = RRect({170, 132}, 30, 24, 8);
     cv.Fill(plate, kAmber);
-    Label(cv, ctx, "4", {256, 142}, 42, kNavy, 2, kNavy);
-    Check(cv, {356, 392}, 42);
+    Label(cv, ctx, "4", {170, 132}, 38, kNavy, 2, kNavy);
+    const char* code[3] = {"2", "1", "3"};
+    for (int i = 0; i < 3; ++i) {
+      Shape key = Rect(234 + 56.0f * i, 196, 284 + 56.0f * i, 296, 8);
+      cv.Fill(key, Hex("e4e9f0"));
+      cv.Stroke(key, 4, kWhite);
+      Label(cv, ctx, code[i], {259 + 56.0f * i, 246}, 56, kNavy, 2, kNavy);
+    }
+    Check(cv, {340, 384}, 40);
   });
 }
 

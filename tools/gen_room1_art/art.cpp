@@ -128,19 +128,21 @@ void PcRoute(Canvas& cv) {
   cv.Fill(Star(e, 22, 9), Hex("#f0c040"));
 }
 
+// A backlit card (drawn unlit in the scene): it reads in the dark compartment without any
+// help, bright symbols and large amber pips on a dark face.
 void ClueCard(Canvas& cv, int symA, int nA, int symB, int nB) {
-  Background(cv, Hex("#a99a7c"));
-  Shape card = RRect({192, 128}, 184, 120, 12);
-  cv.Fill(card, VGrad(card, kCream, 0.06f, -0.06f));
-  cv.Stroke(card, 3, Hex("#d8caa8"));
+  Background(cv, Hex("#3a4352"));
+  Shape card = RRect({192, 128}, 186, 122, 14);
+  cv.Fill(card, VGrad(card, Hex("#1c2430"), 0.08f, -0.08f));
+  cv.Stroke(card, 5, Hex("#8fa3bd"));
   const int syms[2] = {symA, symB}, counts[2] = {nA, nB};
   for (int row = 0; row < 2; ++row) {
-    float y = 70 + row * 116;
-    cv.Fill(Symbol(syms[row], {62, y}, 30), kInk);
-    cv.Fill(Rect(104, y - 2, 118, y + 2), Hex("#9a8f78"));
-    Pips(cv, counts[row], {246, y}, 13, 38, Hex("#b6452f"));
+    float y = 66 + row * 124;
+    cv.Fill(Symbol(syms[row], {58, y}, 40), Hex("#fff6dc"));
+    cv.Fill(Rect(104, y - 3, 122, y + 3), Hex("#8fa3bd"));
+    Pips(cv, counts[row], {250, y}, 19, 46, Hex("#ffc23a"));
   }
-  cv.Fill(Rect(24, 126, 360, 129), Hex("#e2d6ba"));
+  cv.Fill(Rect(24, 126, 360, 130), Hex("#8fa3bd"));
 }
 
 // A meter face: a half dial with seven ticks around the needle's pivot (128, 176).

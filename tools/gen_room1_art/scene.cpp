@@ -164,12 +164,13 @@ void CompartmentDoors(J& before, J& after, double c0, double c1) {
   Add(after, open);
 }
 
-// A clue card leaning back in a compartment, so that it faces a viewer who looks down.
+// A clue card leaning back in a compartment, so that it faces a viewer who looks down; lit
+// from behind, so that the dark compartment does not hide it.
 J ClueCard(double z, const std::string& pic) {
-  const double tilt = 35.0, h = 0.26, a = tilt * M_PI / 180.0;
+  const double tilt = 35.0, h = 0.22, a = tilt * M_PI / 180.0;  // the picture's 3:2, below the keys
   J card = Box("ClueCard", {138.93 - std::sin(a) * h / 2, 0.725 + std::cos(a) * h / 2, z}, {0.004, h, 0.33}, "#ffffff");
   card["rot"] = Vec({0, 0, tilt});
-  return Tex(card, pic);
+  return Tex(card, pic, true);
 }
 
 J LRCabinet() {

@@ -209,6 +209,10 @@ O Shelf() {
   return g;
 }
 
+// The star window's power lamp on the west wall over the window: dark until the shelf
+// buttons are solved and the shelf slides away.
+const V3 kWindowLamp{138.512, 2.77, -37.94};
+
 O ShelfButtons() {
   const std::string P = "Sector1/ShelfBtnLock/";
   O g("ShelfBtnLock");
@@ -217,7 +221,11 @@ O ShelfButtons() {
       .beh({{"type", "ShelfBtn_Judge"}, {"After", P + "LampOn"}, {"Move", "Sector1/Shelf"}});
   g.add(O("Plate").pos({0, 0, 0.015}).box({0.52, 0.34, 0.03}, kPanel));
   g.add(O("Lamp").pos({0, 0.12, 0.035}).sphere(0.04, kLampOff));
-  g.add(O("LampOn").off().pos({0, 0.12, 0.036}).sphere(0.046, kGreen).unlit());
+  // Lit with the star window's power lamp over the window (the group is turned half round:
+  // that lamp's place is given in its frame, from the lamp's world place).
+  g.add(O("LampOn").off().pos({0, 0.12, 0.036}).sphere(0.046, kGreen).unlit()
+            .add(O("WindowPower").pos({141.75 - kWindowLamp.x, kWindowLamp.y - 1.3 - 0.12, -36.95 - kWindowLamp.z - 0.036})
+                     .box({0.004, 0.04, 0.5}, kGreen).emissive(kGreen).unlit()));
   const std::string rims[3] = {kRed, kGreen, kBlue};
   for (int i = 0; i < 3; ++i) {
     std::string b = "B" + std::to_string(i);
@@ -302,6 +310,8 @@ O StarWindow() {
 O ShootingStars() {
   O g("ShootingStars");
   g.note("the four shooting stars behind the star window; they fly down-right, down-left, down-right, up-right");
+  // The housing of the window's power lamp (its lit bar belongs to the shelf buttons).
+  g.add(O("PowerLamp").pos({138.505, kWindowLamp.y, kWindowLamp.z}).box({0.01, 0.07, 0.56}, "#2a3040"));
   const V3 start[4] = {{105.19, 9.59, -60.72}, {103.92, 3.3, -33.06}, {105.32, -1.07, -63.37}, {105.33, -13.22, -63.76}};
   const V3 target[4] = {{103.57, -24.9, -25.77}, {105.5, -17.91, -67.08}, {103.68, -21.44, -27.76}, {103.64, 7.83, -27.34}};
   for (int i = 0; i < 4; ++i) {
@@ -367,9 +377,11 @@ O StarBox() {
             .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kRed).unlit()));
   g.add(O("After").off()
             .add(O("Cell").pos({147.352, 0.33, -37.0715}).box({0.15, 0.09, 0.002}, "#35c0e4").unlit())
-            .add(O("Conduit").pos({147.332, 0.615, -37.079}).box({0.024, 0.37, 0.006}, "#9fe6ff").unlit())
+            // From the cell up the case's face, flush on it and clear of the little door slid aside.
+            .add(O("Conduit").pos({147.3, 0.55, -37.072}).box({0.024, 0.19, 0.004}, "#9fe6ff").unlit())
             .add(O("Lamp").pos({147.35, 0.75, -37.03}).sphere(0.035, kGreen).unlit())
-            .add(O("ReaderReady").pos({147.066, 1.07, -37.052}).rot(Facing(180)).box({0.14, 0.002, 0.03}, "#4cc27a")
+            // Beside the reader's lamp on its top, clear of it.
+            .add(O("ReaderReady").pos({147.105, 1.07, -37.052}).rot(Facing(180)).box({0.1, 0.002, 0.03}, "#4cc27a")
                      .unlit())
             .add(O("Zoom").pos({147.28, 0.6, -37.12}).collider({0, 0, 0}, {0.62, 1.2, 0.1})
                      .beh(Zoom("Sector1Door", "WindowStarBtn_After"))));
@@ -442,13 +454,13 @@ O BoxLock() {
       acts.push_back(P + d + "/A" + std::to_string(k));
     }
     O dial(d);
-    dial.pos({x, y, 0}).collider({0, 0, slot ? 0.09 : 0.03}, {0.2, 0.2, slot ? 0.2 : 0.06})
+    dial.pos({x, y, 0}).collider({0, 0, 0.03}, {0.2, 0.2, 0.06})
         .beh({{"type", "Box_Tap"}, {"EnableCameraPositionName", "BoxArea"}, {"Idx", i}, {"Btns", btns}, {"Acts", acts},
               {"JudgeClass", "Sector1/BoxLock"}});
     double front = 0.0245;  // face of a fixed dial
     if (slot) {
       dial.add(O("Recess").pos({0, 0, 0.004}).box({0.21, 0.21, 0.006}, "#141a26"));
-      front = 0.1755;  // face of the box once it sits in the slot
+      front = 0.0255;  // face of the box once it sits in the slot, as far out as a dial's
     } else {
       dial.add(O("Disc").pos({0, 0, 0.014}).rot({90, 0, 0}).cyl(0.18, 0.02, kPanelDark));
       dial.add(O("Face").pos({0, 0, 0.0245}).rot(kFaceLocalZ).picture(0.17, 0.17, "sector1_art/box_dial"));
@@ -458,8 +470,10 @@ O BoxLock() {
         O look((pass ? "A" : "P") + std::to_string(k));
         if (pass || k != start[i]) look.off();
         if (slot) {
-          look.add(O("Box").pos({0, 0, 0.09}).box({0.17, 0.17, 0.17}, kOrange));
-          look.add(O("Face").pos({0, 0, 0.1755}).rot(kFaceLocalZ).picture(0.15, 0.15, "sector1_art/box_dial"));
+          // Pushed into the cabinet up to a dial's depth: its back in the body, its face level
+          // with the other dials.
+          look.add(O("Box").pos({0, 0, -0.06}).box({0.17, 0.17, 0.17}, kOrange));
+          look.add(O("Face").pos({0, 0, 0.0255}).rot(kFaceLocalZ).picture(0.15, 0.15, "sector1_art/box_dial"));
         }
         O pivot("Pivot");
         // On the face: the needle up to its diamond tip, the hub capping its root.
@@ -473,17 +487,19 @@ O BoxLock() {
     }
     g.add(dial);
   }
-  g.add(O("DrawerShut").add(O("Front").pos({0, 1.25, 0.011}).box({0.9, 0.18, 0.022}, "#6f8096"))
-            .add(O("Handle").pos({0, 1.25, 0.027}).box({0.3, 0.03, 0.012}, kSteelLight)));
+  // The drawer above the dials, high enough and drawn out little enough that from BoxArea's
+  // height it never hides the top row.
+  g.add(O("DrawerShut").add(O("Front").pos({0, 1.29, 0.011}).box({0.9, 0.14, 0.022}, "#6f8096"))
+            .add(O("Handle").pos({0, 1.29, 0.027}).box({0.3, 0.03, 0.012}, kSteelLight)));
   O open("DrawerOpen");
   open.off();
-  open.add(O("Tray").pos({0, 1.17, 0.16}).box({0.86, 0.02, 0.32}, kPanelDark))
-      .add(O("SideA").pos({0.44, 1.22, 0.16}).box({0.02, 0.1, 0.32}, "#6f8096"))
-      .add(O("SideB").pos({-0.44, 1.22, 0.16}).box({0.02, 0.1, 0.32}, "#6f8096"))
-      .add(O("Front").pos({0, 1.25, 0.33}).box({0.9, 0.18, 0.022}, "#6f8096"))
-      .add(O("Handle").pos({0, 1.25, 0.346}).box({0.3, 0.03, 0.012}, kSteelLight));
+  open.add(O("Tray").pos({0, 1.23, 0.13}).box({0.86, 0.02, 0.26}, kPanelDark))
+      .add(O("SideA").pos({0.44, 1.275, 0.13}).box({0.02, 0.07, 0.26}, "#6f8096"))
+      .add(O("SideB").pos({-0.44, 1.275, 0.13}).box({0.02, 0.07, 0.26}, "#6f8096"))
+      .add(O("Front").pos({0, 1.29, 0.27}).box({0.9, 0.14, 0.022}, "#6f8096"))
+      .add(O("Handle").pos({0, 1.29, 0.286}).box({0.3, 0.03, 0.012}, kSteelLight));
   g.add(open);
-  g.add(O("Block3").off().pos({0, 1.245, 0.16}).box({0.13, 0.13, 0.13}, "#d9605a").collider().beh(ItemGet("BoxArea", "Block3"))
+  g.add(O("Block3").off().pos({0, 1.305, 0.13}).box({0.13, 0.13, 0.13}, "#d9605a").collider().beh(ItemGet("BoxArea", "Block3"))
             .add(O("Digit").pos({0, 0, 0.066}).rot(kFaceLocalZ).picture(0.1, 0.1, "sector1_art/digit_3")));
   g.add(O("Zoom").pos({0, 0.7, -0.4}).collider({0, 0, 0}, {1.3, 1.5, 0.9}).beh(Zoom("Sector2Center", "BoxArea")));
   return g;

@@ -47,7 +47,9 @@ Shape Hexagon(V c, float r, float rotDeg = 0) {
 // ---------------------------------------------------------------- hexagon cells
 // A cell lights its six edges one by one, clockwise from the top, then its centre: state k
 // shows k lamps, state 0 is dark.
-void HexCell(Canvas& cv, int state, float r = 118, V c = {128, 128}) {
+// The centre lamp carries its number, 7, so that a player can tell it is the last lamp and
+// not a mark (with a font; the small cells of the answer picture go without).
+void HexCell(Canvas& cv, int state, float r = 118, V c = {128, 128}, lr::Font* f = nullptr) {
   Shape body = Hexagon(c, r, 30);
   Part(cv, body, kPanel, 7);
   for (int e = 0; e < 6; ++e) {
@@ -57,25 +59,33 @@ void HexCell(Canvas& cv, int state, float r = 118, V c = {128, 128}) {
     if (lit) cv.Shadow(seg, {0, 0}, 10, Alpha(kCyan, 0.7f));
     cv.Fill(seg, lit ? kCyan : kCyanDim);
   }
-  Shape dot = Circle(c, r * 0.2f);
+  Shape dot = Circle(c, r * (f ? 0.27f : 0.2f));
   if (state >= 7) cv.Shadow(dot, {0, 0}, 12, Alpha(kCyan, 0.8f));
   cv.Fill(dot, state >= 7 ? kCyan : kCyanDim);
+  if (f) Label(cv, f, "7", c, r * 0.42f, state >= 7 ? kInk : Hex("9fb4cc"), 2, 0);
 }
 
 void HexaScreen(Canvas& cv, lr::Font* f, bool on) {
   Shape s = Rect(6, 6, 506, 154, 18);
   Part(cv, s, kScreen, 8);
-  // A dark cell before the code: the screen answers once the cells are dark.
-  Shape cell = Hexagon({58, 80}, 34, 30);
-  cv.Fill(cell, kPanel);
-  cv.Stroke(cell, 4, on ? kCyan : kCyanDim);
+  // The goal before the code: the whole panel, seven cells, all dark; the screen answers once
+  // the cells look like that.
+  const V g{60, 80};
+  const float gr = 19;
+  for (int i = 0; i < 7; ++i) {
+    const V c = i < 6 ? g + Rot(V{0, -gr * 1.8f}, 60.0f * i) : g;
+    Shape cell = Hexagon(c, gr, 30);
+    cv.Fill(cell, kPanel);
+    cv.Stroke(cell, 3, on ? kCyan : Hex("8fa3bd"));
+  }
   if (!on) {
-    for (int i = 0; i < 4; ++i) cv.Fill(Rect(130 + i * 92.0f, 74, 178 + i * 92.0f, 86, 5), Hex("24324a"));
+    cv.Fill(Poly({{120, 66}, {138, 80}, {120, 94}}), Hex("8fa3bd"));
+    for (int i = 0; i < 4; ++i) cv.Fill(Rect(160 + i * 86.0f, 74, 206 + i * 86.0f, 86, 5), Hex("3a4c6a"));
     return;
   }
   const char* code = kHexaCode;
   for (int i = 0; i < 4; ++i) {
-    V c{154 + i * 92.0f, 80};
+    V c{184 + i * 86.0f, 80};
     cv.Stroke(Hexagon(c, 44, 30), 4, Alpha(kCyan, 0.6f));
     Label(cv, f, std::string(1, code[i]), c, 70, kAmber, 3, 0);
   }
@@ -396,7 +406,7 @@ void AnswerMecha(Canvas& cv, lr::Font* f) {
 std::vector<Art> Build() {
   std::vector<Art> v;
   for (int k = 0; k < kHexStates; ++k)
-    v.push_back({"sector2_art/hex_" + std::to_string(k), 256, 256, [k](Canvas& cv, lr::Font*) { HexCell(cv, k); }});
+    v.push_back({"sector2_art/hex_" + std::to_string(k), 256, 256, [k](Canvas& cv, lr::Font* f) { HexCell(cv, k, 118, {128, 128}, f); }});
   v.push_back({"sector2_art/hexa_dark", 512, 160, [](Canvas& cv, lr::Font* f) { HexaScreen(cv, f, false); }});
   v.push_back({"sector2_art/hexa_code", 512, 160, [](Canvas& cv, lr::Font* f) { HexaScreen(cv, f, true); }});
   v.push_back({"sector2_art/strip_off", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, false); }});

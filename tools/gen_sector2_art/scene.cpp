@@ -37,6 +37,12 @@ V3 Orient(vec3 y, vec3 z) {
 }
 // A plane (faces its local +y) facing `normal`, its picture's top toward `top`.
 V3 PlaneFacing(vec3 normal, vec3 top) { return Orient(normal, top); }
+// A world point and a world turn in the frame of a parent at `pos`, turned by `rot`: for a
+// part of a rotated group that stands elsewhere in the room.
+vec3 LocalPoint(V3 pos, V3 rot, vec3 world) { return glm::inverse(lr::EulerToQuat(To(rot))) * (world - To(pos)); }
+V3 LocalTurn(V3 rot, V3 worldRot) {
+  return Of(lr::QuatToEuler(glm::inverse(lr::EulerToQuat(To(rot))) * lr::EulerToQuat(To(worldRot))));
+}
 // A key or plate whose local +z points out of its face toward the viewer, local +y along `up`.
 V3 Facing(vec3 out, vec3 up) {
   vec3 z = glm::normalize(out);
@@ -62,13 +68,14 @@ O Face(const std::string& name, double w, double h, const std::string& tex, doub
 }
 
 // ---------------------------------------------------------------- the corridor
-// A block in the tray or in the hand: a cube of its colour, its number on the faces the
-// tray's close-up sees.
-O BlockCube(const std::string& name, int n, double s) {
+// A block in the tray or in the hand: a cube of its colour, its number on the top and on the
+// side toward `viewer` (the direction its close-up looks from), both upright for that viewer.
+O BlockCube(const std::string& name, int n, double s, vec3 viewer = kEast) {
   O b(name);
   b.box({s, s, s}, kBlockCol[n]);
-  b.add(O("Top").pos({0, s / 2 + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(s * 0.96, s * 0.96, "sector2_art/block_" + std::to_string(n)));
-  b.add(O("Front").pos({s / 2 + 0.001, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(s * 0.96, s * 0.96, "sector2_art/block_" + std::to_string(n)));
+  const std::string pic = "sector2_art/block_" + std::to_string(n);
+  b.add(O("Top").pos({0, s / 2 + 0.001, 0}).rot(PlaneFacing(kUp, -viewer)).picture(s * 0.96, s * 0.96, pic));
+  b.add(O("Front").pos(Of(viewer * float(s / 2 + 0.001))).rot(PlaneFacing(viewer, kUp)).picture(s * 0.96, s * 0.96, pic));
   return b;
 }
 
@@ -198,16 +205,26 @@ O DoorPlates() {
 }
 
 // ---------------------------------------------------------------- sector 2
+// The star dial's power lamp on the console top, just behind its row of keys.
+const vec3 kDialPowerLamp{150.117f, 0.763f, -15.572f};
+
 O WindowButtons() {
   const std::string P = "Sector2/WindowBtnLock/";
   O g("WindowBtnLock");
   // On the north wall under the window, facing the viewer to the south.
-  g.pos({148.0, 1.36, -13.52}).rot(Facing(kSouth, kUp))
+  const V3 at{148.0, 1.36, -13.52}, turn = Facing(kSouth, kUp);
+  g.pos(at).rot(turn)
       .note("three keys showing 0 to 3 dots; the station plan in the corridor shows the window's lamps 2, 0, 2")
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
   g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
   g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, "#8a5a1c").unlit());
-  g.add(O("Power").off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit());
+  // Lit when the keys are solved; with it the star dial's own power lamp on the console,
+  // over the dark one the dial shows until then.
+  O power("Power");
+  power.off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit();
+  g.add(power.add(O("DialPower").pos(Of(LocalPoint(at, turn, kDialPowerLamp + vec3(0, 0.001f, 0)) - vec3(0, 0.068f, 0.002f)))
+                      .rot(LocalTurn(turn, {0, 28, 0}))
+                      .box({0.4, 0.006, 0.03}, kGreen).emissive(kGreen).unlit()));
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
     std::string k = "Key" + std::to_string(i);
@@ -307,6 +324,9 @@ O MarsDial() {
     keys.add(k);
   }
   g.add(keys);
+  // The dial's power lamp behind its keys: dark until the window keys give it power (the lit
+  // one belongs to them).
+  g.add(O("PowerLamp").pos(Of(kDialPowerLamp)).rot({0, 28, 0}).box({0.4, 0.006, 0.03}, "#3b4458"));
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
   // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
   g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider()
@@ -460,7 +480,7 @@ O PC2() {
   box.add(O("Body").pos({0, 0.04, 0}).box({0.17, 0.08, 0.2}, "#6f8096"));
   box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.18, 0.01, 0.21}, "#8796ab")));
   box.add(O("Open").off().add(O("Lid").pos({0.102, 0.166, 0}).rot({0, 0, 80}).box({0.18, 0.01, 0.21}, "#8796ab")));
-  box.add(BlockCube("Block2", 2, 0.15).off().pos({0, 0.155, 0}).collider()
+  box.add(BlockCube("Block2", 2, 0.15, kWest).off().pos({0, 0.156, 0}).collider()
               .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "CameraBtn;PC2Area"}, {"item_Name", "Block2"}}));
   g.add(box);
   // The camera on top of the monitor: a look through it from the mast.

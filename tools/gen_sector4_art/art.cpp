@@ -130,11 +130,15 @@ void MonitorOn(Canvas& cv, lr::Font* f) {
 
 // ---------------------------------------------------------------- doll, tablet, door 4
 // The badge on the doll's back: three little dolls numbered 3, 2, 1 in a row.
+// A wide plate, each digit in a box of its own, well inside the border.
 void DollCode(Canvas& cv, lr::Font* f) {
-  cv.Fill(Circle({128, 128}, 124), Hex("fbfaff"));
-  cv.Stroke(Circle({128, 128}, 120), 6, Hex("f39ab3"));
+  cv.Fill(Rect(0, 0, 384, 192, 28), Hex("fbfaff"));
+  cv.Stroke(Rect(6, 6, 378, 186, 24), 10, Hex("f39ab3"));
   const char* d[3] = {"3", "2", "1"};
-  for (int i = 0; i < 3; ++i) Label(cv, f, d[i], {58 + 70.0f * i, 134}, 84, kInk, 3);
+  for (int i = 0; i < 3; ++i) {
+    cv.Stroke(Rect(36 + 108.0f * i, 36, 132 + 108.0f * i, 156, 14), 5, Hex("c9c3da"));
+    Label(cv, f, d[i], {84 + 108.0f * i, 98}, 104, kInk, 3);
+  }
 }
 
 // The tablet in its cradle: connecting, the loading bar, and the result with door 4's code.
@@ -260,7 +264,7 @@ std::vector<Art> Build() {
                    cv.Fill(Circle({32, 32}, 30), Hex("e4e9f0"));
                    Label(cv, f, std::string(1, char(c - 'a' + 'A')), {32, 34}, 40, kInk, 2);
                  }});
-  v.push_back({"sector4_art/doll_code", 256, 256, DollCode});
+  v.push_back({"sector4_art/doll_code", 384, 192, DollCode});
   v.push_back({"sector4_art/tab_connect", 320, 240, TabConnect});
   v.push_back({"sector4_art/tab_load", 320, 60, TabLoad});
   v.push_back({"sector4_art/tab_result", 320, 240, TabResult});

@@ -199,7 +199,7 @@ O Capsule() {
   open.add(O("LampOpen").pos({189.8, 0.465, -61.1}).cyl(1.306, 0.03, kGreen).emissive(kGreen).unlit());
   open.add(O("SuitTap").pos({189.8, 1.5, -61.1}).collider({0, 0, 0}, {0.8, 1.9, 0.8})
                .beh({{"type", "Suit_Tap"}, {"EnableCameraPositionName", "Suit"}, {"Def", P + "Suit"},
-                     {"Panel", P + "SuitOn"}, {"UI", "ShellCanvas"}}));
+                     {"Panel", P + "SuitOn"}}));
   g.add(open);
   // The roof's underside is where the lifted cover's top comes to rest.
   g.add(O("Roof").pos({189.8, 4.745, -61.1}).cyl(1.3, 0.21, kFurniture));
@@ -492,7 +492,6 @@ O DriftDoll() {
       .beh({{"type", "Doll_Tap"}, {"EnableCameraPositionName", "Out2"}, {"Move", "Outside/DriftDoll"},
             {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"}});
   const std::string suit = "#f39ab3";
-  d.add(O("Body").pos({0, 0.25, 0}).box({0.3, 0.34, 0.22}, suit));
   d.add(O("Head").pos({0, 0.55, 0}).sphere(0.3, "#fbfaff"));
   d.add(O("Visor").pos({0, 0.56, 0.1}).box({0.2, 0.12, 0.1}, kVisor));
   for (double x : {-0.252, 0.252}) d.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.28, 0}).rot({0, 0, x < 0 ? 30.0 : -30.0}).box({0.09, 0.26, 0.1}, suit));
@@ -504,7 +503,15 @@ O DriftDoll() {
   const vec3 toCam = glm::normalize(cam - at);
   const vec3 n = glm::inverse(end) * toCam;
   const vec3 up = glm::inverse(end) * glm::normalize(kUp - toCam * glm::dot(kUp, toCam));
-  d.add(O("Badge").pos(Of(vec3(0, 0.25f, 0) + n * 0.16f)).rot(PlaneFacing(n, up)).picture(0.26, 0.26, "sector4_art/doll_code"));
+  // It sits on a pack strapped to the doll's back, wider than the body and standing clear of
+  // it, so that no part of the doll hides a digit from Out9 or from the close-up.
+  const V3 face = PlaneFacing(n, up);
+  const float reach = 0.15f * std::fabs(n.x) + 0.17f * std::fabs(n.y) + 0.11f * std::fabs(n.z);
+  d.add(O("Body").pos({0, 0.25, 0}).box({0.3, 0.34, 0.22}, suit)
+            .add(O("Pack").pos(Of(n * (reach + 0.02f))).rot(face).box({0.42, 0.08, 0.24}, "#e9e6f2")));
+  d.add(O("Badge").pos(Of(vec3(0, 0.25f, 0) + n * (reach + 0.061f))).rot(face).picture(0.4, 0.2, "sector4_art/doll_code"));
+  // From Out9 the doll is small: a tap looks at its back from close by.
+  d.add(O("BadgeZoom").pos({0, 0.3, 0}).collider({0, 0, 0}, {0.5, 0.8, 0.5}).beh(Zoom("Out9", "DollBadge")));
   return d;
 }
 

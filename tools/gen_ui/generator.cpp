@@ -25,7 +25,8 @@ using nlohmann::json;
 
 std::vector<Variant> VariantsOf(const std::string& kind) {
   if (kind == "full") return {{"_ja", "ja", 0}, {"_ch", "ch", 2}, {"_ko", "ko", 1}, {"_en", "en", 0}};
-  if (kind == "short") return {{"_ja", "ja", 0}, {"_other", "other", 0}};
+  // Korean and Chinese players get their own words; "_other" is every remaining language.
+  if (kind == "short") return {{"_ja", "ja", 0}, {"_ch", "ch", 2}, {"_ko", "ko", 1}, {"_other", "other", 0}};
   if (kind == "none") return {{"", "", 0}};
   return {};
 }
@@ -47,6 +48,7 @@ struct Ctx {
   float scale = 2;
   std::string where;  // "ui.json: picture 'Start'" for messages
   std::map<std::string, float> storyPx;  // body size per language, shared by every page
+  mutable bool borrowed = false;  // the picture being drawn took some words of another language
   lr::Font& F(bool b) { return b ? *bold : *regular; }
 };
 
@@ -123,6 +125,14 @@ std::string TextOf(const Ctx& c, const json& entry, const std::string& field, co
   std::string s;
   if (t.is_object()) {
     std::string key = v.lang.empty() ? "all" : v.lang;
+    // A short picture's Chinese or Korean words, not written yet, borrow the English ones so
+    // that the game still builds; the picture says so (and the interface test fails on it).
+    if (!t.contains(key) && (key == "ch" || key == "ko") && t.contains("other")) {
+      std::fprintf(stderr, "gen_ui: %s: field '%s' has no text for language '%s'; drawn with the English one\n",
+                   c.where.c_str(), field.c_str(), key.c_str());
+      c.borrowed = true;
+      key = "other";
+    }
     // A field given for some languages must be given for every one: a missing
     // language would silently leave that picture without its words.
     if (!t.contains(key)) Fail(c, "field '" + field + "' has no text for language '" + key + "'");
@@ -927,15 +937,19 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
     }
     for (const Entry& e : entries) {
       if (!only.empty() && !only.count(e.name)) continue;
-      for (const Variant& v : VariantsOf(e.langs)) {
+      for (Variant v : VariantsOf(e.langs)) {
         c.where = e.file + ": picture '" + e.name + "'";
+        // A language-neutral picture in one script (a language's own name) names its face.
+        if (e.entry.contains("face")) v.face = static_cast<int>(Num(c, e.entry, "face", 0));
         Generated g;
         g.resourcePath = e.folder + "/" + e.name + v.suffix;
         g.scale = c.scale;
         g.w = static_cast<int>(std::lround(e.w * c.scale));
         g.h = static_cast<int>(std::lround(e.h * c.scale));
         Picture pic(g.w, g.h);
+        c.borrowed = false;
         Kinds().at(e.kind)(c, e.entry, v, pic);
+        g.borrowed = c.borrowed;
         std::vector<uint8_t> rgba = pic.ToRgba8();
         std::string png;
         if (!lr::EncodePng(g.w, g.h, 4, rgba.data(), &png, 9)) throw SourceError(g.resourcePath + ": PNG encoding failed");

@@ -12,13 +12,15 @@ struct Variant {
   int face = 0;        // font face: 0 JP, 1 KR, 2 SC (English uses 0)
 };
 
-// Variants of a suffix kind: "full" (four), "short" (two), "none" (one).
+// Variants of a suffix kind: "full" (four), "short" (four: Japanese, Chinese, Korean and
+// "_other" for every remaining language), "none" (one).
 std::vector<Variant> VariantsOf(const std::string& kind);
 
 struct Generated {
   std::string resourcePath;  // "02_UI/Start_ja"
   int w = 0, h = 0;
   float scale = 2;  // pixels per canvas unit
+  bool borrowed = false;  // some of its words are another language's (a translation is missing)
   std::vector<unsigned char> png;
 };
 

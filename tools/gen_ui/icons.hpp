@@ -153,6 +153,14 @@ inline bool DrawIcon(Mask& m, const std::string& name, float cx, float cy, float
     p.Circle(0, 0.12f, 0.34f, kCut);
     p.Circle(0, 0.12f, 0.2f);
     p.Circle(0.52f, -0.2f, 0.07f, kCut);
+  } else if (name == "globe") {
+    p.Ring(0, 0, 0.7f, 0.12f);
+    p.Line(0, -0.7f, 0, 0.7f, 0.1f);
+    p.Line(-0.7f, 0, 0.7f, 0, 0.1f);
+    p.Line(-0.58f, -0.38f, 0.58f, -0.38f, 0.09f);
+    p.Line(-0.58f, 0.38f, 0.58f, 0.38f, 0.09f);
+    p.Arc(0.62f, 0, 0.98f, 135, 225, 0.1f);
+    p.Arc(-0.62f, 0, 0.98f, -45, 45, 0.1f);
   } else if (name == "check") {
     p.Polyline({-0.58f, 0.02f, -0.16f, 0.44f, 0.62f, -0.46f}, 0.2f);
   } else if (name == "close") {
@@ -198,7 +206,7 @@ inline const std::vector<std::string>& IconNames() {
   static const std::vector<std::string> names = {"play",  "resume", "star",  "bulb",  "gear",    "home",    "grid",
                                                  "x",     "chat",   "back",  "note",  "speaker", "camera",  "check",
                                                  "close", "menu",   "memo",  "trash", "chevL",   "chevR",   "chevD",
-                                                 "info",  "keyhole", "sparkle", "arrowDown"};
+                                                 "info",  "keyhole", "sparkle", "arrowDown", "globe"};
   return names;
 }
 

@@ -105,7 +105,7 @@ bool WriteSheets(const std::vector<Generated>& all, const std::string& dir, cons
     const char* full;
     const char* shortSuffix;
   };
-  const Lang langs[] = {{"ja", "_ja", "_ja"}, {"ch", "_ch", "_other"}, {"ko", "_ko", "_other"}, {"en", "_en", "_other"}};
+  const Lang langs[] = {{"ja", "_ja", "_ja"}, {"ch", "_ch", "_ch"}, {"ko", "_ko", "_ko"}, {"en", "_en", "_other"}};
   for (const Lang& L : langs) {
     // The variant a player in this language sees for each base name.
     std::vector<const Generated*> seen, story;

@@ -2,7 +2,7 @@
 // one of each kind the room uses, built exactly as the room's locks are, rows plus
 // follow-up steps bound by LR_LOCK. They record into the colour, L/R, number-button and
 // book flags, so a run of the test scene must use its own data folder.
-#include "puzzles/TestLocks.h"
+#include "proving_ground/TestLocks.h"
 
 using namespace puzzle;
 

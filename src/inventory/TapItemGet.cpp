@@ -1,4 +1,4 @@
-#include "navigation/TapItemGet.h"
+#include "inventory/TapItemGet.h"
 
 #include <cstdio>
 
