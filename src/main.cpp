@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lockroom: no game data found (looked in %s); give --assets DIR\n", looked.c_str());
     return 3;
   }
+  // A folder given that holds no game is named at once, not through every file it lacks.
+  if (struct stat st; ::stat((opt.assetsDir + "/scene/" + opt.sceneIndex).c_str(), &st) != 0) {
+    std::fprintf(stderr, "lockroom: no game data in %s (scene/%s: %s); give --assets DIR\n", opt.assetsDir.c_str(),
+                 opt.sceneIndex.c_str(), std::strerror(errno));
+    return 3;
+  }
   // A script is a file or a pipe; a folder or a device (/dev/zero) is no script.
   if (!opt.script.empty() && opt.script != "-") {
     struct stat st;

@@ -359,12 +359,19 @@
       return true;
     },
     fatal(text) { loading.hidden = true; showNotice('The game cannot start in this browser: ' + text); },
-    // The game's notice while progress is not kept (or after a save was repaired): shown
-    // until the game clears it; another notice of the page is not hidden by that.
+    // The game's notice while progress is not kept (or after a save was repaired): the
+    // line over the game stays until the game clears it.
     saveNotice(text) {
       window.lockroomSaveNotice = text;
-      if (text) { savedNotice = text; showNotice(text); }
-      else if (savedNotice && notice.textContent === savedNotice) { savedNotice = ''; hideNotice(); }
+      const t = document.getElementById('toast');
+      if (text) {
+        clearTimeout(toastTimer);
+        t.textContent = savedNotice = text;
+        t.hidden = false;
+      } else if (savedNotice) {
+        if (t.textContent === savedNotice) t.hidden = true;
+        savedNotice = '';
+      }
     },
   };
 

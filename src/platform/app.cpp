@@ -60,7 +60,7 @@ struct OptionHelp {
 
 // The README's table says the same.
 const OptionHelp kOptionHelp[] = {
-    {"--data-dir DIR", "where the save file, analytics log and crash reports live (default $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom)"},
+    {"--data-dir DIR", "where the save file, analytics log and crash reports live (default $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom when the home folder exists)"},
     {"--assets DIR", "the game's data (default: beside the program, build/assets or <prefix>/share/lockroom)"},
     {"--screen WxH", "logical screen in pixels, 16 to 16384 each (default 750x1334)"},
     {"--platform desktop|ios|android", "which device to behave as"},

@@ -359,7 +359,12 @@ void SaveLoadSystem::GameStart2nd() {
 }
 
 bool SaveLoadSystem::CheckFileExist() {
-  if (DataDir().empty()) return false;
+  if (DataDir().empty()) {
+    std::string why;
+    lr::Device::DefaultDataDir(&why);
+    NoteFailure("there is no folder for saves (" + why + ")");  // said from the start
+    return false;
+  }
   RemoveLeftovers(DataDir());
   if (!Exists(SaveDataPath())) return false;
   return Load();
