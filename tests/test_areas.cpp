@@ -82,7 +82,10 @@ void PrintTo(const Area& a, std::ostream* os) { *os << a.name; }
 
 class Areas : public gametest::GameTest, public ::testing::WithParamInterface<Area> {
  protected:
-  void Launch(int w = 750, int h = 1334) {
+  // pxPerPoint: the device's pixels per point (2 on the reference phone and the tablet, 3 on
+  // the very tall phone); a fingertip is 44 points.
+  void Launch(int w = 750, int h = 1334, float pxPerPoint = 2) {
+    fingerPx_ = 44 * pxPerPoint;
     FreshDir("areas");
     StartApp(w, h);
     ASSERT_EQ(app_->loadErrors, "");
@@ -130,7 +133,47 @@ class Areas : public gametest::GameTest, public ::testing::WithParamInterface<Ar
     for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << what << ": " << k;
   }
   void CheckTargets(bool solved);
+  float fingerPx_ = 88;
 };
+
+// Where a player aims (local): a box's centre; the middle of a mesh's surface (its triangles'
+// centroid by area), which for a pie slice lies inside the slice, not at its bounds' middle.
+lr::vec3 PlayerAim(const lr::Collider& c) {
+  if (c.kind != lr::ColliderKind::Mesh || !c.mesh) return c.center;
+  const auto& p = c.mesh->positions;
+  const auto& ix = c.mesh->indices;
+  lr::vec3 sum(0);
+  float area = 0;
+  for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+    const lr::vec3 a = p[ix[i]], b = p[ix[i + 1]], d = p[ix[i + 2]];
+    const float w = glm::length(glm::cross(b - a, d - a));
+    sum += w * (a + b + d) / 3.0f;
+    area += w;
+  }
+  return area > 0 ? sum / area : c.center;
+}
+
+// What keeps a fingertip round (x, y) from landing on `g`: a square of `side` pixels (44
+// points), sampled on a 9 by 9 grid, each sample on the screen, clear of the interface and
+// picking `g` first. "" when the whole square is the target's, else each problem with its count.
+std::string FingerProblems(lr::Engine& e, lr::GameObject* g, float x, float y, float side) {
+  const lr::vec2 scr = e.screen();
+  lr::Camera* cam = e.MainCamera();
+  std::map<std::string, int> problems;
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) {
+      const float px = x + side * (float(i) / 8 - 0.5f), py = y + side * (float(j) / 8 - 0.5f);
+      std::string p;
+      if (px < 0 || py < 0 || px >= scr.x || py >= scr.y) p = "the screen's edge";
+      else if (lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, scr, px, py)) p = "under " + ui->name;
+      else if (lr::PickHit h = e.PickRoom(cam->ScreenRay(scr, px, py)); h.object != g)
+        p = h.object ? h.object->Path() + " first" : "nothing";
+      if (!p.empty()) ++problems[p];
+    }
+  std::string out;
+  for (auto& [k, n] : problems) out += (out.empty() ? "" : ", ") + k + " (" + std::to_string(n) + " of 81)";
+  return out;
+}
 
 void Areas::CheckTargets(bool solved) {
   const Area& area = GetParam();
@@ -167,6 +210,11 @@ void Areas::CheckTargets(bool solved) {
       lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, e.screen(), s.x, s.y);
       EXPECT_EQ(ui, nullptr) << what << " lies under " << (ui ? ui->name : "");
       if (area.knownOffScreen.count(what)) continue;
+      // A fingertip's square round where a player aims is all target (a covered one excepted).
+      if (solved || !area.coveredUnsolved.count(g->Path())) {
+        const lr::vec3 f = cam->WorldToScreen(e.screen(), lr::vec3(g->WorldMatrix() * lr::vec4(PlayerAim(*g->collider), 1)));
+        EXPECT_EQ(FingerProblems(e, g, f.x, f.y, fingerPx_), "") << what << ": a fingertip's square meets";
+      }
       lr::PickHit h = e.PickRoom(cam->ScreenRay(e.screen(), s.x, s.y));
       auto cover = area.coveredUnsolved.find(g->Path());
       if (!solved && cover != area.coveredUnsolved.end())
@@ -187,17 +235,30 @@ void Areas::CheckTargets(bool solved) {
   }
 }
 
-// On a tall phone, a very tall phone and a tablet; untouched and solved (the rewards there).
+// On a tall phone, a very tall phone and a tablet; untouched, solved with the rewards still
+// lying where they came out, and solved with them picked up. Each target, at each viewpoint
+// of its list, takes a fingertip (44 points square) clear of the interface and the edges.
 TEST_P(Areas, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
-  const std::pair<int, int> screens[] = {{750, 1334}, {1125, 2436}, {1536, 2048}};
-  for (auto [w, h] : screens)
-    for (bool solved : {false, true}) {
-      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (solved ? " solved" : " untouched"));
-      Launch(w, h);
-      if (solved) ContinueWith(SolvedRecord());
-      else if (!GetParam().entry.empty()) ContinueWith(Record(GetParam().entry));
+  struct Screen {
+    int w, h;
+    float pxPerPoint;
+  };
+  const Screen screens[] = {{750, 1334, 2}, {1125, 2436, 3}, {1536, 2048, 2}};
+  enum State { kUntouched, kRewardsLying, kSolved };
+  for (const Screen& sc : screens)
+    for (State st : {kUntouched, kRewardsLying, kSolved}) {
+      const char* names[] = {" untouched", " solved, rewards lying", " solved"};
+      SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + names[st]);
+      Launch(sc.w, sc.h, sc.pxPerPoint);
+      if (st == kSolved) ContinueWith(SolvedRecord());
+      else if (st == kRewardsLying) {
+        std::vector<std::string> flags;
+        for (const std::string& f : GetParam().solved)
+          if (f.rfind("isGet", 0) != 0) flags.push_back(f);
+        ContinueWith(Record(flags));
+      } else if (!GetParam().entry.empty()) ContinueWith(Record(GetParam().entry));
       else NewGame();
-      CheckTargets(solved);
+      CheckTargets(st != kUntouched);
       TearDown();
     }
 }

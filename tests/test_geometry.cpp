@@ -4,7 +4,8 @@
 // station's walls, floor or ceiling through a chain of objects that touch). Checked at
 // the launch look, with every lock open (trays out, lids off) and its reward still lying
 // there, and with the rewards taken, per area; the finished areas must be clean, the others
-// report their counts (LR_GEOMETRY_ALL=1 lists them).
+// report their counts (LR_GEOMETRY_ALL=1 lists them). Each moving part (drawers, trays, lids,
+// stacked blocks) is also set alone in its open and closed poses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -342,6 +343,47 @@ TEST_F(Geometry, NothingFloatsAndNothingPassesIntoAnything) {
     for (auto& [area, k] : counts)
       std::printf("geometry %s %s: %d intersecting, %d floating\n", look.name, area.c_str(), k["intersects"],
                   k["floats"]);
+    TearDown();
+  }
+}
+
+// Each moving part alone in its open and its closed pose (a drawer, a tray, a lid, the
+// stacked blocks), set up as a continue sets it up: what it meets in that pose must be clean.
+// The findings that do not touch the part belong to the looks above.
+TEST_F(Geometry, MovingPartsMeetNothingOpenOrClosed) {
+  const struct Pose {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> record;
+    std::vector<const char*> parts;  // path prefixes of what moves
+  } poses[] = {
+      {"dial cabinet: box fitted, drawer shut", {{"isClearPutBox", "true"}}, {"Sector1/BoxLock/Dial2/", "Sector1/BoxLock/Drawer"}},
+      {"dial cabinet: drawer open on block 3", {{"isClearPutBox", "true"}, {"isClearBox", "true"}},
+       {"Sector1/BoxLock/Drawer", "Sector1/BoxLock/Block3"}},
+      {"star box: lid slid aside", {{"isClearShelfBtn", "true"}, {"isClearWindowStar", "true"}, {"isClearWindowStarBtn", "true"}},
+       {"Sector1/StarBox/", "Sector1/CardReader/"}},
+      {"shelf slid away from the star window", {{"isClearShelfBtn", "true"}}, {"Sector1/Shelf", "Sector1/ShelfBtnLock/"}},
+      {"bookshelf cover open", {{"isClearPutBook", "true"}, {"isClearBook", "true"}}, {"Room1/Bookshelf/"}},
+      {"block tray stacked 1 2 3", {{"BlockStatus", "\"123\""}}, {"Corridor/BlockTray/"}},
+      {"block tray stacked 3 2 1", {{"BlockStatus", "\"321\""}}, {"Corridor/BlockTray/"}},
+      {"block 2's box open", {{"isClearCameraBtn", "true"}}, {"Sector2/PC2/BlockBox/"}},
+      {"block 1 raised from the star console", {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}}, {"Sector2/MarsDial/Block1"}},
+  };
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(pose.name);
+    FreshDir("geometry");
+    StartApp();
+    ASSERT_EQ(app_->loadErrors, "");
+    ContinueWith(pose.record);
+    Wait(3);
+    int touching = 0;
+    for (const Finding& f : Audit()) {
+      bool mine = false;
+      for (const char* p : pose.parts) mine = mine || f.what.find(p) != std::string::npos;
+      if (!mine) continue;
+      ++touching;
+      if (kFinished.count(f.area)) ADD_FAILURE() << f.area << ": " << f.kind << ": " << f.what;
+    }
+    std::printf("geometry pose %s: %d findings on the part\n", pose.name, touching);
     TearDown();
   }
 }

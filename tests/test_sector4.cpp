@@ -178,6 +178,110 @@ TEST_F(Sector4, EachHandOverSoundsAsTheNextBlockStarts) {
   ExpectNear(Pos(kBlock[4]), {187.534f, 2.63f, -54.154f}, "block 4 in cell 1");
 }
 
+// The movement table is the grid's: every line as the two views push along it.
+TEST(GravityTable, EveryLineFollowsTheGrid) {
+  struct Row {
+    const char* key;
+    std::vector<int> front, behind;
+    bool crossesCentre;
+    int exit;
+    float exitTime;
+  } rows[] = {
+      {"L1", {4, 6}, {}, false, 11, 3},   {"L2", {7}, {}, false, 12, 3},     {"L3", {5, 8}, {}, false, 13, 3},
+      {"L4", {6}, {1}, false, 11, 4.5f},  {"L5", {8}, {3}, false, 13, 4.5f}, {"L6", {}, {4, 1}, false, 11, 6},
+      {"L7", {}, {2}, true, 12, 6},       {"L8", {}, {5, 3}, false, 13, 6},  {"R1", {}, {2, 3}, false, 21, 6},
+      {"R2", {1}, {3}, false, 21, 4.5f},  {"R3", {2, 1}, {}, false, 21, 3},  {"R4", {}, {5}, true, 22, 6},
+      {"R5", {4}, {}, false, 22, 3},      {"R6", {}, {7, 8}, false, 23, 6},  {"R7", {6}, {8}, false, 23, 4.5f},
+      {"R8", {7, 6}, {}, false, 23, 3},
+  };
+  const auto& t = gravity::MovementTable();
+  EXPECT_EQ(t.size(), 16u);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    auto it = t.find(r.key);
+    ASSERT_NE(it, t.end());
+    EXPECT_EQ(it->second.front, r.front);
+    EXPECT_EQ(it->second.behind, r.behind);
+    EXPECT_EQ(it->second.crossesCentre, r.crossesCentre);
+    EXPECT_EQ(it->second.exit, r.exit);
+    EXPECT_FLOAT_EQ(it->second.exitTime, r.exitTime);
+  }
+}
+
+// One push along every line of the table, on a board holding only the pushed block (it slides
+// to the exit in the line's exit time) and, where the line goes on, one block at the line's far
+// cell (the pushed one takes that cell, the other slides off): where each ends, the status,
+// when the blocker drops.
+TEST_F(Sector4, OnePushAlongEveryLineOfTheTable) {
+  struct Case {
+    const char* key;     // side and cell
+    const char* layout;  // the board before the push
+    const char* after;
+    int endsIn;          // the cell the pushed block ends in (0: it left the board)
+    int exitBlock;       // the block that left the board
+    int exit;
+    double blockerDown;  // seconds after the tap
+  } cases[] = {
+      {"L1", "010000000", "000000000", 0, 1, 11, 2.8},
+      {"L2", "002000000", "000000000", 0, 2, 12, 2.8},
+      {"L3", "000300000", "000000000", 0, 3, 13, 2.8},
+      {"L4", "000040000", "000000000", 0, 4, 11, 4.3},
+      {"L4", "010040000", "040000000", 1, 1, 11, 3.6},
+      {"L5", "000005000", "000000000", 0, 5, 13, 4.3},
+      {"L5", "000305000", "000500000", 3, 3, 13, 3.6},
+      {"L6", "000000600", "000000000", 0, 6, 11, 5.8},
+      {"L6", "010000600", "060000000", 1, 1, 11, 4.8},
+      {"L7", "000000070", "000000000", 0, 7, 12, 5.8},
+      {"L7", "002000070", "007000000", 2, 2, 12, 4.8},
+      {"L8", "000000008", "000000000", 0, 8, 13, 5.8},
+      {"L8", "000300008", "000800000", 3, 3, 13, 4.8},
+      {"R1", "010000000", "000000000", 0, 1, 21, 5.8},
+      {"R1", "010300000", "000100000", 3, 3, 21, 4.8},
+      {"R2", "002000000", "000000000", 0, 2, 21, 4.3},
+      {"R2", "002300000", "000200000", 3, 3, 21, 3.6},
+      {"R3", "000300000", "000000000", 0, 3, 21, 2.8},
+      {"R4", "000040000", "000000000", 0, 4, 22, 5.8},
+      {"R4", "000045000", "000004000", 5, 5, 22, 4.8},
+      {"R5", "000005000", "000000000", 0, 5, 22, 2.8},
+      {"R6", "000000600", "000000000", 0, 6, 23, 5.8},
+      {"R6", "000000608", "000000006", 8, 8, 23, 4.8},
+      {"R7", "000000070", "000000000", 0, 7, 23, 4.3},
+      {"R7", "000000078", "000000007", 8, 8, 23, 3.6},
+      {"R8", "000000008", "000000000", 0, 8, 23, 2.8},
+  };
+  NewGame();
+  Cmd("set isClearMecha true");
+  RaiseBoard();
+  Gravity_Judge* judge = nullptr;
+  app_->engine->scene.ForEach([&](lr::GameObject* g) {
+    for (auto& b : g->behaviours)
+      if (auto* j = dynamic_cast<Gravity_Judge*>(b.get())) judge = j;
+  });
+  ASSERT_TRUE(judge);
+  auto raised = [&](int key) {
+    const lr::vec3* p = judge->Raised(key);
+    return p ? *p : lr::vec3(0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string view = c.key[0] == 'L' ? "Sector3SemiLeft_Air" : "Sector3SemiRight_Air";
+    if (View() != view) Cmd(std::string("press BtnFooter_") + (c.key[0] == 'L' ? "Right" : "Left"));
+    ASSERT_EQ(View(), view);
+    judge->Status = c.layout;
+    Cmd("frames 1");
+    const int cell = c.key[1] - '0';
+    Tap("Gravity_Tap:" + std::to_string(cell));
+    Wait(c.blockerDown - 0.05);
+    EXPECT_TRUE(Blocked());
+    Wait(0.1);
+    EXPECT_FALSE(Blocked());
+    Wait(0.3);  // the last block arrives
+    EXPECT_EQ(judge->Status, c.after);
+    ExpectNear(Pos(kBlock[c.exitBlock]), raised(c.exit), "the block off the board");
+    if (c.endsIn) ExpectNear(Pos(kBlock[cell]), raised(c.endsIn), "the pushed block");
+  }
+}
+
 // A cell answers only at the two raised views and only while a block stands in it.
 TEST_F(Sector4, CellsAnswerAboveTheBoardWhileABlockStandsInThem) {
   NewGame();
@@ -243,8 +347,8 @@ TEST_F(Sector4, LeverLowersTheBoardAndTestsTheLayout) {
   for (auto& s : Value("get sounds"))
     if (s["name"] == "Clear") clear = s["t"].get<double>() - t0;
   EXPECT_NEAR(clear, 1.5 + 1.5 + 4.3, 0.05);
-  ExpectNear(Pos("GravityHall/Board/After1"), gravity::kSolvedDown, "solved board down");
-  ExpectNear(Pos("GravityHall/Capsule/Cover"), gravity::kCoverLifted, "cover lifted");
+  ExpectNear(Pos("GravityHall/Board/After1"), Pos("GravityHall/Board/SolvedDown"), "solved board down");
+  ExpectNear(Pos("GravityHall/Capsule/Cover"), Pos("GravityHall/Capsule/CoverLifted"), "cover lifted");
   EXPECT_TRUE(Active("GravityHall/Capsule/Open"));
   EXPECT_FALSE(Active("GravityHall/Capsule/LampShut"));
   // Solved, the lever is inert.
@@ -659,8 +763,8 @@ TEST_F(Sector4, ContinueShowsEachSolvedLook) {
     ContinueWith(c.record);
     for (const auto& l : c.looks) EXPECT_EQ(Active(l.path), l.on) << l.path;
     if (c.record.size() == 1 && (c.record[0].first == "isClearGravity" || c.record[0].first == "isOmake")) {
-      ExpectNear(Pos("GravityHall/Board/After1"), gravity::kSolvedDown, "solved board down");
-      ExpectNear(Pos("GravityHall/Capsule/Cover"), gravity::kCoverOpen, "cover lifted");
+      ExpectNear(Pos("GravityHall/Board/After1"), Pos("GravityHall/Board/SolvedDown"), "solved board down");
+      ExpectNear(Pos("GravityHall/Capsule/Cover"), Pos("GravityHall/Capsule/CoverOpen"), "cover lifted");
     }
     TearDown();
     SetUp();

@@ -3,10 +3,8 @@
 
 #include <cstdio>
 
-#include "navigation/CameraManager.h"
 #include "navigation/TapCameraMove.h"
 #include "navigation/TapCollider.h"
-#include "shell/FadeManager.h"
 #include "state/GameData.h"
 
 using namespace puzzle;
@@ -16,6 +14,8 @@ namespace {
 
 // The lever's success differs from the family rule: the flag, the save and the step come
 // first, when the board is tested; "Clear" sounds once the solved board has come down.
+// Three chains: raising (Aft1-Aft3), the solved board coming down and the capsule opening
+// (Aft11-Aft17), and an unsolved board coming down and put back (Aft18-Aft20); Aft10 tests.
 const PuzzleRow kGravity = [] {
   PuzzleRow r;
   r.name = "Gravity";
@@ -23,11 +23,42 @@ const PuzzleRow kGravity = [] {
   r.step = 25;
   r.fields = {Objs("Levers"), Obj("Camera"), Obj("Before1"), Obj("Act1"), Obj("After1"),
               Obj("Before2"), Obj("Move"),   Obj("After2"),  RefTo("Gra", "Gravity_Judge")};
-  r.resetLook = {Place("After1", gravity::kBoardUp), Place("Act1", gravity::kBoardDown),
-                 Place("Move", gravity::kCoverShut), On("Before1"), Off("After1"), Off("Act1"), On("Before2"),
-                 Off("After2")};
-  r.solvedLook = {Off("Before1"), On("After1"), Place("After1", gravity::kSolvedDown), Off("Before2"),
-                  On("After2"), Place("Move", gravity::kCoverOpen)};
+  r.resetLook = {Place("After1", Mark{"BoardUp"}), Place("Act1", Mark{"BoardDown"}), Place("Move", Mark{"CoverShut"}),
+                 On("Before1"), Off("After1"), Off("Act1"), On("Before2"), Off("After2")};
+  r.solvedLook = {Off("Before1"), On("After1"), Place("After1", Mark{"SolvedDown"}), Off("Before2"), On("After2"),
+                  Place("Move", Mark{"CoverOpen"})};
+  r.steps = {
+      // Raising: the board lifts with the camera, then the view from above.
+      {"Aft1", 1.5f, {View("Sector3SemiLeft"), Off("Before1"), On("Act1")}},
+      {"Aft2", 1.5f, {MoveToView("Camera", "Sector3SemiLeft_Air", 3.0f), MoveTo("Act1", Mark{"BoardUp"}, 3.0f)}},
+      {"Aft3", 3.1f, {View("Sector3SemiLeft_Air"), BlockerDown()}, kEndsChain},
+      // Lowering: the layout is tested first.
+      {"Aft10", 1.5f,
+       {View("Sector3SemiLeft_Air"), Call([](PuzzleCore& c) {
+          auto* g = dynamic_cast<Gravity_Judge*>(c.RefField("Gra"));
+          if (g && g->Status == gravity::kSolved)
+            c.Run({Off("Act1"), On("After1"), Then("Aft11"), SetFlag(), SaveRecord(), LogStep()});
+          else
+            c.Run(Then("Aft18"));
+        })},
+       kEndsChain},
+      // Solved: the board comes down in its solved look, then the capsule opens.
+      {"Aft11", 1.5f,
+       {MoveToView("Camera", "Sector3SemiLeft", 3.0f), MoveTo("After1", Mark{"SolvedDown"}, 3.0f), BlockerDown()}},
+      {"Aft12", 4.3f, {BlockerUp(), Sound("Clear")}},
+      {"Aft14", 1.5f, {View("Suit"), Off("Before2"), On("After2")}},
+      {"Aft15", 1.5f, {Sound("TireLock"), MoveTo("Move", Mark{"CoverUnlatched"}, 0.3f)}},
+      {"Aft16", 1.0f, {Sound("SlideDoor4"), MoveTo("Move", Mark{"CoverLifted"}, 1.5f)}},
+      {"Aft17", 2.8f, {View("Sector3SemiLeft"), BlockerDown()}, kEndsChain},
+      // Not solved: down again, and every block back at its cell behind a fade.
+      {"Aft18", 1.5f, {MoveToView("Camera", "Sector3SemiLeft", 3.0f), MoveTo("Act1", Mark{"BoardDown"}, 3.0f)}},
+      {"Aft19", 3.8f, {Fade("Sector3SemiLeft")}},
+      {"Aft20", 1.0f,
+       {On("Before1"), Off("Act1"), Call([](PuzzleCore& c) {
+          if (auto* g = dynamic_cast<Gravity_Judge*>(c.RefField("Gra"))) g->Reset();
+        }),
+        BlockerDown()},
+       kEndsChain}};
   return r;
 }();
 
@@ -35,30 +66,47 @@ const PuzzleRow kGravity = [] {
 
 const PuzzleRow& gravity::GravityRow() { return kGravity; }
 
+const std::map<std::string, gravity::Line>& gravity::MovementTable() {
+  static const std::map<std::string, Line> t = [] {
+    // The grid's lines as each view pushes along them, nearest the viewer first; 0 is the
+    // missing centre.
+    struct Side {
+      const char* key;
+      int lines[3][3];
+      int exits[3];
+    };
+    const Side sides[2] = {{"L", {{6, 4, 1}, {7, 0, 2}, {8, 5, 3}}, {11, 12, 13}},
+                           {"R", {{1, 2, 3}, {4, 0, 5}, {6, 7, 8}}, {21, 22, 23}}};
+    const float exitTimes[3] = {kEndTime3, kEndTime2, kEndTime1};  // by the place on the line
+    std::map<std::string, Line> out;
+    for (const Side& side : sides)
+      for (int l = 0; l < 3; ++l)
+        for (int i = 0; i < 3; ++i) {
+          const int cell = side.lines[l][i];
+          if (cell == 0) continue;
+          Line line;
+          for (int k = i - 1; k >= 0; --k)
+            if (side.lines[l][k]) line.front.push_back(side.lines[l][k]);
+          for (int k = i + 1; k < 3; ++k)
+            if (side.lines[l][k]) line.behind.push_back(side.lines[l][k]);
+          line.crossesCentre = i + 1 < 3 && side.lines[l][i + 1] == 0 && !line.behind.empty();
+          line.exit = side.exits[l];
+          line.exitTime = exitTimes[i];
+          out[side.key + std::to_string(cell)] = line;
+        }
+    return out;
+  }();
+  return t;
+}
+
 // ------------------------------------------------------------------ Gravity_Judge
 
 LR_REGISTER(Gravity_Judge);
 
-const std::map<std::string, Gravity_Judge::PositionClass>& Gravity_Judge::Table() {
-  using gravity::kEndTime1, gravity::kEndTime2, gravity::kEndTime3;
-  // "L" lines run toward +x (exits 11 to 13), "R" lines toward -z (exits 21 to 23).
-  static const std::map<std::string, PositionClass> t = {
-      {"L1", {{4, 6}, {}, false, 11, kEndTime1}},   {"L2", {{7}, {}, false, 12, kEndTime1}},
-      {"L3", {{5, 8}, {}, false, 13, kEndTime1}},   {"L4", {{6}, {1}, false, 11, kEndTime2}},
-      {"L5", {{8}, {3}, false, 13, kEndTime2}},     {"L6", {{}, {4, 1}, false, 11, kEndTime3}},
-      {"L7", {{}, {2}, true, 12, kEndTime3}},       {"L8", {{}, {5, 3}, false, 13, kEndTime3}},
-      {"R1", {{}, {2, 3}, false, 21, kEndTime3}},   {"R2", {{1}, {3}, false, 21, kEndTime2}},
-      {"R3", {{2, 1}, {}, false, 21, kEndTime1}},   {"R4", {{}, {5}, true, 22, kEndTime3}},
-      {"R5", {{4}, {}, false, 22, kEndTime1}},      {"R6", {{}, {7, 8}, false, 23, kEndTime3}},
-      {"R7", {{6}, {8}, false, 23, kEndTime2}},     {"R8", {{7, 6}, {}, false, 23, kEndTime1}},
-  };
-  return t;
-}
-
-Gravity_Judge::Gravity_Judge() : Infos(Table()) {
+Gravity_Judge::Gravity_Judge() {
   Step("Aft1", [this] {
     PlaySE("PutItem7");
-    Tap(NextIdx, false, Sta0);
+    Tap(NextCell, false, Pushed);
   });
   Step("Aft2", [] { HideBlocker(); });
 }
@@ -66,10 +114,10 @@ Gravity_Judge::Gravity_Judge() : Infos(Table()) {
 void Gravity_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   f.Field("Blocks", Blocks);
-  f.Field("Sta0", Sta0);
-  f.Field("Sta1", Sta1);
-  f.Field("Sta2", Sta2);
-  f.Field("NextIdx", NextIdx);
+  f.Field("Sta0", Pushed);
+  f.Field("Sta1", Behind1);
+  f.Field("Sta2", Behind2);
+  f.Field("NextIdx", NextCell);
   f.Field("PositionKeys", PositionKeys);
   f.Field("PositionInfo", PositionInfo);
   f.Field("PositionBefore", PositionBefore);
@@ -95,48 +143,42 @@ const lr::vec3* Gravity_Judge::Lowered(int key) const {
   return nullptr;
 }
 
-void Gravity_Judge::Tap(int Idx, bool isTap, int NextSta) {
+void Gravity_Judge::Tap(int cell, bool isTap, int taking) {
   ShowBlocker(false);
-  Sta0 = DigitAt(Status, Idx);
-  const std::string key = (TapTarget::CurrentView().find("Left") != std::string::npos ? "L" : "R") + std::to_string(Idx);
-  auto it = Infos.find(key);
-  if (it == Infos.end() || Sta0 < 0) {
+  Pushed = DigitAt(Status, cell);
+  const std::string key = (TapTarget::CurrentView().find("Left") != std::string::npos ? "L" : "R") + std::to_string(cell);
+  const auto& table = gravity::MovementTable();
+  auto it = table.find(key);
+  if (it == table.end() || Pushed < 0) {
     // Only a damaged scene (a cell outside 1 to 8) gets here.
     HideBlocker();
     return;
   }
-  const PositionClass& info = it->second;
+  const gravity::Line& line = it->second;
   if (isTap) {
     // A block with another one in front of it cannot be pushed.
-    Sta1 = Sta2 = 0;
-    if (!info.SentoArr.empty()) {
-      Sta1 = DigitAt(Status, info.SentoArr[0]);
-      if (Sta1 != 0) return HideBlocker();
-    }
-    if (info.SentoArr.size() == 2) {
-      Sta2 = DigitAt(Status, info.SentoArr[1]);
-      if (Sta2 != 0) return HideBlocker();
-    }
+    for (size_t k = 0; k < line.front.size() && k < 2; ++k)
+      if (DigitAt(Status, line.front[k]) != 0) return HideBlocker();
   }
-  Sta1 = Sta2 = NextIdx = 0;
-  if (!info.UshiroArr.empty()) Sta1 = DigitAt(Status, info.UshiroArr[0]);
-  if (info.UshiroArr.size() == 2) Sta2 = DigitAt(Status, info.UshiroArr[1]);
-  Status = WithDigit(Status, Idx, NextSta);
+  Behind1 = Behind2 = NextCell = 0;
+  if (!line.behind.empty()) Behind1 = DigitAt(Status, line.behind[0]);
+  if (line.behind.size() == 2) Behind2 = DigitAt(Status, line.behind[1]);
+  Status = WithDigit(Status, cell, taking);
 
-  int target = info.EndPotisionKey;
-  float time = info.EndTime;
-  if (Sta1 != 0) {
-    NextIdx = info.UshiroArr[0];
-    target = NextIdx;
-    time = info.Hanuke ? gravity::kTime2 : gravity::kTime1;
-  } else if (Sta2 != 0) {
-    NextIdx = info.UshiroArr[1];
-    target = NextIdx;
+  int target = line.exit;
+  float time = line.exitTime;
+  if (Behind1 != 0) {
+    NextCell = line.behind[0];
+    target = NextCell;
+    time = line.crossesCentre ? gravity::kTime2 : gravity::kTime1;
+  } else if (Behind2 != 0) {
+    NextCell = line.behind[1];
+    target = NextCell;
     time = gravity::kTime2;
   }
-  lr::GameObject* block = size_t(Sta0) < Blocks.size() ? Blocks[size_t(Sta0)] : nullptr;
+  lr::GameObject* block = size_t(Pushed) < Blocks.size() ? Blocks[size_t(Pushed)] : nullptr;
   if (const lr::vec3* to = Raised(target); block && to) lr::E().tweens.MoveTo(block, *to, time);
-  if (NextIdx != 0) Invoke("Aft1", time - gravity::kHandOver);
+  if (NextCell != 0) Invoke("Aft1", time - gravity::kHandOver);
   else Invoke("Aft2", time - gravity::kEndEarly);
 }
 
@@ -193,82 +235,7 @@ void Gravity_Tap::OnTap() {
 LR_REGISTER(Lever_Tap);
 LR_PUZZLE_ROW(Gravity, kGravity);
 
-Lever_Tap::Lever_Tap() : EventTap<TapCollider>(kGravity) {
-  // Raising: the board lifts with the camera, then the view from above.
-  Step("Aft1", [this] {
-    if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Sector3SemiLeft");
-    Run({Off("Before1"), On("Act1")});
-    Invoke("Aft2", 1.5f);
-  });
-  Step("Aft2", [this] {
-    Move("Camera", gravity::kCameraHigh, 3.0f);
-    Move("Act1", gravity::kBoardUp, 3.0f);
-    Invoke("Aft3", 3.1f);
-  });
-  Step("Aft3", [] {
-    if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Sector3SemiLeft_Air");
-    HideBlocker();
-  });
-  // Lowering: the layout is tested first.
-  Step("Aft10", [this] {
-    Gravity_Judge* g = Gra();
-    const bool solved = g && g->Status == gravity::kSolved;
-    if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Sector3SemiLeft_Air");
-    if (solved) {
-      Run({Off("Act1"), On("After1")});
-      Invoke("Aft11", 1.5f);
-      SetFlagAndSave("isClearGravity");
-      SendStep(25);
-    } else {
-      Invoke("Aft18", 1.5f);
-    }
-  });
-  Step("Aft18", [this] {
-    Move("Camera", gravity::kCameraLow, 3.0f);
-    Move("Act1", gravity::kBoardDown, 3.0f);
-    Invoke("Aft19", 3.8f);
-  });
-  Step("Aft19", [this] {
-    if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Sector3SemiLeft"});
-    Invoke("Aft20", 1.0f);
-  });
-  Step("Aft20", [this] {
-    Run({On("Before1"), Off("Act1")});
-    if (Gravity_Judge* g = Gra()) g->Reset();
-    HideBlocker();
-  });
-  // Solved: the board comes down in its solved look, then the capsule opens.
-  Step("Aft11", [this] {
-    Move("Camera", gravity::kCameraLow, 3.0f);
-    Move("After1", gravity::kSolvedDown, 3.0f);
-    Invoke("Aft12", 4.3f);
-    HideBlocker();
-  });
-  Step("Aft12", [this] {
-    ShowBlocker(true);
-    PlaySE("Clear");
-    Invoke("Aft14", 1.5f);
-  });
-  Step("Aft14", [this] {
-    if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Suit");
-    Run({Off("Before2"), On("After2")});
-    Invoke("Aft15", 1.5f);
-  });
-  Step("Aft15", [this] {
-    PlaySE("TireLock");
-    Move("Move", gravity::kCoverUnlatched, 0.3f);
-    Invoke("Aft16", 1.0f);
-  });
-  Step("Aft16", [this] {
-    PlaySE("SlideDoor4");
-    Move("Move", gravity::kCoverLifted, 1.5f);
-    Invoke("Aft17", 2.8f);
-  });
-  Step("Aft17", [] {
-    if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("Sector3SemiLeft");
-    HideBlocker();
-  });
-}
+Lever_Tap::Lever_Tap() : EventTap<TapCollider>(kGravity) {}
 
 void Lever_Tap::Fields(lr::FieldVisitor& f) {
   EventTap<TapCollider>::Fields(f);
@@ -276,10 +243,6 @@ void Lever_Tap::Fields(lr::FieldVisitor& f) {
 }
 
 Gravity_Judge* Lever_Tap::Gra() const { return dynamic_cast<Gravity_Judge*>(RefField("Gra")); }
-
-void Lever_Tap::Move(const char* field, lr::vec3 to, float seconds) {
-  if (lr::GameObject* g = Object(field)) lr::E().tweens.MoveTo(g, to, seconds);
-}
 
 void Lever_Tap::ShowLever(int status) {
   const auto& levers = Objects("Levers");

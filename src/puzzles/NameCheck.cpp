@@ -145,6 +145,9 @@ struct RowChecker {
         case Op::Fade:
           if (!ViewOk(k, op.a, false)) Problem(where, "unknown viewpoint \"" + op.a + "\"");
           break;
+        case Op::MoveToView:
+          if (!ViewOk(k, op.b, false)) Problem(where, "unknown viewpoint \"" + op.b + "\"");
+          break;
         case Op::GetItem:
         case Op::ChangeSelect:
         case Op::GetItemQuiet:

@@ -182,6 +182,16 @@ Op TurnTo(std::string field, lr::vec3 e, float s, lr::RotateMode m) {
   o.mode = m;
   return o;
 }
+Op TurnTo(std::string field, Mark to, float s, lr::RotateMode m) {
+  Op o = Make(Op::TurnTo, std::move(field));
+  o.mark = std::move(to.name);
+  o.seconds = s;
+  o.mode = m;
+  return o;
+}
+std::vector<Op> PlaceAt(const std::string& field, const Mark& to) {
+  return {Place(field, to), TurnTo(field, to, 0, lr::RotateMode::ShortWay)};
+}
 Op BlockerUp() { return Make(Op::BlockerUp); }
 Op BlockerDown() { return Make(Op::BlockerDown); }
 Op Rearm(std::string judgeField, std::string tapField) { return Make(Op::Rearm, std::move(judgeField), std::move(tapField)); }
@@ -206,6 +216,12 @@ Op LogStep(int step) {
 }
 Op First() { return Make(Op::First); }
 Op MidStory() { return Make(Op::MidStory); }
+Op Then(std::string step) { return Make(Op::Then, std::move(step)); }
+Op MoveToView(std::string field, std::string viewpoint, float seconds) {
+  Op o = Make(Op::MoveToView, std::move(field), std::move(viewpoint));
+  o.seconds = seconds;
+  return o;
+}
 Op Escape() { return Make(Op::Escape); }
 Op Call(std::function<void(PuzzleCore&)> fn) {
   Op o = Make(Op::Call);
@@ -370,6 +386,14 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
       case Op::Call:
         if (!op.fn) out.push_back(row.name + ": " + where + ": an empty call");
         break;
+      case Op::Then:
+        if (std::none_of(row.steps.begin(), row.steps.end(), [&](const FollowStep& s) { return s.name == op.a; }))
+          out.push_back(row.name + ": " + where + ": no step \"" + op.a + "\" to go on with");
+        break;
+      case Op::MoveToView:
+        need(op.a, {FieldDecl::Object}, "object");
+        if (op.b.empty()) out.push_back(row.name + ": " + where + ": a move to a viewpoint without its name");
+        break;
       default:
         break;
     }
@@ -480,13 +504,23 @@ std::vector<std::string> CheckItemActionRow(const ItemActionRow& row) {
 
 // ------------------------------------------------------------------ PuzzleCore
 
+namespace {
+// A marker's world angles: the scene's own numbers when nothing above it is turned (so that a
+// full-way turn goes the way the scene wrote it), else its world rotation's.
+lr::vec3 MarkEuler(const lr::GameObject* m) {
+  for (const lr::GameObject* p = m->parent; p; p = p->parent)
+    if (p->localRotation() != lr::quat(1, 0, 0, 0)) return m->WorldEuler();
+  return m->localEuler();
+}
+}  // namespace
+
 PuzzleCore::PuzzleCore(lr::Behaviour* self, const PuzzleRow& row) : self_(self), row_(&row), slots_(row.fields.size()) {
   const auto& steps = row.steps;
   for (size_t i = 0; i < steps.size(); ++i) {
     self_->Step(steps[i].name, [this, i] {
       const auto& st = row_->steps;
       RunStep(st[i].ops);
-      if (i + 1 < st.size()) self_->Invoke(st[i + 1].name, st[i + 1].delay);
+      if (!st[i].endsChain && i + 1 < st.size()) self_->Invoke(st[i + 1].name, st[i + 1].delay);
     });
   }
 }
@@ -670,8 +704,14 @@ void PuzzleCore::Run(const Op& op) {
       break;
     case Op::TurnTo:
       if (auto* g = obj(op.a)) {
-        if (op.seconds > 0) lr::E().tweens.RotateTo(g, op.v, op.seconds, op.mode);
-        else g->SetWorldEuler(op.v);
+        lr::vec3 to = op.v;
+        if (!op.mark.empty()) {
+          lr::GameObject* m = MarkBeside(op.a, op.mark);
+          if (!m) break;  // reported at start
+          to = MarkEuler(m);
+        }
+        if (op.seconds > 0) lr::E().tweens.RotateTo(g, to, op.seconds, op.mode);
+        else g->SetWorldEuler(to);
       }
       break;
     case Op::BlockerUp: ShowBlocker(true); break;
@@ -725,6 +765,16 @@ void PuzzleCore::Run(const Op& op) {
     case Op::Escape:
       if (GameHooks().escape) GameHooks().escape();
       else ReportOnce(row_->name + ": no ending in this scene; the escape is skipped");
+      break;
+    case Op::Then:
+      for (const FollowStep& st : row_->steps)
+        if (st.name == op.a) self_->Invoke(st.name, st.delay);
+      break;
+    case Op::MoveToView:
+      if (auto* g = obj(op.a); g && CameraManager::Instance) {
+        const auto& rows = CameraManager::Instance->CameraPositionInfoes;
+        if (auto it = rows.find(op.b); it != rows.end()) lr::E().tweens.MoveTo(g, it->second.Position, op.seconds);
+      }
       break;
     case Op::Call:
       if (op.fn) op.fn(*this);

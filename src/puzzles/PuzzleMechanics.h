@@ -123,6 +123,8 @@ struct Op {
     SetFlag, Save, LogStep,                        // a = flag ("" = own), n = step (0 = own)
     First,                                         // schedule the first follow-up step
     MidStory, Escape,
+    Then,                                          // a = a step of the row, after its own delay
+    MoveToView,                                    // a = object field, b = viewpoint, seconds
     Call                                           // fn
   } kind = Call;
   std::string a, b, c;
@@ -152,6 +154,10 @@ Op Place(std::string field, Mark to);
 // The object named `name` beside `g` (a child of the same parent); nullptr when none.
 lr::GameObject* Beside(const lr::GameObject* g, const std::string& name);
 Op TurnTo(std::string field, lr::vec3 euler, float seconds, lr::RotateMode mode);
+// To the marker's angles (as the scene writes them where nothing above it is turned).
+Op TurnTo(std::string field, Mark to, float seconds, lr::RotateMode mode);
+// Position and angles of the marker at once.
+std::vector<Op> PlaceAt(const std::string& field, const Mark& to);
 Op BlockerUp();
 Op BlockerDown();
 // Re-arm the lock referenced by judgeField through its dial tap in tapField (see LockJudge::Rearm).
@@ -173,16 +179,24 @@ Op SaveRecord();
 Op LogStep(int step = 0);           // 0 = the puzzle's own step number
 Op First();
 Op MidStory();
+// Schedules step `step` of the row after its own delay (a branch into another chain).
+Op Then(std::string step);
+// Moves the object to the position of a viewpoint of the viewpoint table (the camera rising
+// with the board to the view above it).
+Op MoveToView(std::string field, std::string viewpoint, float seconds);
 Op Escape();
 Op Call(std::function<void(PuzzleCore&)> fn);
 
 // A follow-up step: its name, its delay after the previous step (the first one counted
-// from the success) and what it does. Each step schedules the next one of its list.
+// from the success) and what it does. Each step schedules the next one of its list, unless it
+// ends its chain (kEndsChain): a row may hold several chains, entered by Then or by code.
 struct FollowStep {
   std::string name;
   float delay = 0;
   std::vector<Op> ops;
+  bool endsChain = false;
 };
+inline constexpr bool kEndsChain = true;
 
 // The standard success sequence: blocker with icon, "Clear", `extra`, the first step
 // scheduled, the clear flag set, the record saved, the analytics step logged.

@@ -7,8 +7,6 @@ using namespace puzzle;
 
 namespace {
 
-const lr::vec3 kBattery3Rest{166.0586f, 0.155f, -23.402f}, kBattery3RestTurn{-85.81f, -204.756f, 116.63f};
-const lr::vec3 kBattery3Out{166.069f, 0.08247244f, -23.90337f}, kBattery3OutTurn{23.712f, -185.306f, 90.0f};
 // The quarter turns the continue shows on a solved device (one of the accepted poses).
 constexpr const char* kRingSolvedPose = "012";
 
@@ -63,18 +61,19 @@ const LockRow kRing = [] {
   r.start = "000";
   r.matches = [](const std::string& s) { return s == "112" || s == "132" || s == "032" || s == "012"; };
   r.prerequisites = {"isClearHandle"};
-  r.resetLook = {Place("Battery3", kBattery3Rest), TurnTo("Battery3", kBattery3RestTurn, 0, lr::RotateMode::ShortWay)};
-  r.solvedLook = {Place("Battery3", kBattery3Out), TurnTo("Battery3", kBattery3OutTurn, 0, lr::RotateMode::ShortWay),
-                  Call([](PuzzleCore& c) {
-                    if (auto* j = dynamic_cast<LockJudge*>(&c)) {
-                      j->ResetTo(kRingSolvedPose, j->Taps());  // the quarter marks of the solved pose
-                      for (DialTapCore* t : j->Taps()) t->Turned(DigitAt(kRingSolvedPose, t->Idx));
-                    }
-                  })};
+  // Battery 3's places are the markers Battery3Rest and Battery3Out beside it.
+  r.resetLook = PlaceAt("Battery3", Mark{"Battery3Rest"});
+  r.solvedLook = PlaceAt("Battery3", Mark{"Battery3Out"});
+  r.solvedLook.push_back(Call([](PuzzleCore& c) {
+    if (auto* j = dynamic_cast<LockJudge*>(&c)) {
+      j->ResetTo(kRingSolvedPose, j->Taps());  // the quarter marks of the solved pose
+      for (DialTapCore* t : j->Taps()) t->Turned(DigitAt(kRingSolvedPose, t->Idx));
+    }
+  }));
   r.steps = {{"Aft1", 1.5f, {Glide("RingStar_After")}},
              {"Aft2", 2.3f,
-              {On("Battery3"), MoveTo("Battery3", kBattery3Out, 2.0f),
-               TurnTo("Battery3", kBattery3OutTurn, 2.0f, lr::RotateMode::ShortWay)}},
+              {On("Battery3"), MoveTo("Battery3", Mark{"Battery3Out"}, 2.0f),
+               TurnTo("Battery3", Mark{"Battery3Out"}, 2.0f, lr::RotateMode::ShortWay)}},
              {"Aft3", 2.0f, {BlockerDown()}}};
   return r;
 }();

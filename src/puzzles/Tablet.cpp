@@ -7,8 +7,6 @@ using namespace puzzle;
 
 namespace {
 
-const lr::vec3 kDollRest{166.219f, 3.6888f, -20.0798f}, kDollRestTurn{0, 90, 0};
-const lr::vec3 kDollAway{158.2206f, 1.3335f, -17.9011f}, kDollAwayTurn{0, 90, 170};
 constexpr float kDollDrift = 5.5f;
 
 // Three keys on PC 3's desk; the transmission on sector 3's monitor names the places 1, 7, 4.
@@ -38,11 +36,12 @@ const PuzzleRow kDoll = [] {
   r.step = 30;
   r.noHintStage = true;  // seeing the doll drift is no puzzle of its own
   r.fields = {Obj("Move"), JudgeOf("DollBtn", "DollBtn"), TapOf("DollBtnAr2", "DollBtn")};
-  r.success = {BlockerUp(), MoveTo("Move", kDollAway, kDollDrift),
-               TurnTo("Move", kDollAwayTurn, kDollDrift, lr::RotateMode::FullWay), First(), SetFlag(), SaveRecord(),
+  // Its places are the markers DollRest and DollAway beside it.
+  r.success = {BlockerUp(), MoveTo("Move", Mark{"DollAway"}, kDollDrift),
+               TurnTo("Move", Mark{"DollAway"}, kDollDrift, lr::RotateMode::FullWay), First(), SetFlag(), SaveRecord(),
                LogStep()};
-  r.resetLook = {Place("Move", kDollRest), TurnTo("Move", kDollRestTurn, 0, lr::RotateMode::ShortWay)};
-  r.solvedLook = {Place("Move", kDollAway), TurnTo("Move", kDollAwayTurn, 0, lr::RotateMode::ShortWay)};
+  r.resetLook = PlaceAt("Move", Mark{"DollRest"});
+  r.solvedLook = PlaceAt("Move", Mark{"DollAway"});
   r.steps = {{"Aft1", kDollDrift, {BlockerDown(), Rearm("DollBtn", "DollBtnAr2")}}};
   return r;
 }();

@@ -7,6 +7,8 @@
 //   build/tools/contact_sheet --open                  the same with every door open
 //   build/tools/contact_sheet --time                  the same, and how long each frame takes to draw
 //   build/tools/contact_sheet --move PATH=x,y,z       the same with an object moved (repeatable)
+//   build/tools/contact_sheet --clues                 the clue table's rows (tests/test_clues.cpp), each
+//                                                     at its viewpoints with its record flags set
 //
 // Without a display it runs itself under xvfb-run. The default mode drives build/lockroom
 // (`--bin` to choose another) with `goto VIEW` and `shot FILE` lines, so the real viewpoint
@@ -59,7 +61,11 @@ struct View {
   lr::vec3 pos{0}, rot{0};
   int fov = 60, ipadFov = 50;
   std::string sheet;
+  std::string shot;   // file name of its shot when not its name (a viewpoint shot more than once)
+  std::string label;  // caption on the sheet when not its name
 };
+
+std::string Stem(const View& v) { return v.shot.empty() ? v.name : v.shot; }
 
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -122,6 +128,55 @@ std::vector<View> ReadTable(const std::string& path, std::string& error) {
   }
   if (out.empty()) error = "no viewpoint rows found in " + path;
   return out;
+}
+
+// The clue table of tests/test_clues.cpp, one row per line: a shot per row and viewpoint, on
+// the sheet "Clues", captioned with the clue and the viewpoint; rows grouped by their flags.
+struct ClueRun {
+  std::string flags;  // "isClearA isClearB"
+  std::vector<View> shots;
+};
+std::vector<ClueRun> ReadClues(const std::string& path, const std::vector<View>& table, std::string& error) {
+  std::ifstream f(path);
+  if (!f) {
+    error = "cannot read " + path;
+    return {};
+  }
+  static const std::regex row(
+      R"re(^\s*\{\s*"([^"]+)",\s*"([^"]*)",\s*"([^"]+)",\s*\{([^}]*)\},\s*\{([^}]*)\}(,\s*[0-9.]+)?\s*\},?\s*$)re");
+  static const std::regex quoted(R"re("([^"]*)")re");
+  auto words = [](const std::string& s) {
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), quoted); it != std::sregex_iterator(); ++it)
+      out.push_back((*it)[1]);
+    return out;
+  };
+  std::map<std::string, size_t> runOf;
+  std::vector<ClueRun> runs;
+  std::string line;
+  int n = 0;
+  while (std::getline(f, line)) {
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    std::string flags;
+    for (auto& w : words(m[5])) flags += (flags.empty() ? "" : " ") + w;
+    if (!runOf.count(flags)) runOf[flags] = runs.size(), runs.push_back({flags, {}});
+    ++n;
+    for (auto& name : words(m[4])) {
+      auto it = std::find_if(table.begin(), table.end(), [&](const View& v) { return v.name == name; });
+      if (it == table.end()) {
+        std::fprintf(stderr, "contact_sheet: clue \"%s\" names no viewpoint %s\n", std::string(m[1]).c_str(), name.c_str());
+        continue;
+      }
+      View v = *it;
+      v.sheet = "Clues";
+      v.shot = "clue" + std::to_string(n) + "_" + name;
+      v.label = std::string(m[1]) + " (" + name + "): " + std::string(m[2]);
+      runs[runOf[flags]].shots.push_back(v);
+    }
+  }
+  if (runs.empty()) error = "no clue rows found in " + path;
+  return runs;
 }
 
 // Which sheet each viewpoint goes on: the first area or zone of the station that holds it.
@@ -290,21 +345,22 @@ bool ShootDirect(const std::vector<View>& views, const std::string& assets, cons
 // ------------------------------------------------------------------ game-binary mode
 
 bool ShootGame(const std::vector<View>& views, const std::string& bin, const std::string& pre, const std::string& tmp,
-               int w, int h, std::string& error) {
-  std::string script = tmp + "/sheet.txt";
+               int w, int h, std::string& error, const std::string& run = "sheet") {
+  std::string script = tmp + "/" + run + ".txt";
   {
     std::ofstream s(script);
     std::stringstream ps(pre);
     std::string line;
     while (std::getline(ps, line, ';'))
       if (!line.empty()) s << line << "\n";
-    for (auto& v : views) s << "goto " << v.name << "\nframes 2\nshot " << tmp << "/" << v.name << ".png\n";
+    for (auto& v : views) s << "goto " << v.name << "\nframes 2\nshot " << tmp << "/" << Stem(v) << ".png\n";
   }
-  std::string cmd = Quote(bin) + " --script " + Quote(script) + " --data-dir " + Quote(tmp + "/data") + " --screen " +
-                    std::to_string(w) + "x" + std::to_string(h) + " > " + Quote(tmp + "/answers.txt") + " 2>&1";
+  std::string cmd = Quote(bin) + " --script " + Quote(script) + " --data-dir " + Quote(tmp + "/" + run + "_data") +
+                    " --screen " + std::to_string(w) + "x" + std::to_string(h) + " > " +
+                    Quote(tmp + "/" + run + "_answers.txt") + " 2>&1";
   int rc = std::system(cmd.c_str());
   // Failed lines are reported; missing shots show as gaps with their label.
-  std::ifstream ans(tmp + "/answers.txt");
+  std::ifstream ans(tmp + "/" + run + "_answers.txt");
   std::string line;
   int bad = 0;
   while (std::getline(ans, line))
@@ -341,7 +397,7 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
   for (size_t i = 0; i < views.size(); ++i) {
     int w, h;
     std::vector<unsigned char> data;
-    if (!lr::ReadImage(shots + "/" + views[i]->name + ".png", &w, &h, &data, 3)) continue;
+    if (!lr::ReadImage(shots + "/" + Stem(*views[i]) + ".png", &w, &h, &data, 3)) continue;
     int th = int(std::lround(double(h) * thumbW / w));
     thumbH = std::max(thumbH, th);
     thumbs[i].resize(size_t(thumbW) * th * 3);
@@ -349,7 +405,8 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
     have[i] = th;
   }
   if (!thumbH) thumbH = thumbW * 16 / 9;
-  const int pad = 6, label = 20, head = 30;
+  const bool captions = std::any_of(views.begin(), views.end(), [](const View* v) { return !v->label.empty(); });
+  const int pad = 6, label = captions ? 36 : 20, head = 30;
   Image im;
   im.w = cols * (thumbW + pad) + pad;
   im.h = head + rows * (thumbH + label + pad) + pad;
@@ -358,10 +415,10 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
   std::vector<unsigned char> text(size_t(im.w) * im.h * 4, 0);
   auto write = [&](const std::string& s, float x, float y, float wBox, float px, int align) {
     if (!font) return;
-    auto lay = font->Layout(s, 0, px, wBox, label, align, false);
+    auto lay = font->Layout(s, 0, px, wBox, float(label), align, true);
     font->DrawInto(text, im.w, im.h, lay, x, y, 235, 238, 245, 255);
   };
-  write(title + "  (" + std::to_string(views.size()) + " viewpoints)", pad, 4, float(im.w), 20, 3);
+  write(title + "  (" + std::to_string(views.size()) + (captions ? " shots)" : " viewpoints)"), pad, 4, float(im.w), 20, 3);
   for (size_t i = 0; i < views.size(); ++i) {
     int c = int(i) % cols, r = int(i) / cols;
     int x = pad + c * (thumbW + pad), y = head + r * (thumbH + label + pad);
@@ -371,7 +428,8 @@ bool Compose(const std::string& title, const std::vector<const View*>& views, co
     } else {
       Fill(im, x, y, thumbW, thumbH, 90, 20, 30);
     }
-    write(views[i]->name, float(x), float(y + thumbH + 1), float(thumbW), 14, 1);
+    write(views[i]->label.empty() ? views[i]->name : views[i]->label, float(x), float(y + thumbH + 1), float(thumbW),
+          captions ? 12 : 14, 1);
   }
   for (size_t i = 0; i < size_t(im.w) * im.h; ++i) {
     int a = text[i * 4 + 3];
@@ -390,7 +448,7 @@ int main(int argc, char** argv) {
   const std::string src = LOCKROOM_SOURCE_DIR;
   std::string assets = lr::Device::DefaultAssetsDir();
   std::string bin, out, only, pre, keep;
-  bool direct = false, open = false, timing = false;
+  bool direct = false, open = false, timing = false, clues = false;
   std::vector<std::pair<std::string, lr::vec3>> moved;
   int w = 750, h = 1334, thumbW = 150;
   for (int i = 1; i < argc; ++i) {
@@ -403,6 +461,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--direct") direct = true;
+    else if (a == "--clues") clues = true;
     else if (a == "--open") direct = open = true;
     else if (a == "--time") direct = timing = true;
     else if (a == "--move") {
@@ -432,7 +491,8 @@ int main(int argc, char** argv) {
       }
     } else {
       std::fprintf(stderr,
-                   "usage: contact_sheet [--direct | --open | --time] [--bin build/lockroom] [--only Sheet,Sheet] [--out DIR]\n"
+                   "usage: contact_sheet [--direct | --open | --time | --clues] [--bin build/lockroom] [--only Sheet,Sheet]\n"
+                   "                     [--out DIR]\n"
                    "                     [--assets DIR]\n"
                    "                     [--screen 750x1334] [--thumb 150] [--pre \"cmd;cmd\"] [--keep DIR]\n"
                    "                     [--move PATH=x,y,z]\n");
@@ -472,6 +532,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   AssignSheets(views, station);
+  std::vector<ClueRun> clueRuns;
+  if (clues) {
+    if (direct) {
+      std::fprintf(stderr, "contact_sheet: --clues shoots through the game binary (its flags need the game)\n");
+      return 2;
+    }
+    clueRuns = ReadClues(src + "/tests/test_clues.cpp", views, error);
+    if (clueRuns.empty()) {
+      std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
+      return 1;
+    }
+    views.clear();
+    for (auto& r : clueRuns) views.insert(views.end(), r.shots.begin(), r.shots.end());
+  }
   std::set<std::string> wanted;
   {
     std::stringstream ss(only);
@@ -493,7 +567,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string tmp = tmpl;
-  bool ok = direct ? ShootDirect(chosen, assets, station, tmp, w, h, open, timing, moved, error) : ShootGame(chosen, bin, pre, tmp, w, h, error);
+  bool ok = true;
+  if (clues) {
+    // One game per set of flags: a new game, the flags set, continued.
+    for (size_t i = 0; ok && i < clueRuns.size(); ++i) {
+      std::string p = "press BtnTitle_Start;wait 8;press BtnStory_Close;wait 0.5;";
+      std::stringstream fs(clueRuns[i].flags);
+      std::string flag;
+      while (fs >> flag) p += "set " + flag + " true;";
+      p += "set StorySeen [\"*\"];restart;wait 2;press BtnTitle_Continue;wait 5;" + pre;
+      ok = ShootGame(clueRuns[i].shots, bin, p, tmp, w, h, error, "clues" + std::to_string(i));
+    }
+  } else {
+    ok = direct ? ShootDirect(chosen, assets, station, tmp, w, h, open, timing, moved, error)
+                : ShootGame(chosen, bin, pre, tmp, w, h, error);
+  }
   if (!ok) {
     std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
     return 1;
@@ -522,8 +610,8 @@ int main(int argc, char** argv) {
   if (!keep.empty()) {
     fs::create_directories(keep);
     for (auto& v : chosen)
-      if (fs::exists(tmp + "/" + v.name + ".png"))
-        fs::copy_file(tmp + "/" + v.name + ".png", keep + "/" + v.name + ".png", fs::copy_options::overwrite_existing);
+      if (fs::exists(tmp + "/" + Stem(v) + ".png"))
+        fs::copy_file(tmp + "/" + Stem(v) + ".png", keep + "/" + Stem(v) + ".png", fs::copy_options::overwrite_existing);
   }
   fs::remove_all(tmp);
   return status;

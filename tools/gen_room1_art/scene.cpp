@@ -248,7 +248,9 @@ J ColorCabinet() {
     Collider(key, {0.075, 0.075, 0.05});
     std::vector<std::string> states;
     for (int s = 0; s < 5; ++s) {
-      J cap = Box("S" + std::to_string(s), {0, 0, 0.014}, {0.058, 0.058, 0.006}, colours[s]);
+      // A lit cap carries its colour's mark (the same as its lamp's in the bookshelf).
+      J cap = Box("S" + std::to_string(s), {0, 0, 0.014}, {0.058, 0.058, 0.006}, s > 0 ? "#ffffff" : colours[s]);
+      if (s > 0) Tex(cap, "colour_mark_" + std::to_string(s - 1));
       if (s > 0) Glow(cap, glows[s]);
       if (s > 0) Off(cap);
       Add(key, cap);
@@ -393,7 +395,8 @@ J MeterClue() {
     double y = i < 2 ? 1.785 : 2.215, z = i % 2 ? -50.735 : -51.165;
     Add(g, Box("Bolt" + std::to_string(i), {144.736, y, z}, {0.008, 0.012, 0.012}, "#c9c1b2"));
   }
-  Add(g, Zoom("Zoom", {144.74, 2.0, -50.95}, {0.1, 0.5, 0.5}, "Room1Desk", "Meter2"));
+  // Wider than the meter and reaching up and away from the bookshelf, so that a fingertip fits.
+  Add(g, Zoom("Zoom", {144.74, 2.1, -50.85}, {0.1, 0.8, 0.8}, "Room1Desk", "Meter2"));
   return g;
 }
 
@@ -454,10 +457,12 @@ J Bookshelf() {
   J after = Node("After");
   // The cover swung up on its top hinge.
   Add(after, BoxE("CoverOpen", {144.32, 144.458, 1.512, 1.53, -52.3, -51.7}, "#e6d8bb"));
-  const char* lamp[4] = {"#3f7fd8", "#46b45a", "#d84c40", "#e8c040"};  // as the player reads them
+  // As the player reads them: blue, green, red, yellow, each with its colour's mark.
+  const int hue[4] = {2, 1, 0, 3};
   const char* glow[4] = {"#1f4fa0", "#207a34", "#a02418", "#a07a10"};
   for (int i = 0; i < 4; ++i) {
-    J l = BoxE("Lamp" + std::to_string(i), {144.452, 144.46, 1.43, 1.49, zs[i] - 0.03, zs[i] + 0.03}, lamp[i]);
+    J l = BoxE("Lamp" + std::to_string(i), {144.452, 144.46, 1.43, 1.49, zs[i] - 0.03, zs[i] + 0.03}, "#ffffff");
+    Tex(l, "colour_mark_" + std::to_string(hue[i]));
     Add(after, Glow(l, glow[i]));
   }
   Add(g, before);
@@ -521,7 +526,7 @@ J FloorBook() {
   Add(g, Tex(cover, "book2_cover"));
   Collider(g, {0.3, 0.1, 0.36}, {0, 0.04, 0});
   Beh(g, {{"type", "TapItemGet"}, {"EnableCameraPositionName", "Book"}, {"item_Name", "Book"}});
-  Add(g, Zoom("Zoom", {0, 0.1, 0}, {0.7, 0.3, 0.7}, "Room1Desk", "Book"));
+  Add(g, Zoom("Zoom", {0, 0.15, 0.1}, {1.0, 0.45, 0.9}, "Room1Desk", "Book"));
   return g;
 }
 
@@ -587,7 +592,8 @@ J NoBtnLock() {
   J red = Box("Lamp", lampAt, {0.045, 0.03, 0.012}, "#ff5a4e");
   Glow(red, "#c02818");
   Add(before, red);
-  Add(before, Zoom("ZoomKeypad", k + V3{0, 0, -0.03}, {0.34, 0.48, 0.04}, "Room1Door", "NoBtn"));
+  // Beyond the keypad and in front of the door's target, so that a fingertip on the keypad reaches it.
+  Add(before, Zoom("ZoomKeypad", k + V3{0, 0, -0.08}, {0.56, 0.78, 0.12}, "Room1Door", "NoBtn"));
   Add(before, Zoom("ZoomDoor", {141.05, 1.2, -46.06}, {1.8, 2.3, 0.04}, "Room1Door", "Door0_Before"));
   J after = Node("After");
   J green = Box("Lamp", lampAt, {0.045, 0.03, 0.012}, "#59f29a");

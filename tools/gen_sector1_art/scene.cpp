@@ -78,7 +78,7 @@ O SwitchBox() {
     double x = -0.196 + 0.098 * i;
     std::string sw = "Sw" + std::to_string(i);
     O s(sw);
-    s.pos({x, 0.091, -0.015}).collider({0, 0.02, 0}, {0.07, 0.05, 0.13})
+    s.pos({x, 0.091, -0.015}).collider({0, 0.02, 0}, {0.086, 0.06, 0.13})
         .beh({{"type", "Btn01_Tap"}, {"EnableCameraPositionName", "Btn01"}, {"Idx", i},
               {"Btns", Strs({P + sw + "/S0", P + sw + "/S1"})}, {"JudgeClass", "Sector1/Btn01Lock"}});
     O s0("S0"), s1("S1");
@@ -112,7 +112,7 @@ O SwitchSign() {
   g.pos({141.02, 3.0, -45.838}).note("clue of the switch box: lamps 2, 4 and 5 lit");
   g.add(O("Panel").box({0.8, 0.42, 0.02}, kPanel));
   g.add(O("Face").pos({0, 0, 0.0105}).rot(Facing(0)).picture(0.78, 0.39, "sector1_art/btn01_sign"));
-  g.add(O("Zoom").collider({0, 0, 0.03}, {0.84, 0.46, 0.1}).beh(Zoom("Sector1Back", "Btn01Hint")));
+  g.add(O("Zoom").collider({0, 0, 0.03}, {1.5, 0.85, 0.1}).beh(Zoom("Sector1Back", "Btn01Hint")));
   return g;
 }
 
@@ -166,7 +166,7 @@ O PiePlate() {
                .add(O("Lamp").pos({0.075, 0.025, -0.31}).sphere(0.025, kGreen).unlit()));
   g.add(tray);
   g.add(O("Card1").off().pos({0, 0.054, -0.37}).rot({0, 180, 0}).picture(0.13, 0.13, "01_Item/Card1")
-            .collider({0, 0, 0}, {0.12, 0.03, 0.1}).beh(ItemGet("Pie", "Card1")));
+            .collider({0, 0, 0}, {0.24, 0.06, 0.2}).beh(ItemGet("Pie", "Card1")));
   g.add(O("Zoom").pos({0, 0.07, -0.08}).collider({0, 0, 0}, {0.5, 0.16, 0.68}).beh(Zoom("TableArea", "Pie")));
   return g;
 }
@@ -236,6 +236,10 @@ O ShelfButtons() {
         .beh({{"type", "ShelfBtn_Tap"}, {"EnableCameraPositionName", "ShelfBtn"}, {"Idx", i}, {"Btns", btns},
               {"JudgeClass", "Sector1/ShelfBtnLock"}});
     btn.add(O("Face").pos({0, 0, 0.0155}).box({0.084, 0.084, 0.003}, "#26304a"));
+    // Under the button, its colour's mark: the same as on the cubes of that colour.
+    O tag("Mark" + std::to_string(i));
+    tag.box({0.05, 0.05, 0.01}, "#ffffff");
+    tag.j["texture"] = "sector1_art/colour_mark_" + std::to_string(i);
     for (int d = 0; d < 4; ++d) {
       O dg("D" + std::to_string(d));
       dg.pos({0, 0, 0.0175}).rot(kFaceLocalZ).picture(0.082, 0.082, "sector1_art/digit_" + std::to_string(d));
@@ -243,8 +247,9 @@ O ShelfButtons() {
       btn.add(dg);
     }
     g.add(btn);
+    g.add(tag.pos({0.15 - 0.15 * i, -0.12, 0.035}));
   }
-  g.add(O("Zoom").collider({0, 0, 0.05}, {0.58, 0.4, 0.1}).beh(Zoom("Sector1Window", "ShelfBtn")));
+  g.add(O("Zoom").collider({0, 0, 0.05}, {0.58, 0.9, 0.25}).beh(Zoom("Sector1Window", "ShelfBtn")));
   return g;
 }
 
@@ -258,13 +263,19 @@ O WindowTable() {
     std::string color;
   };
   const Stack stacks[3] = {{139.78, 1, kBlue}, {140.2, 2, kRed}, {140.62, 3, kGreen}};
-  for (const auto& s : stacks)
-    for (int i = 0; i < s.n; ++i)
-      g.add(O("Cube" + s.color.substr(1) + std::to_string(i))
-                .pos({s.x, 0.75 + 0.05 + 0.1 * i, -37.32}).rot({0, i * 7.0 - 5, 0}).box({0.1, 0.1, 0.1}, s.color));
+  const int hues[3] = {2, 0, 1};  // each stack's mark, as on the buttons of its colour
+  for (int k = 0; k < 3; ++k) {
+    const Stack& s = stacks[k];
+    for (int i = 0; i < s.n; ++i) {
+      O cube("Cube" + s.color.substr(1) + std::to_string(i));
+      cube.pos({s.x, 0.75 + 0.05 + 0.1 * i, -37.32}).rot({0, i * 7.0 - 5, 0}).box({0.1, 0.1, 0.1}, "#ffffff");
+      cube.j["texture"] = "sector1_art/colour_mark_" + std::to_string(hues[k]);
+      g.add(cube);
+    }
+  }
   g.add(O("Mug").pos({140.95, 0.8, -37.62}).cyl(0.08, 0.1, "#eef0f4"));
   g.add(O("Pad").pos({139.55, 0.755, -37.66}).rot({0, 12, 0}).box({0.2, 0.01, 0.14}, "#f4ecd6"));
-  g.add(O("Zoom").pos({140.2, 0.86, -37.42}).collider({0, 0, 0}, {1.8, 0.26, 0.94}).beh(Zoom("Sector1Window", "WinTableArea")));
+  g.add(O("Zoom").pos({140.2, 0.86, -37.42}).collider({0, 0, 0}, {1.8, 0.6, 2.0}).beh(Zoom("Sector1Window", "WinTableArea")));
   return g;
 }
 
@@ -274,7 +285,8 @@ O StarWatch() {
   g.pos({140.2, 2.05, -36.96}).note("a nudge: the star window's show goes with the star buttons");
   g.add(O("Disc").rot({90, 0, 0}).cyl(0.44, 0.02, "#2c3446"));
   g.add(O("Face").pos({0, 0, -0.0105}).rot(Facing(180)).picture(0.42, 0.42, "sector1_art/star_watch"));
-  g.add(O("Zoom").collider({0, 0, -0.03}, {0.46, 0.46, 0.08}).beh(Zoom("Sector1Window", "Meter1")));
+  // Seen along the wall from the hub: deep into the room, so that a fingertip reaches it.
+  g.add(O("Zoom").collider({0, 0, -0.03}, {0.75, 0.75, 0.9}).beh(Zoom("Sector1Window", "Meter1")));
   return g;
 }
 
@@ -361,7 +373,7 @@ O StarButtons() {
                 .picture(0.086, 0.086, std::string("sector1_art/star_") + keys[p].dir + "_on"));
     g.add(btn);
   }
-  g.add(O("Zoom").collider({0, 0, 0.05}, {0.5, 0.32, 0.1}).beh(Zoom("Sector1Door", "WindowStarBtn")));
+  g.add(O("Zoom").collider({0, 0.02, 0.05}, {1.15, 0.68, 0.1}).beh(Zoom("Sector1Door", "WindowStarBtn")));
   return g;
 }
 
@@ -383,7 +395,7 @@ O StarBox() {
             // Beside the reader's lamp on its top, clear of it.
             .add(O("ReaderReady").pos({147.105, 1.07, -37.052}).rot(Facing(180)).box({0.1, 0.002, 0.03}, "#4cc27a")
                      .unlit())
-            .add(O("Zoom").pos({147.28, 0.6, -37.12}).collider({0, 0, 0}, {0.62, 1.2, 0.1})
+            .add(O("Zoom").pos({147.28, 0.45, -37.12}).collider({0, 0, 0}, {1.0, 1.1, 0.1})
                      .beh(Zoom("Sector1Door", "WindowStarBtn_After"))));
   // The little door: its origin is where the sequence moves it from; it covers the hole.
   O lid("Lid");
@@ -425,7 +437,8 @@ O CardReader() {
   un.add(O("Door1Corridor").pos({145.5576, 1.2, -35.72}).collider({0, 0, 0}, {1.84, 2.4, 0.1})
              .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Door1"}, {"Idx", 1},
                    {"MoveL", "Doors/Door1/MoveL"}, {"MoveR", "Doors/Door1/MoveR"}}));
-  un.add(O("Door1Zoom").pos({145.5576, 1.25, -35.6}).collider({0, 0, 0}, {2.0, 2.5, 0.1}).beh(Zoom("Rouka12", "Door1")));
+  // Deep into the corridor: seen along the wall from its end, the door is a sliver.
+  un.add(O("Door1Zoom").pos({145.5576, 1.25, -35.6}).collider({0, 0, 0}, {2.0, 2.5, 1.4}).beh(Zoom("Rouka12", "Door1")));
   g.add(un);
   return g;
 }
@@ -523,12 +536,12 @@ nlohmann::ordered_json Sector1Scene() {
   root.add(BoxLock());
   J table{{"name", "Sector1TableZoom"},
           {"pos", Arr({145.4, 0.85, -45.35})},
-          {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({2.0, 0.3, 1.0})}}},
+          {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({2.0, 0.65, 2.1})}}},
           {"behaviours", J::array({Zoom("Sector1Table", "TableArea")})}};
   root.j["children"].push_back(table);
   J sill{{"name", "Sector1SillZoom"},
          {"pos", Arr({147.45, 1.0, -44.0})},
-         {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({0.4, 0.35, 1.2})}}},
+         {"collider", {{"type", "box"}, {"center", Arr({0, 0, 0})}, {"size", Arr({0.4, 0.8, 2.7})}}},
          {"behaviours", J::array({Zoom("Sector1Table", "WindowBase")})}};
   root.j["children"].push_back(sill);
   J earth{{"name", "Sector1EarthZoom"},

@@ -88,6 +88,7 @@ O BlockTray() {
   g.add(O("Plate").pos({0, top - 0.025, 0}).box({0.8, 0.05, 0.8}, kPanel));
   g.add(O("Socket").pos({0, top + 0.002, 0}).box({s + 0.04, 0.006, s + 0.04}, kAmber).emissive(kAmber));
   g.add(O("Pad").pos({0, top + 0.0055, 0}).box({s + 0.005, 0.002, s + 0.005}, "#2a3142"));
+  const double base = top + 0.0065;  // the bottom block stands on the pad, not sunk into the socket
   // The label lies on the plate beyond the socket, read from the corridor.
   g.add(O("Label").pos({-0.26, top + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(0.36, 0.18, "sector2_art/label_tray"));
   // One object per arrangement: the top block of it, at its height in the stack.
@@ -98,7 +99,7 @@ O BlockTray() {
     std::string key = k;
     int n = key.back() - '0';
     O b = BlockCube("S" + key, n, s);
-    b.pos({0, top + s * (key.size() - 1) + s / 2, 0}).off();
+    b.pos({0, base + s * (key.size() - 1) + s / 2, 0}).off();
     stack.add(b);
     blocks.push_back(P + "Stack/S" + key);
   }
@@ -116,7 +117,7 @@ O BlockTray() {
   g.add(O("Tap").pos({0, top + 0.25, 0}).collider({0, 0, 0}, {0.8, 0.5, 0.8})
             .beh({{"type", "Block_Tap"}, {"EnableCameraPositionName", "Block"}, {"Before", P + "Stack"},
                   {"Blocks", blocks}, {"Acts", actPaths}}));
-  g.add(O("Zoom").pos({0, 0.6, 0}).collider({0, 0, 0}, {0.9, 1.3, 0.9}).beh(Zoom("Rouka12", "Block")));
+  g.add(O("Zoom").pos({0, 0.6, 0}).collider({0, 0, 0}, {0.9, 1.6, 1.1}).beh(Zoom("Rouka12", "Block")));
   return g;
 }
 
@@ -125,7 +126,7 @@ O StationMap() {
   g.pos({142.3, 1.85, -32.5}).note("the station plan: sector 2's window lamps (2, 0, 2) and door 3's key stacked 1, 2, 3");
   g.add(O("Frame").pos({0.01, 0, 0}).box({0.02, 0.8, 0.8}, kPanelDark));
   g.add(O("Face").pos({0.022, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(0.74, 0.74, "sector2_art/station_map"));
-  g.add(O("Zoom").collider({0.05, 0, 0}, {0.1, 0.9, 0.9}).beh(Zoom("Rouka12", "Map")));
+  g.add(O("Zoom").collider({0.05, 0, 0}, {0.1, 1.2, 1.2}).beh(Zoom("Rouka12", "Map")));
   return g;
 }
 
@@ -140,9 +141,10 @@ O Door(const std::string& name, int idx, V3 at, const std::string& view, const s
 O Passages() {
   O g("Passages");
   g.note("the corridor's close-ups of doors 2 and 3 and the door 2 passage; door 3's passage is part of its socket");
-  g.add(O("Door2Zoom").pos({145.557, 1.25, -31.4}).collider({0, 0, 0}, {2.0, 2.5, 0.1}).beh(Zoom("Rouka12", "Door2")));
+  // The side doors' targets reach into the corridor: seen along the wall from its ends, a door is a sliver.
+  g.add(O("Door2Zoom").pos({145.557, 1.25, -31.4}).collider({0, 0, 0}, {2.0, 2.5, 1.4}).beh(Zoom("Rouka12", "Door2")));
   g.add(Door("Door2", 2, {145.557, 1.2, -31.34}, "Door2", "Doors/Door2"));
-  g.add(O("Door3Zoom").pos({165.404, 1.25, -35.66}).collider({0, 0, 0}, {2.1, 2.5, 0.1}).beh(Zoom("Rouka345", "Door3")));
+  g.add(O("Door3Zoom").pos({165.404, 2.1, -35.66}).collider({0, 0, 0}, {2.1, 1.2, 1.4}).beh(Zoom("Rouka345", "Door3")));
   return g;
 }
 
@@ -174,7 +176,9 @@ O Door3Socket() {
             {"After1", P + "Socket/After1"}, {"Before", P + "LampRed"}, {"After2", P + "Open"},
             {"MoveL", "Doors/Door3/MoveL"}, {"MoveR", "Doors/Door3/MoveR"}});
   g.add(sock);
-  g.add(O("SocketZoom").pos({162.55, 1.2, -35.6}).collider({0, 0, 0}, {0.6, 0.6, 0.1}).beh(Zoom("Rouka345", "Door3Set")));
+  // Seen from the corridor's end the socket lies in front of door 3: its target reaches into the
+  // corridor and down to the knees, door 3's takes the door's upper half.
+  g.add(O("SocketZoom").pos({162.55, 1.05, -35.23}).collider({0, 0, 0}, {0.6, 1.2, 1.0}).beh(Zoom("Rouka345", "Door3Set")));
   // The lamp over the door: a lit lens in a dark housing on the wall, so that it reads as a
   // signal (red: locked, green: open) rather than a stray coloured strip.
   g.add(O("LampHousing").pos({165.404, 3.08, -35.735}).box({0.68, 0.18, 0.03}, kPanelDark));
@@ -243,7 +247,7 @@ O WindowButtons() {
              {"Act", P + k + "/Lit"}, {"JudgeClass", "Sector2/WindowBtnLock"}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({0, 0, 0.04}).collider({0, 0, 0}, {0.4, 0.28, 0.06}).beh(Zoom("Sector2Left", "WindowBtn")));
+  g.add(O("Zoom").pos({0, 0, 0.04}).collider({0, 0, 0}, {1.35, 0.95, 0.06}).beh(Zoom("Sector2Left", "WindowBtn")));
   return g;
 }
 
@@ -329,11 +333,11 @@ O MarsDial() {
   g.add(O("PowerLamp").pos(Of(kDialPowerLamp)).rot({0, 28, 0}).box({0.4, 0.006, 0.03}, "#3b4458"));
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
   // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
-  g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider()
+  g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider({0, 0, 0}, {0.24, 0.24, 0.24})
             .add(O("Lift").pos({0, -0.3625, 0}).box({0.08, 0.575, 0.08}, kSteel))
             .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "Mars_After;MarsArea"}, {"item_Name", "Block1"}}));
-  g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {2.7, 0.6, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
-  g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).rot({0, 28, 0}).collider({0, 0, 0}, {0.56, 0.1, 0.16}).beh(Zoom("MarsArea", "MarsBtn")));
+  g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {3.9, 0.9, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
+  g.add(O("KeysZoom").pos({150.07, 0.8, -15.66}).rot({0, 28, 0}).collider({0, 0, 0}, {0.78, 0.14, 0.22}).beh(Zoom("MarsArea", "MarsBtn")));
   return g;
 }
 
@@ -343,7 +347,7 @@ O MarsPoster() {
   g.pos({154.99, 1.9, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
   g.add(O("Board").box({0.02, 0.64, 0.49}, kPanelDark));
   g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.45, 0.6, "sector2_art/mars_hint"));
-  g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 0.7, 0.55}).beh(Zoom("Sector2Right", "MarsHint")));
+  g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 1.2, 0.95}).beh(Zoom("Sector2Right", "MarsHint")));
   return g;
 }
 
@@ -453,7 +457,7 @@ O Keypad(const std::string& name, const std::string& lock, double zc, const std:
     key.beh(tap);
     g.add(key);
   }
-  g.add(O("Zoom").pos({0, 0.04, 0}).collider({0, 0, 0}, {0.2, 0.08, 0.45}).beh(Zoom("PC2Area", lock)));
+  g.add(O("Zoom").pos({0, 0.04, 0}).collider({0, 0, 0}, {0.2, 0.24, 0.58}).beh(Zoom("PC2Area", lock)));
   return g;
 }
 
@@ -480,12 +484,12 @@ O PC2() {
   box.add(O("Body").pos({0, 0.04, 0}).box({0.17, 0.08, 0.2}, "#6f8096"));
   box.add(O("Shut").add(O("Lid").pos({0, 0.085, 0}).box({0.18, 0.01, 0.21}, "#8796ab")));
   box.add(O("Open").off().add(O("Lid").pos({0.102, 0.166, 0}).rot({0, 0, 80}).box({0.18, 0.01, 0.21}, "#8796ab")));
-  box.add(BlockCube("Block2", 2, 0.15, kWest).off().pos({0, 0.156, 0}).collider()
+  box.add(BlockCube("Block2", 2, 0.15, kWest).off().pos({0, 0.156, 0}).collider({0, 0.09, 0}, {0.26, 0.36, 0.26})
               .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "CameraBtn;PC2Area"}, {"item_Name", "Block2"}}));
   g.add(box);
   // The camera on top of the monitor: a look through it from the mast.
   O cam("Camera");
-  cam.pos({154.8, 1.455, -18.7}).collider({0, 0.03, 0}, {0.2, 0.14, 0.18})
+  cam.pos({154.8, 1.455, -18.7}).collider({0, 0.04, 0}, {0.2, 0.26, 0.3})
       .beh({{"type", "Camera_Tap"}, {"EnableCameraPositionName", "PC2Area"}, {"Panel", "CameraPair/Viewfinder"},
             {"CameraBtn", P + "CameraKeys"}, {"CameraBtnAr3", P + "CameraKeys/Key3"}});
   cam.add(O("Body").pos({0, 0.04, 0}).box({0.14, 0.09, 0.12}, "#dfe4ea"));
@@ -605,7 +609,8 @@ O PC3() {
   g.add(O("Note").pos({171.256, 1.27, -49.93}).rot(PlaneFacing(kWest, kUp)).picture(0.18, 0.18, "sector2_art/mecha_note"));
   g.add(O("NoteZoom").pos({171.22, 1.27, -49.93}).collider({0, 0, 0}, {0.05, 0.2, 0.2}).beh(Zoom("PC3", "MechaHint")));
   g.add(O("Zoom").pos({171.2, 1.1, -50}).collider({0, 0, 0}, {0.1, 0.5, 0.75}).beh(Zoom("PC3Area", "PC3")));
-  g.add(O("AreaZoom").pos({171.1, 0.75, -50}).collider({0, 0, 0}, {1.1, 1.5, 1.9}).beh(Zoom("Sector3Left", "PC3Area")));
+  // Reaching toward the middle of the hub's view: on a narrow screen the desk is at its edge.
+  g.add(O("AreaZoom").pos({170.63, 0.75, -50.23}).collider({0, 0, 0}, {2.05, 1.5, 2.35}).beh(Zoom("Sector3Left", "PC3Area")));
   return g;
 }
 

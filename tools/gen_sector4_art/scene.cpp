@@ -111,6 +111,10 @@ O GravityBoard() {
   g.add(BoardPlate("Before1", kBoardDown, start, P + "Board/", nullptr));
   g.add(act1);
   g.add(BoardPlate("After1", kBoardUp, solved, P + "Board/", nullptr).off());
+  // Where the lever moves the plates: down, raised, and the solved board resting on its stops.
+  g.add(O("BoardDown").pos(kBoardDown).note("marker: the board lowered"));
+  g.add(O("BoardUp").pos(kBoardUp).note("marker: the board raised"));
+  g.add(O("SolvedDown").pos({kBoardDown.x, 0.15, kBoardDown.z}).note("marker: the solved board come down"));
 
   J keys = J::array(), raised = J::array(), lowered = J::array();
   for (const Cell& c : kCells) {
@@ -208,8 +212,15 @@ O Capsule() {
   g.add(O("Mast").pos({189.508, 2.57, -61.596}).cyl(0.12, 4.14, kSteel));
   g.add(SuitFigure("Suit", false));
   g.add(SuitFigure("SuitOn", true).off());
+  // The cover shut, unlatched sideways, lifted; a continue shows it lifted in place.
+  const V3 shut{189.873, -0.157, -61.143}, unlatched{189.756, -0.157, -61.059};
+  const double lifted = 2.183;
+  g.add(O("CoverShut").pos(shut).note("marker: the cover shut"));
+  g.add(O("CoverUnlatched").pos(unlatched).note("marker: the cover unlatched sideways"));
+  g.add(O("CoverLifted").pos({unlatched.x, lifted, unlatched.z}).note("marker: the cover lifted"));
+  g.add(O("CoverOpen").pos({shut.x, lifted, shut.z}).note("marker: a continue's open capsule"));
   O cover("Cover");
-  cover.pos({189.873, -0.157, -61.143});
+  cover.pos(shut);
   cover.add(O("Body").pos({0, 1.557, 0}).cyl(1.0, 1.8, kAccent));
   cover.add(O("Band").pos({0, 2.1, 0}).cyl(1.006, 0.08, kSteelLight));
   // The window faces the capsule's close-up (yaw 344 from the capsule).
@@ -226,7 +237,8 @@ O Capsule() {
   plate.add(O("Face").pos(Of(n * 0.008f)).rot(PlaneFacing(n, top)).picture(0.46, 0.345, "sector4_art/gravity_hint"));
   g.add(plate);
   g.add(O("HintZoom").pos({189.42, 0.66, -60.72}).collider({0, 0, 0}, {0.5, 0.45, 0.5}).beh(Zoom("Suit", "GravityHint")));
-  g.add(O("Zoom").pos({189.8, 1.6, -61.1}).collider({0, 0, 0}, {1.4, 3.2, 1.4})
+  // Over the lever's head as the hall's view sees it: the capsule's top half and above it.
+  g.add(O("Zoom").pos({189.8, 2.7, -61.1}).collider({0, 0, 0}, {2.0, 2.4, 2.0})
             .beh(Zoom("Sector3SemiLeft;Sector3SemiRight", "Suit")));
   return g;
 }
@@ -286,7 +298,7 @@ O WorldButtons() {
              {"JudgeClass", P.substr(0, P.size() - 1)}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({170.85, 0.78, -49.45}).collider({0, 0, 0}, {0.32, 0.06, 0.44}).beh(Zoom("PC3Area", "WorldBtn")));
+  g.add(O("Zoom").pos({170.85, 0.78, -49.45}).collider({0, 0, 0}, {0.32, 0.12, 0.9}).beh(Zoom("PC3Area", "WorldBtn")));
   // The drawer in the desk's west face, under the keys.
   g.add(O("Shut").pos({170.58, 0.62, -49.45}).box({0.04, 0.16, 0.58}, "#b49fa8"));  // under the desk top
   O open("Open");
@@ -480,15 +492,17 @@ O DollButtons() {
   g.add(sd);
   g.beh({{"type", "DollBtn_Judge"}, {"SDCard", P + "/SDCard"}});
   g.add(O("Zoom").pos({192.1, 1.35, -58}).collider({0, 0, 0}, {0.1, 0.7, 0.8}).beh(Zoom("DollBtnArea", "DollBtn")));
-  g.add(O("AreaZoom").pos({192.05, 1.35, -58}).collider({0, 0, 0}, {0.2, 1.0, 1.2}).beh(Zoom("Sector3SemiLeft", "DollBtnArea")));
+  g.add(O("AreaZoom").pos({192.05, 1.35, -58}).collider({0, 0, 0}, {0.2, 1.9, 2.3}).beh(Zoom("Sector3SemiLeft", "DollBtnArea")));
   return g;
 }
 
 // The doll drifting outside the hull. Its badge faces away from Out2 at rest and, once it
 // has tumbled down past the hull, up to the view from Out9.
+const V3 kDollRest{166.219, 3.6888, -20.0798}, kDollRestTurn{0, 90, 0};
+const V3 kDollAway{158.2206, 1.3335, -17.9011}, kDollAwayTurn{0, 90, 170};
 O DriftDoll() {
   O d("DriftDoll");
-  d.pos({166.219, 3.6888, -20.0798}).rot({0, 90, 0}).collider({0, 0.3, 0}, {0.6, 0.8, 0.6})
+  d.pos(kDollRest).rot(kDollRestTurn).collider({0, 0.3, 0}, {0.6, 0.8, 0.6})
       .beh({{"type", "Doll_Tap"}, {"EnableCameraPositionName", "Out2"}, {"Move", "Outside/DriftDoll"},
             {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"}});
   const std::string suit = "#f39ab3";
@@ -531,7 +545,7 @@ O TabletPlace() {
             .beh({{"type", "Tablet1_Tap"}, {"EnableCameraPositionName", "Tablet1"}, {"Tablet", P + "Tablet"},
                   {"Sc1", P + "Sc1"}, {"Load", P + "Load"}, {"Sc2", P + "Sc2"}, {"D4Btn", "Corridor4/Door4Btn"},
                   {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}}));
-  g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.6, 0.8}).beh(Zoom("Sector1Table", "Tablet1")));
+  g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.75, 1.0}).beh(Zoom("Sector1Table", "Tablet1")));
   return g;
 }
 
@@ -557,8 +571,10 @@ O Door4() {
   btn.beh({{"type", "Door4Btn_Judge"}, {"Before", P + "/LampRed"}, {"After", P + "/Open"},
            {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}});
   g.add(btn);
-  g.add(O("KeysZoom").pos({162.8, 1.3, -31.42}).collider({0, 0, 0}, {0.6, 0.4, 0.1}).beh(Zoom("Rouka345", "Door4Btn")));
-  g.add(O("DoorZoom").pos({165.835, 1.25, -31.5}).collider({0, 0, 0}, {2.1, 2.5, 0.1}).beh(Zoom("Rouka345", "Door4")));
+  // Seen from the corridor's end the keys lie in front of door 4: their target reaches into the
+  // corridor and down to the knees, the door's takes its upper half, deep into the corridor.
+  g.add(O("KeysZoom").pos({162.8, 1.05, -31.92}).collider({0, 0, 0}, {0.6, 1.2, 1.0}).beh(Zoom("Rouka345", "Door4Btn")));
+  g.add(O("DoorZoom").pos({165.835, 2.1, -31.5}).collider({0, 0, 0}, {2.1, 1.2, 1.4}).beh(Zoom("Rouka345", "Door4")));
   return g;
 }
 
@@ -852,8 +868,12 @@ O RingDevice() {
     r.beh({{"type", "Ring_Tap"}, {"EnableCameraPositionName", "RingStar"}, {"Idx", i}, {"Btns", btns}, {"JudgeClass", P}});
     g.add(r);
   }
+  const V3 batRest{166.0586, 0.155, -23.402}, batRestTurn{-85.81, -204.756, 116.63};
+  g.add(O("Battery3Rest").pos(batRest).rot(batRestTurn).note("marker: battery 3 in its bay"));
+  g.add(O("Battery3Out").pos({166.069, 0.08247244, -23.90337}).rot({23.712, -185.306, 90})
+            .note("marker: battery 3 rolled out of the opened base"));
   O bat("Battery3");
-  bat.off().pos({166.0586, 0.155, -23.402}).rot({-85.81, -204.756, 116.63}).collider({0, 0.1, 0}, {0.2, 0.3, 0.2})
+  bat.off().pos(batRest).rot(batRestTurn).collider({0, 0.1, 0}, {0.2, 0.3, 0.2})
       .beh(ItemGet("RingStar_After;RingStar", "Battery3"));
   bat.add(O("Cell").pos({0, 0.1, 0}).cyl(0.1, 0.2, "#2a2522"));
   bat.add(O("Band").pos({0, 0.1, 0}).cyl(0.104, 0.08, "#7b5dc7").emissive("#7b5dc7"));
@@ -876,6 +896,9 @@ J Sector4Scene() {
   O out("Outside");
   out.note("the outside route, the antenna and the mast camera");
   out.add(OutsideRoute()).add(Antenna()).add(Mast()).add(DriftDoll());
+  // Where the doll drifts from and to (its tap's moves name them).
+  out.add(O("DollRest").pos(kDollRest).rot(kDollRestTurn).note("marker: the doll at rest"));
+  out.add(O("DollAway").pos(kDollAway).rot(kDollAwayTurn).note("marker: the doll tumbled down past the hull"));
   O s4("Sector4");
   s4.note("sector 4's valves, hologram keys and ring device");
   s4.add(Valves()).add(HoloKeys()).add(RingDevice()).add(SlotHousing()).add(Dressing());

@@ -1,0 +1,149 @@
+// The clue table: every object a lock's answer is read from, the answer it gives and the
+// viewpoints it is read at (with the record flags that make it show). Checked on the real
+// game: at each of its viewpoints a clue lies wholly on the screen, in front of the camera,
+// and large enough to read without zooming the picture. tools/contact_sheet --clues shoots
+// the same rows (it reads them from this file: keep each row on one line).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/engine.h"
+
+namespace {
+
+struct Clue {
+  const char* what;
+  const char* answer;  // what the player takes from it
+  const char* object;  // its drawn object (or a group: everything drawn under it)
+  std::vector<const char*> views;
+  std::vector<const char*> flags;  // record flags set before it is looked at
+  float minPx = 90;  // its larger side on a 750-pixel-wide screen at least; a lamp reads smaller
+};
+
+// Area by area, in the order a player meets them.
+const std::vector<Clue>& ClueTable() {
+  static const std::vector<Clue> t = {
+      {"rover route on PC 1", "L R L L R: 12112", "Room1/PC1/Screen", {"PC1"}, {}},
+      {"first book spine", "books 4 2 1 3", "Room1/Bookshelf/Slot0/Def", {"PutBook"}, {}},
+      {"last book spine", "books 4 2 1 3", "Room1/Bookshelf/Slot3/Def", {"PutBook"}, {}},
+      {"first bookshelf lamp", "blue", "Room1/Bookshelf/After/Lamp0", {"PutBook"}, {"isClearPutBook", "isClearBook"}, 30},
+      {"last bookshelf lamp", "yellow", "Room1/Bookshelf/After/Lamp3", {"PutBook"}, {"isClearPutBook", "isClearBook"}, 30},
+      {"keypad card in the rover cabinet", "triangle 8, star 5", "Room1/LRCabinet/ClueCard", {"LRBtn_After"}, {"isClearLRBtn"}},
+      {"keypad card in the colour cabinet", "diamond 3, square 1", "Room1/ColorCabinet/ClueCard", {"ColorBtn_After"}, {"isClearColorBtn"}},
+      {"needle gauge", "red 2, green 1, blue 3", "Room1/MeterClue/Face", {"Meter2"}, {}},
+      {"switch sign", "switches 0 1 0 1 1", "Sector1/Btn01Sign/Face", {"Btn01Hint"}, {}},
+      {"pie photo", "moon near, earth left, sun right", "Sector1/PiePhoto/Print", {"WindowBase"}, {}},
+      {"blue cargo cube", "blue 1", "Sector1/WindowTable/Cube3f7fd80", {"WinTableArea"}, {}, 40},
+      {"red cargo cubes", "red 2", "Sector1/WindowTable/Cubee2574c1", {"WinTableArea"}, {}, 40},
+      {"green cargo cubes", "green 3", "Sector1/WindowTable/Cube4cc27a2", {"WinTableArea"}, {}, 40},
+      {"star watch plaque", "watch the star window", "Sector1/StarWatch/Face", {"Meter1"}, {}},
+      {"star window power lamp", "the window has power", "Sector1/ShelfBtnLock/LampOn/WindowPower", {"Sector1Window"}, {"isClearShelfBtn"}, 30},
+      {"box label", "left up down, right up down", "Sector1/BoxPlace/Label", {"Box"}, {"isGetBox"}},
+      {"station map", "window lamps 2 0 2; blocks 1 2 3", "Corridor/Map/Face", {"Map"}, {}},
+      {"flight plan poster", "Earth Saturn Moon Mars", "Sector2/MarsPoster/Face", {"MarsHint"}, {}},
+      {"star dial power lamp", "the dial has power", "Sector2/WindowBtnLock/Power/DialPower", {"MarsArea", "MarsBtn"}, {"isClearWindowBtn"}, 60},
+      {"hexagon power strip", "keys by their dots, 1 to 5", "Sector2/HexaPanel/StripOff/Face", {"Hexa"}, {}},
+      {"hexagon screen's goal", "every cell dark", "Sector2/HexaPanel/ScreenDark/Face", {"Hexa"}, {}},
+      {"hexagon code", "7364", "Sector2/HexaPanel/ScreenCode/Face", {"Hexa"}, {"isClearDoorBtn", "isClearHexa"}},
+      {"roof number", "1021", "CameraPair/RoofSign/RoofCode", {"CameraLeft"}, {}},
+      {"arm note", "top-left down-right, top-right flat, lower two upright", "Sector3/PC3/Note", {"MechaHint"}, {}},
+      {"world map and signal bars", "pins 1 7 4; bars A3 B0 C4 D2", "Sector3Tools/Monitor/After", {"Monitor"}, {"isClearAntena"}},
+      {"gravity plate", "boxes 6 and 4 in the far row, 8 below 4", "GravityHall/Capsule/HintPlate/Face", {"GravityHint"}, {}},
+      {"doll badge", "3 2 1", "Outside/DriftDoll/Badge", {"DollBadge"}, {"isClearDoll"}},
+      {"valve plate", "down left right left", "Sector4/Valves/Plate", {"HandleHint"}, {}},
+      {"hologram", "triangle square circle triangle square", "Sector4/Valves/Hologram", {"Horo"}, {"isClearHandle"}},
+      {"ring star", "every mark toward the star", "Sector4/RingStar/Star", {"RingStar"}, {}},
+      {"power routing plate", "sector 1 battery 2, sector 2 battery 1, sector 5 battery 3", "Sector5/RoutingPlate/Face", {"BatteryHint"}, {}},
+      {"ports of ship 1", "3 lit", "Sector5/Ship1/Body", {"Ship1"}, {"isClearBattery"}},
+      {"ports of ship 2", "1 lit", "Sector5/Ship2/Body", {"Ship2"}, {"isClearBattery"}},
+      {"ports of ship 3", "4 lit", "Sector5/Ship3/Body", {"Ship3"}, {"isClearBattery"}},
+  };
+  return t;
+}
+
+struct Rect2 {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  bool behind = false;
+  bool any = false;
+};
+
+class Clues : public gametest::GameTest {
+ protected:
+  // The screen rectangle of everything drawn under `g` (active and visible).
+  Rect2 Footprint(lr::GameObject* g) {
+    lr::Engine& e = *app_->engine;
+    lr::Camera* cam = e.MainCamera();
+    Rect2 r;
+    std::vector<lr::GameObject*> todo{g};
+    while (!todo.empty()) {
+      lr::GameObject* o = todo.back();
+      todo.pop_back();
+      if (!o->activeInHierarchy()) continue;
+      for (lr::GameObject* c : o->children) todo.push_back(c);
+      if (!o->renderer || !o->renderer->visible || o->renderer->prim == lr::Prim::None) continue;
+      lr::vec3 size = o->renderer->size;
+      if (o->renderer->prim == lr::Prim::Plane) size.y = 0;
+      const lr::mat4 m = o->WorldMatrix();
+      for (int k = 0; k < 8; ++k) {
+        const lr::vec3 corner((k & 1 ? 0.5f : -0.5f) * size.x, (k & 2 ? 0.5f : -0.5f) * size.y,
+                              (k & 4 ? 0.5f : -0.5f) * size.z);
+        const lr::vec3 s = cam->WorldToScreen(e.screen(), lr::vec3(m * lr::vec4(corner, 1)));
+        if (s.z <= 0) r.behind = true;
+        r.x0 = std::min(r.x0, s.x), r.x1 = std::max(r.x1, s.x);
+        r.y0 = std::min(r.y0, s.y), r.y1 = std::max(r.y1, s.y);
+        r.any = true;
+      }
+    }
+    return r;
+  }
+};
+
+TEST(ClueTable, RowsNameViewsAndNoObjectTwice) {
+  std::map<std::string, int> seen;
+  for (const Clue& c : ClueTable()) {
+    EXPECT_FALSE(c.views.empty()) << c.what;
+    EXPECT_NE(std::string(c.answer), "") << c.what;
+    EXPECT_EQ(seen[c.object]++, 0) << c.object << " is listed twice";
+  }
+}
+
+// Every clue, at each of its viewpoints on a tall phone: shown, whole on the screen and
+// readable in size.
+TEST_F(Clues, EveryClueLiesWholeOnTheScreenAndLargeEnoughToRead) {
+  // One game per set of flags.
+  std::map<std::vector<std::string>, std::vector<const Clue*>> byFlags;
+  for (const Clue& c : ClueTable()) byFlags[std::vector<std::string>(c.flags.begin(), c.flags.end())].push_back(&c);
+  for (auto& [flags, clues] : byFlags) {
+    FreshDir("clues");
+    StartApp(750, 1334);
+    ASSERT_EQ(app_->loadErrors, "");
+    std::vector<std::pair<std::string, std::string>> rec;
+    for (const std::string& f : flags) rec.push_back({f, "true"});
+    if (rec.empty()) NewGame();
+    else ContinueWith(rec);
+    lr::Engine& e = *app_->engine;
+    for (const Clue* c : clues)
+      for (const char* v : c->views) {
+        const std::string what = std::string(c->what) + " (" + c->object + ") at " + v;
+        Cmd(std::string("goto ") + v);
+        Cmd("frames 2");
+        lr::GameObject* g = e.scene.Find(c->object);
+        ASSERT_NE(g, nullptr) << what;
+        EXPECT_TRUE(g->activeInHierarchy()) << what << " is not shown";
+        const Rect2 r = Footprint(g);
+        ASSERT_TRUE(r.any) << what << " draws nothing";
+        EXPECT_FALSE(r.behind) << what << " reaches behind the camera";
+        EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= e.screen().x && r.y1 <= e.screen().y)
+            << what << " is cut by the screen's edge: " << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
+        EXPECT_GE(std::max(r.x1 - r.x0, r.y1 - r.y0), c->minPx) << what << " is too small to read";
+      }
+    TearDown();
+  }
+}
+
+}  // namespace
