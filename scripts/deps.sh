@@ -8,7 +8,7 @@ pkgs=(g++ cmake make pkg-config libglfw3-dev libgles-dev libegl-dev libopenal-de
 # gen_sounds encodes the music as Ogg Vorbis.
 pkgs+=(libvorbis-dev)
 # The browser build, its font subset and its browser tests.
-pkgs+=(emscripten python3-fonttools chromium webkit2gtk-driver)
+pkgs+=(emscripten python3-fonttools python3-brotli chromium webkit2gtk-driver)
 # scripts/fuzz.sh only: clang and its runtime libraries (libFuzzer, its ASan and UBSan),
 # which clang itself only recommends.
 [ "${1:-}" = fuzz ] && pkgs+=(clang libclang-rt-dev)

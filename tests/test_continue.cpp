@@ -139,6 +139,10 @@ std::vector<Sequence> Sequences() {
        "",
        {"Corridor4/Door4Btn/Open"},
        {"Tablet1"}},
+      // Door 5 has no lock and records nothing: cut in its passage, the player stands
+      // before it again, and it opens as ever.
+      {"door 5", Started({{"isClearDoor1", true}, {"StorySeen", {"Start", "Mid1"}}, {"LastHub", "Rouka345"}}),
+       {"goto Door5", "tap Door_Tap:5"}, 1.5, "Rouka345", "", {}, {}},
   };
 }
 
@@ -252,7 +256,7 @@ TEST(Continue, AQuitBeforeTheEscapeStillCountsTheEscape) {
 // ------------------------------------------------------------------ solved looks
 
 // Solved locks look the same right after solving and after a relaunch: the meters' needles,
-// the star dial, the rings and their quarter marks.
+// the star dial, the arm mechanism's pointer, the rings and their quarter marks.
 TEST(Continue, SolvedLocksLookSolvedAfterARelaunch) {
   fs::path dir = FreshDir("looks");
   std::vector<std::string> probe;
@@ -260,6 +264,7 @@ TEST(Continue, SolvedLocksLookSolvedAfterARelaunch) {
     for (int n = 0; n < 7; ++n)
       probe.push_back("get active Room1/MeterPanel/Meter" + std::to_string(m) + "/N" + std::to_string(n));
   probe.push_back("get transform Sector2/MarsDial/Star");
+  probe.push_back("get transform Sector3/MechaLock/Arms/Arm0/Shaft/Tip");  // the bars look alike either way round
   for (int r = 0; r < 3; ++r) {
     probe.push_back("get transform Sector4/RingStar/Ring" + std::to_string(r));
     for (int q = 0; q < 4; ++q)
@@ -272,14 +277,15 @@ TEST(Continue, SolvedLocksLookSolvedAfterARelaunch) {
       "set isClearWindowBtn true", "set isClearHandle true", "goto MeterBtn_Before", "tap MeterBtn_Tap:0",
       "tap MeterBtn_Tap:0", "tap MeterBtn_Tap:1", "tap MeterBtn_Tap:2", "tap MeterBtn_Tap:2", "tap MeterBtn_Tap:2",
       "wait 5", "goto MarsBtn", "tap Mars_Tap:0", "tap Mars_Tap:2", "wait 4.5", "tap Mars_Tap:3", "wait 5.5",
-      "tap Mars_Tap:0", "tap Mars_Tap:1", "wait 10", "goto RingStar", "tap Ring_Tap:1", "wait 1.7", "tap Ring_Tap:2",
+      "tap Mars_Tap:0", "tap Mars_Tap:1", "wait 10", "goto Mecha", "tap Mecha_Tap:0", "wait 3.2", "tap Mecha_Tap:0",
+      "wait 3.2", "tap Mecha_Tap:2", "wait 10", "goto RingStar", "tap Ring_Tap:1", "wait 1.7", "tap Ring_Tap:2",
       "wait 1.7", "tap Ring_Tap:2", "wait 8", "get record isClearMeterBtn", "get record isClearMars",
-      "get record isClearRingStar"};
+      "get record isClearMecha", "get record isClearRingStar"};
   const size_t before = play.size();
   play.insert(play.end(), probe.begin(), probe.end());
   std::vector<Json> first = Launch(dir, play);
   ASSERT_EQ(first.size(), play.size()) << "see " << dir / "stderr.txt";
-  for (size_t i = before - 3; i < before; ++i) ASSERT_EQ(first[i]["value"], true) << play[i];
+  for (size_t i = before - 4; i < before; ++i) ASSERT_EQ(first[i]["value"], true) << play[i];
 
   std::vector<std::string> next = {"press BtnTitle_Continue", "wait 5"};
   next.insert(next.end(), probe.begin(), probe.end());
@@ -287,8 +293,13 @@ TEST(Continue, SolvedLocksLookSolvedAfterARelaunch) {
   ASSERT_EQ(again.size(), next.size());
   for (size_t i = 0; i < probe.size(); ++i) {
     Json a = first[before + i]["value"], b = again[2 + i]["value"];
-    if (a.contains("euler")) EXPECT_EQ(a["euler"], b["euler"]) << probe[i];
-    else EXPECT_EQ(a["self"], b["self"]) << probe[i];
+    if (probe[i].find("Tip") != std::string::npos) {
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(a["position"][k].get<double>(), b["position"][k].get<double>(), 1e-3) << probe[i];
+    } else if (a.contains("euler")) {
+      EXPECT_EQ(a["euler"], b["euler"]) << probe[i];
+    } else {
+      EXPECT_EQ(a["self"], b["self"]) << probe[i];
+    }
   }
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
@@ -376,6 +387,23 @@ TEST(Continue, ASaveFromBeforeContinuesAsBefore) {
   EXPECT_TRUE(a[16]["value"]["visible"].get<bool>());
   EXPECT_EQ(a[17]["value"], Json({"Start", "Mid1", "Mid2"}));
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// A hand-edited place that is no hub continues at the start viewpoint, with a warning.
+TEST(Continue, APlaceThatIsNoHubContinuesAtTheStart) {
+  for (const char* place : {"Nowhere", "Out4", ""}) {
+    SCOPED_TRACE(place);
+    fs::path dir = FreshDir("nohub");
+    WriteRecord(dir, Json{{"StorySeen", {"Start"}}, {"LastHub", place}});
+    std::vector<Json> a = Launch(dir, {"press BtnTitle_Continue", "wait 5", "get view"});
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[2]["value"], "Room1Start");
+    std::ifstream err(dir / "stderr.txt");
+    std::stringstream ss;
+    ss << err.rdbuf();
+    EXPECT_EQ(ss.str().find("is no hub") != std::string::npos, *place != 0) << ss.str();
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+  }
 }
 
 // Nothing is saved before play: the title alone, or a setting changed there, leaves Continue

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "platform/image_file.h"
@@ -310,4 +311,44 @@ TEST_F(ResourcesTest, PrefetchedResourcesAnswerAsLoadedOnes) {
     EXPECT_EQ(clip->samples, std::vector<int16_t>{1234});
     EXPECT_TRUE(res.ClipReady("03_SE/Click"));
   }
+}
+
+// A page streaming its data: files still on their way load as nothing, without a warning
+// and without being remembered, and load once they are there; files the check does not
+// name are missing as ever.
+TEST_F(ResourcesTest, FilesOnTheirWayAreAwaitedNotMissing) {
+  std::set<std::string> coming = {Assets() + "/01_Item/Late.png", Assets() + "/03_SE/Late.ogg"};
+  lr::Resources::SetNotArrivedCheck([&](const std::string& file) { return coming.count(file) > 0 && !fs::exists(file); });
+  struct Reset {
+    ~Reset() { lr::Resources::SetNotArrivedCheck(nullptr); }
+  } reset;
+  lr::Resources res(Assets());
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(res.NotArrived("01_Item/Late"));
+  EXPECT_FALSE(res.NotArrived("01_Item/Book"));
+  EXPECT_FALSE(res.NotArrived("01_Item/Foo"));
+  EXPECT_TRUE(res.HasPicture("01_Item/Late"));
+  EXPECT_EQ(res.LoadPicture("01_Item/Late"), nullptr);
+  EXPECT_FALSE(res.ClipReady("03_SE/Late"));
+  EXPECT_EQ(res.LoadClip("03_SE/Late"), nullptr);
+  EXPECT_TRUE(res.Awaiting());
+  EXPECT_EQ(res.TakeAwaited(), (std::vector<std::string>{"01_Item/Late", "03_SE/Late"}));
+  EXPECT_FALSE(res.Awaiting());
+  EXPECT_EQ(res.LoadPicture("01_Item/Foo"), nullptr);  // not on its way: missing
+  EXPECT_FALSE(res.Awaiting());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "warning: missing picture \"01_Item/Foo\"\n");
+
+  // Arrived: the same resource path loads now (nothing was kept of the wait).
+  Put("assets/01_Item/Late.png", kPng);
+  Put("assets/03_SE/Late.wav", MakeWav(1, 8000, 16, std::string(4, '\0')));
+  EXPECT_FALSE(res.NotArrived("01_Item/Late"));
+  auto pic = res.LoadPicture("01_Item/Late");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->w, 2);
+  EXPECT_TRUE(res.HasPicture("01_Item/Late"));
+  // The sound came as WAV, not as the Ogg that was on its way: that one is no longer awaited.
+  coming.erase(Assets() + "/03_SE/Late.ogg");
+  EXPECT_TRUE(res.ClipReady("03_SE/Late"));
+  EXPECT_TRUE(res.LoadClip("03_SE/Late"));
+  EXPECT_FALSE(res.Awaiting());
 }

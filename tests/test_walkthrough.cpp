@@ -9,6 +9,7 @@
 //   # expect view NAME        the camera stands at that viewpoint
 //   # expect items A,B        the bar holds exactly those items, in slot order
 //   # expect selected NAME    that item is the selected one
+//   # relaunch ...            the app is closed and opened again, and Continue pressed
 // are checked here (the driver itself ignores comments). At the end the app is closed and
 // continued, and the same room must come back.
 #include <gtest/gtest.h>
@@ -159,6 +160,15 @@ void Play(const std::string& tag, const std::vector<std::string>& setup, const s
   std::vector<size_t> harness;  // answer index of each harness line
   for (const Line& l : play) {
     std::string t = Trim(l.text);
+    if (t.rfind("# relaunch", 0) == 0) {
+      // The player closes the app here and continues (plays that read the file as a plain
+      // script skip it as a comment).
+      for (const char* c : {"restart", "press BtnTitle_Continue", "wait 5"}) {
+        harness.push_back(script.size());
+        script.push_back(c);
+      }
+      continue;
+    }
     if (t.rfind("!", 0) == 0) {
       harness.push_back(script.size());
       script.push_back(t.substr(1));

@@ -1,44 +1,47 @@
-// The page around the game: screen facts, the data packs with a progress bar, the save
-// folder in the browser's storage, one tab at a time, sound after the first gesture, the
-// memo's text field, and the service worker.
+// The page around the game: screen facts and layout, the data packs (the title's first,
+// the rest streamed in the order of play), the save folder in the browser's storage, one
+// tab at a time, sound after the first gesture, the memo's text field, the offline cache.
+//
+// Sections: notices (the texts, one table) · screen, platform, language · notices and
+// progress · data packs and streaming · offline cache · save folder · one tab at a time ·
+// sound · memo · the module · start-up deadlines.
 'use strict';
 (function () {
-  const canvas = document.getElementById('canvas');
-  const memo = document.getElementById('memo');
-  const loading = document.getElementById('loading');
-  const progress = document.getElementById('progress');
-  const status = document.getElementById('status');
-  const notice = document.getElementById('notice');
-  const params = new URLSearchParams(location.search);
-  const SAVE_DIR = '/save';
-  // Where the start has got to, with times: what a stuck start is waiting for.
-  const stages = window.lockroomStage = [];
-  function stage(name) { stages.push(name + '@' + Math.round(performance.now())); }
-  // The module's last messages, for a report of what went wrong.
-  const lines = window.lockroomLog = [];
-  function keep(t) { lines.push(String(t)); if (lines.length > 40) lines.shift(); }
+  // The site's table, filled in when the site is put together: the module's file names,
+  // each pack's file (named by its content), size and files, the order of play.
+  const SITE = __SITE__;
 
-  // ---- screen, platform, language
-  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 3); }
-  function fitCanvas() {
-    const r = pixelRatio();
-    // A page not laid out yet (a hidden tab, a window being made) has no size: the window's.
-    const w = Math.max(16, Math.round((canvas.clientWidth || window.innerWidth || 390) * r));
-    const h = Math.max(16, Math.round((canvas.clientHeight || window.innerHeight || 844) * r));
-    if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w;
-      canvas.height = h;
-      if (window.Module && window.Module._lockroom_resized) window.Module._lockroom_resized();
-    }
-  }
-  function platform() {
-    if (params.get('platform')) return params.get('platform');
-    const ua = navigator.userAgent;
-    if (/iPhone|iPad|iPod/.test(ua) || (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1)) return 'ios';
-    if (/Android/.test(ua)) return 'android';
-    return 'desktop';
-  }
-  // The device's system-language numbers, as the game knows them.
+  // ---- notices: every text the page shows, by key; {0}, {1} are filled in. Another
+  // language adds a table beside 'en' (by the game's language keys), falling back to 'en'.
+  const TEXTS = {
+    en: {
+      loading: 'Loading… {0} of {1} MB',
+      starting: 'Starting…',
+      waiting: 'Loading {0} %',
+      noBrowser: 'The game cannot start in this browser: {0}.',
+      noWasm: 'WebAssembly is not available',
+      noWebgl: 'WebGL 2 is not available (it may be turned off in the settings)',
+      noData: 'The game could not load its data: {0}. Check the connection and reload.',
+      noModule: 'The game could not be loaded. Check the connection and reload.',
+      slowData: 'The game\'s data is arriving slowly ({0} of {1} MB). It goes on loading; reload if nothing moves.',
+      stuck: 'The game did not start ({0}). Reload the page to try again.',
+      noStorage: 'This browser does not let the game keep progress (its storage is off or unreadable). ' +
+                 'You can play, but progress is not kept after the page closes.',
+      siteDataBlocked: 'This browser blocks this site\'s data, so the game cannot keep progress: you can play, ' +
+                       'but nothing is kept after the page closes. Allow site data for this page to keep it.',
+      storageSilent: 'The browser storage does not answer, so this session starts without your saved progress and keeps nothing. ' +
+                     'Reload the page later to continue where you were.',
+      storeFailed: 'Progress could not be stored in this browser (is its storage full?). Play goes on; the game tries again at the next save.',
+      damaged: 'The saved progress in this browser was damaged and could not be read. It is kept aside; a new game begins.',
+      noOffline: 'This browser does not keep the game for offline play ({0}); it plays online as usual.',
+      otherTab: 'Lockroom is already open in another tab or window. Close it there and the game continues here, or play here.',
+      playHere: 'Play here',
+      takenOver: 'Lockroom was opened in another tab or window, which now keeps the progress. Reload this page to play here.',
+      upright: 'Turn your phone upright to play.',
+      memoLeft: '{0} left',
+    },
+  };
+  const params = new URLSearchParams(location.search);
   function systemLanguage() {
     if (params.get('lang')) return Number(params.get('lang'));
     const l = (navigator.language || 'en').toLowerCase();
@@ -49,36 +52,118 @@
     if (l.startsWith('en')) return 10;
     return 42;
   }
-  // Which language packs the game's pictures of that language are in (as the game groups them).
-  function languagePacks(lang) {
-    if (lang === 22) return ['lang-ja'];
-    if (lang === 40 || lang === 6) return ['lang-ch', 'lang-other'];
-    if (lang === 23) return ['lang-ko', 'lang-other'];
-    return ['lang-en', 'lang-other'];
+  const lang = systemLanguage();
+  // The game's language key for a system language (its pictures' suffix).
+  function langKey(l) {
+    if (l === 22) return 'ja';
+    if (l === 40 || l === 6) return 'ch';
+    if (l === 23) return 'ko';
+    return 'en';
   }
-  // The face of the font collection the game draws that language with (the site has the
-  // collection once per face, with that face whole and the others cut to Latin).
-  function fontPack(lang) {
-    if (lang === 23) return 'font-1';
-    if (lang === 6 || lang === 40) return 'font-2';
-    if (lang === 41) return 'font-3';
-    return 'font-0';
+  function say(key, ...args) {
+    const table = TEXTS[langKey(lang)] || TEXTS.en;
+    const text = table[key] !== undefined ? table[key] : TEXTS.en[key];
+    return text.replace(/\{(\d)\}/g, (_, i) => String(args[Number(i)]));
+  }
+
+  const canvas = document.getElementById('canvas');
+  const memo = document.getElementById('memo');
+  const memoCount = document.getElementById('memo-count');
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
+  const status = document.getElementById('status');
+  const notice = document.getElementById('notice');
+  const noticeText = document.getElementById('notice-text');
+  const noticeButton = document.getElementById('notice-button');
+  const waitBox = document.getElementById('wait');
+  const waitFigure = document.getElementById('wait-figure');
+  const upright = document.getElementById('upright');
+  const SAVE_DIR = '/save';
+  // Where the start has got to, with times: what a stuck start is waiting for.
+  const stages = window.lockroomStage = [];
+  function stage(name) { stages.push(name + '@' + Math.round(performance.now())); }
+  // The module's last messages, for a report of what went wrong.
+  const lines = window.lockroomLog = [];
+  function keep(t) { lines.push(String(t)); if (lines.length > 40) lines.shift(); }
+  // Everything fetched from the network or the cache, for the tests.
+  const fetched = window.lockroomFetched = [];
+  const scriptSrc = document.currentScript ? document.currentScript.src : null;
+
+  // ---- screen, platform, language
+  // The room's pixels cost the most: at most 2 device pixels to a CSS pixel.
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 2); }
+  function platform() {
+    if (params.get('platform')) return params.get('platform');
+    const ua = navigator.userAgent;
+    if (/iPhone|iPad|iPod/.test(ua) || (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1)) return 'ios';
+    if (/Android/.test(ua)) return 'android';
+    return 'desktop';
+  }
+  // A phone: a touch screen whose shorter side is a phone's. Held in landscape it shows the
+  // game upright behind a notice; tablets and desktop windows lay out any shape.
+  function isPhone() {
+    return matchMedia('(pointer: coarse)').matches && Math.min(screen.width, screen.height) < 600;
+  }
+  function pageSize() {
+    const w = window.innerWidth || document.documentElement.clientWidth || 390;
+    const h = window.innerHeight || document.documentElement.clientHeight || 844;
+    return [w, h];
+  }
+  // The logical screen: the canvas in device pixels; on a phone in landscape, the upright
+  // shape (the page's sides swapped) so that turning it back needs no new layout.
+  let phoneLandscape = false;
+  function screenFor() {
+    const [w, h] = pageSize();
+    const r = pixelRatio();
+    phoneLandscape = isPhone() && w > h;
+    const cw = phoneLandscape ? h : w, ch = phoneLandscape ? w : h;
+    return [Math.max(16, Math.round(cw * r)), Math.max(16, Math.round(ch * r))];
+  }
+  let logical = screenFor();
+  upright.textContent = say('upright');
+  function fitCanvas() {
+    const r = pixelRatio();
+    const [w, h] = pageSize();
+    const fw = Math.max(16, Math.round(w * r)), fh = Math.max(16, Math.round(h * r));
+    const next = screenFor();
+    upright.hidden = !phoneLandscape;
+    const changed = canvas.width !== fw || canvas.height !== fh;
+    if (changed) { canvas.width = fw; canvas.height = fh; }
+    const M = window.Module;
+    if (next[0] !== logical[0] || next[1] !== logical[1]) {
+      logical = next;
+      if (M && M._lockroom_screen) M._lockroom_screen(logical[0], logical[1], safeHeight(logical));
+    } else if (changed && M && M._lockroom_resized) {
+      M._lockroom_resized();
+    }
+  }
+  // The game's notion of the safe area: the logical height less the notch and the bars.
+  function safeHeight(screenPx) {
+    const safe = getComputedStyle(document.getElementById('safe'));
+    const top = parseFloat(safe.paddingTop) || 0, bottom = parseFloat(safe.paddingBottom) || 0;
+    if (!(top > 0 || bottom > 0)) return -1;
+    const cssH = pageSize()[1];
+    return Math.round((cssH - top - bottom) * screenPx[1] / cssH);
   }
   function gameArguments() {
     fitCanvas();
-    const args = ['--data-dir', SAVE_DIR, '--screen', canvas.width + 'x' + canvas.height,
-                  '--platform', platform(), '--system-lang', String(systemLanguage())];
-    const safe = getComputedStyle(document.getElementById('safe'));
-    const top = parseFloat(safe.paddingTop) || 0, bottom = parseFloat(safe.paddingBottom) || 0;
-    if (top > 0 || bottom > 0) {
-      const h = Math.round((canvas.clientHeight - top - bottom) * canvas.height / canvas.clientHeight);
-      args.push('--safe-area-height', String(h));
-    }
+    const args = ['--data-dir', SAVE_DIR, '--screen', logical[0] + 'x' + logical[1],
+                  '--platform', platform(), '--system-lang', String(lang)];
+    const h = safeHeight(logical);
+    if (h >= 0) args.push('--safe-area-height', String(h));
     return args;
   }
 
   // ---- notices and progress
-  function showNotice(text) { notice.textContent = text; notice.hidden = false; }
+  function showNotice(text, button) {
+    noticeText.textContent = text;
+    noticeButton.hidden = !button;
+    if (button) {
+      noticeButton.textContent = button.label;
+      noticeButton.onclick = button.act;
+    }
+    notice.hidden = false;
+  }
   function hideNotice() { notice.hidden = true; }
   // A line over the game that does not stop play, gone after a while.
   let toastTimer = 0;
@@ -92,19 +177,25 @@
   function megabytes(n) { return (n / 1e6).toFixed(1); }
   function setProgress(done, total) {
     progress.style.width = (total ? Math.min(100, 100 * done / total) : 0) + '%';
-    status.textContent = 'Loading… ' + megabytes(done) + ' of ' + megabytes(total) + ' MB';
+    status.textContent = say('loading', megabytes(done), megabytes(total));
+  }
+  let failed = false;
+  function fail(text) {
+    failed = true;
+    loading.hidden = true;
+    waitBox.hidden = true;
+    showNotice(text);
   }
   // What the game needs of the browser, checked before anything is downloaded.
   function missingFeature() {
-    if (typeof WebAssembly !== 'object') return 'WebAssembly is not available';
+    if (typeof WebAssembly !== 'object') return say('noWasm');
     const probe = document.createElement('canvas');
-    if (!probe.getContext('webgl2')) return 'WebGL 2 is not available (it may be turned off in the settings)';
+    if (!probe.getContext('webgl2')) return say('noWebgl');
     return null;
   }
   const missing = missingFeature();
   if (missing) {
-    loading.hidden = true;
-    showNotice('The game cannot start in this browser: ' + missing + '.');
+    fail(say('noBrowser', missing));
     return;
   }
 
@@ -113,10 +204,39 @@
     document.addEventListener(ev, (e) => { if (e.target !== memo) e.preventDefault(); }, { passive: false });
   document.addEventListener('wheel', (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
-  // ---- data packs: fetched at once, in parallel with the module
+  // ---- data packs and streaming
+  // The packs of this language: each area's common pack, then its language's, then the
+  // pictures every language but Japanese shares.
+  function areaPacks(area) {
+    const k = langKey(lang);
+    const names = [area, area + '-' + k];
+    if (k !== 'ja') names.push(area + '-other');
+    return names.filter((n) => SITE.packs[n]);
+  }
+  function fontPack() {
+    if (lang === 22) return 'font-0';
+    if (lang === 23) return 'font-1';
+    if (lang === 6 || lang === 40) return 'font-2';
+    if (lang === 41) return 'font-3';
+    return 'font-latin';
+  }
+  const titlePacks = areaPacks('title').concat([fontPack()].filter((n) => SITE.packs[n]));
+  const laterPacks = [].concat(...SITE.order.filter((a) => a !== 'title').map(areaPacks));
+  const packUrl = (n) => 'data/' + SITE.packs[n].file;
+  // Which pack holds a resource path ("02_UI/Title_en", "03_SE/Clear"), by file.
+  const packOfFile = new Map();
+  for (const n of laterPacks) for (const [p] of SITE.packs[n].files) packOfFile.set(p.replace(SITE.assets, ''), n);
+  function packOfResource(path) {
+    for (const ext of ['', '.png', '.ogg', '.wav']) if (packOfFile.has(path + ext)) return packOfFile.get(path + ext);
+    return null;
+  }
+
+  // Bytes as they come; a fetch that stalls is said, never waited on in silence.
+  let lastBytesAt = performance.now();
   function fetchWithProgress(url, onBytes) {
     return fetch(url).then((res) => {
       if (!res.ok) throw new Error(url + ': HTTP ' + res.status);
+      fetched.push(url);
       if (!res.body || !res.body.getReader) return res.arrayBuffer().then((b) => { onBytes(b.byteLength); return b; });
       const reader = res.body.getReader();
       const chunks = [];
@@ -131,6 +251,7 @@
           }
           chunks.push(value);
           size += value.length;
+          lastBytesAt = performance.now();
           onBytes(value.length);
           return pump();
         });
@@ -138,38 +259,147 @@
       return pump();
     });
   }
-  // The language's packs are fetched before this version's service worker may control the
-  // page: they go into its cache here, so that the next start works offline.
-  function keepForOffline(index, names) {
-    if (!('caches' in window) || !navigator.serviceWorker || params.has('nosw')) return;
-    navigator.serviceWorker.ready.then(() => caches.open('lockroom-' + index.version)).then((cache) =>
-      Promise.all(names.map((n) => {
-        const url = 'data/' + index.packs[n].file + '?v=' + index.version;
-        return cache.match(url).then((hit) => hit || cache.add(url));
-      }))).then(() => { window.lockroomOffline = true; stage('offline'); }, (e) => console.warn('lockroom: not kept for offline play:', e));
+  // Each pack: its state, its bytes so far, a promise of its contents.
+  const packs = new Map();
+  function pack(name) {
+    if (!packs.has(name)) packs.set(name, { name, got: 0, state: 'queued', done: null, buf: null });
+    return packs.get(name);
   }
-  const lang = systemLanguage();
-  const dataReady = fetch('data/index.json').then((r) => {
-    if (!r.ok) throw new Error('data/index.json: HTTP ' + r.status);
-    return r.json();
-  }).then((index) => {
-    const names = ['core', fontPack(lang)].concat(languagePacks(lang)).filter((n) => index.packs[n]);
-    keepForOffline(index, names);
-    const total = names.reduce((s, n) => s + index.packs[n].size, 0);
-    let got = 0;
-    return Promise.all(names.map((n) => fetchWithProgress('data/' + index.packs[n].file + '?v=' + index.version, (k) => {
-      got += k;
-      setProgress(got, total);
-    }).then((buf) => ({ pack: index.packs[n], buf }))));
-  });
-  function installPacks(FS, packs) {
-    for (const { pack, buf } of packs) {
-      for (const [path, offset, size] of pack.files) {
-        const dir = path.substring(0, path.lastIndexOf('/'));
-        if (dir) FS.mkdirTree(dir);
-        FS.writeFile(path, new Uint8Array(buf, offset, size), { canOwn: true });
-      }
+  let onTitleBytes = () => {};
+  function startPack(name) {
+    const p = pack(name);
+    if (p.state !== 'queued') return p.done;
+    p.state = 'fetching';
+    p.done = fetchWithProgress(packUrl(name), (k) => { p.got += k; onTitleBytes(); showWait(); })
+      .then((buf) => { p.buf = buf; p.state = 'here'; keepOffline(packUrl(name), buf); return p; });
+    return p.done;
+  }
+  function installPack(FS, p) {
+    for (const [path, offset, size] of SITE.packs[p.name].files) {
+      const dir = path.substring(0, path.lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(path, new Uint8Array(p.buf, offset, size), { canOwn: true });
     }
+    p.buf = null;
+    p.state = 'installed';
+  }
+  // After the title, the later packs in the order of play, two at a time; a pack the game
+  // waits for goes first.
+  let streaming = false;
+  const STREAMS = 2;
+  function fetchLater(n) {
+    startPack(n).then((p) => {
+      installPack(Module.FS, p);
+      stage('pack ' + n);
+      if (Module._lockroom_arrived) Module._lockroom_arrived();
+      arrivedForWait();
+      if (laterPacks.every((m) => pack(m).state === 'installed')) { window.lockroomStreamed = true; stage('streamed'); offlineReady(); }
+      pump();
+    }, (err) => {
+      pack(n).state = 'queued';  // tried again after a while
+      console.warn('lockroom: pack ' + n + ' failed:', err);
+      setTimeout(pump, 3000);
+    });
+  }
+  function pump() {
+    if (!streaming || failed) return;
+    const busy = laterPacks.filter((n) => pack(n).state === 'fetching').length;
+    laterPacks.filter((n) => pack(n).state === 'queued').slice(0, Math.max(0, STREAMS - busy)).forEach(fetchLater);
+  }
+  // The game asked for pictures or sounds still on their way: their packs first, the
+  // blocker's icon and a figure of what they have brought so far until they are here.
+  let waitingFor = [];
+  function awaiting(list) {
+    const names = new Set();
+    for (const path of list.split('\n')) {
+      if (!path) continue;
+      const n = packOfResource(path);
+      if (n) names.add(n);
+      else console.warn('lockroom: the game waits for "' + path + '", which no pack brings');
+    }
+    waitingFor = [...names];
+    window.lockroomAwaited = (window.lockroomAwaited || []).concat(list.split('\n').filter(Boolean));
+    stage('waiting ' + waitingFor.join(','));
+    window.lockroomWaits = (window.lockroomWaits || 0) + 1;
+    for (const n of waitingFor) {
+      laterPacks.splice(laterPacks.indexOf(n), 1);
+      laterPacks.unshift(n);
+    }
+    streaming = true;
+    for (const n of waitingFor) if (pack(n).state === 'queued') fetchLater(n);
+    pump();
+    // Already here (it arrived between the ask and now): go on at once.
+    if (waitingFor.every((n) => pack(n).state === 'installed')) { Module._lockroom_arrived(); arrivedForWait(); return; }
+    showWait();
+  }
+  function showWait() {
+    if (!waitingFor.length) return;
+    const size = waitingFor.reduce((s, n) => s + SITE.packs[n].size, 0);
+    const got = waitingFor.reduce((s, n) => s + Math.min(pack(n).got, SITE.packs[n].size), 0);
+    waitFigure.textContent = say('waiting', Math.floor(100 * got / Math.max(1, size)));
+    if (loading.hidden) waitBox.hidden = false;
+    else setProgress(got, size);
+  }
+  function arrivedForWait() {
+    if (waitingFor.length && waitingFor.every((n) => pack(n).state === 'installed')) {
+      waitingFor = [];
+      waitBox.hidden = true;
+    }
+  }
+
+  // ---- offline cache: what the page fetched before the service worker took over goes
+  // into its cache from the bytes in hand (never fetched again); named files of an older
+  // release are removed once this one is all there.
+  const CACHE = 'lockroom';
+  const useSW = 'serviceWorker' in navigator && !params.has('nosw');
+  let cacheReady = null;
+  function offlineCache() {
+    if (!cacheReady) {
+      cacheReady = !useSW || !('caches' in window) ? Promise.reject(new Error('no service worker'))
+        : navigator.serviceWorker.ready.then(() => caches.open(CACHE));
+      cacheReady.catch(() => {});
+    }
+    return cacheReady;
+  }
+  const kept = [];
+  function keepOffline(url, buf) {
+    const abs = new URL(url, location.href).href;
+    kept.push(abs);
+    return offlineCache().then((cache) => cache.match(abs).then((hit) =>
+      hit || cache.put(abs, new Response(buf, { headers: { 'Content-Type': 'application/octet-stream' } }))))
+      .catch(() => {});
+  }
+  // The page, its script and the module's script: taken from the browser's own cache.
+  function keepPageFiles() {
+    const files = ['./', scriptSrc, SITE.module.js,
+                   'app.webmanifest', 'icons/icon-192.png'].filter(Boolean);
+    return offlineCache().then((cache) => Promise.all(files.map((f) => {
+      const abs = new URL(f, location.href).href;
+      kept.push(abs);
+      // The page as it was loaded (its query included), kept as the page.
+      const from = f === './' ? location.href : abs;
+      return cache.match(abs).then((hit) => hit || fetch(from, { cache: 'force-cache' }).then((res) => {
+        if (res.ok) return cache.put(abs, res);
+        return undefined;
+      }));
+    })));
+  }
+  let offlineNoted = false;
+  function offlineReady() {
+    if (!useSW) return;
+    offlineCache().then((cache) => Promise.all(kept.map((u) => cache.match(u))).then((hits) => {
+      if (!hits.every(Boolean)) return;
+      window.lockroomOffline = true;
+      stage('offline');
+      // Named files no longer in this release.
+      const named = /\.[0-9a-f]{12}\.[a-z]+$/;
+      return cache.keys().then((keys) => Promise.all(keys.filter((r) => named.test(new URL(r.url).pathname) && !kept.includes(r.url))
+        .map((r) => cache.delete(r))));
+    })).catch((e) => {
+      if (offlineNoted) return;
+      offlineNoted = true;
+      console.warn('lockroom: not kept for offline play:', e);
+    });
   }
 
   // ---- the save folder in IndexedDB
@@ -184,7 +414,7 @@
       syncing = false;
       if (err) {
         console.error('lockroom: saving to the browser storage failed:', err);
-        if (!flushWarned) toast('Progress could not be stored in this browser (is its storage full?). Play goes on; the game tries again at the next save.');
+        if (!flushWarned) toast(say('storeFailed'));
         flushWarned = true;
       }
       if (syncAgain) { syncAgain = false; flushSaves(); }
@@ -200,14 +430,12 @@
     FS.rename = function (from, to) {
       const r = rename.apply(this, arguments);
       if (String(to).startsWith(SAVE_DIR + '/')) {
-        if (/\.bad-/.test(String(to))) toast('The saved progress in this browser was damaged and could not be read. It is kept aside; a new game begins.');
+        if (/\.bad-/.test(String(to))) toast(say('damaged'));
         flushSaves();
       }
       return r;
     };
   }
-  const NO_STORAGE = 'This browser does not let the game keep progress (its storage is off or unreadable). ' +
-                     'You can play, but progress is not kept after the page closes.';
   // Storage that never answers (a blocked database) must not keep the game from starting:
   // after a while it starts without the save and writes nothing, so the stored one stays.
   const STORAGE_PATIENCE_MS = 10000;
@@ -217,8 +445,7 @@
       over = true;
       stage('saves not read');
       console.error('lockroom: the browser storage did not answer');
-      toast('The browser storage does not answer, so this session starts without your saved progress and keeps nothing. ' +
-            'Reload the page later to continue where you were.');
+      toast(say('storageSilent'));
       done();
     }, STORAGE_PATIENCE_MS);
     FS.syncfs(true, (err) => {
@@ -226,7 +453,7 @@
       if (over) return;
       if (err) {
         console.error('lockroom: the browser storage could not be read:', err);
-        toast(NO_STORAGE);
+        toast(say('noStorage'));
       } else {
         mounted = true;
         // Ask the browser not to clear the save when space runs low (granted or not, it is kept as long as the browser allows).
@@ -237,18 +464,20 @@
     });
   }
 
-  // ---- one tab at a time: the later one waits and says why
+  // ---- one tab at a time: the later one waits, says why and offers to play here
   // The save folder's lock is held for the page's lifetime. A lock that is still held when
   // this page starts belongs to a live tab or to a page that has just gone (an engine may
   // release a reloaded page's locks late, or keep them for a page in its history cache).
   // A live tab answers on the channel; an unanswered lock is taken over. A tab whose lock
   // is taken stops writing saves and says so, so two tabs never write over each other.
+  // A lock the browser refuses (site data blocked: SecurityError) starts without saving.
   const LOCK = 'lockroom-save-folder';
   let lockLost = false;
-  function takeTabLock(granted) {
+  function takeTabLock(granted, refused) {
     if (!navigator.locks || !navigator.locks.request) { granted(); return; }
-    let have = false;
-    const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('lockroom') : null;
+    let have = false, settled = false;
+    let channel = null;
+    try { channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('lockroom') : null; } catch (e) { channel = null; }
     let answered = false;
     if (channel) {
       channel.onmessage = (e) => {
@@ -259,32 +488,48 @@
     const hold = () => {
       if (have) return Promise.resolve();
       have = true;
+      settled = true;
       hideNotice();
       granted();
       return new Promise(() => {});  // held for the page's lifetime
     };
     const lost = (err) => {
-      if (!have || lockLost) return;
+      if (!have) {
+        // Never had it: the browser refused the lock itself.
+        if (settled) return;
+        settled = true;
+        console.warn('lockroom: the tab lock was refused:', err && err.name);
+        refused(err);
+        return;
+      }
+      if (lockLost) return;
       lockLost = true;
       mounted = false;  // no more writes from this tab
       console.warn('lockroom: the save folder was taken by another tab:', err && err.name);
-      showNotice('Lockroom was opened in another tab or window. Reload this page to play here.');
+      showNotice(say('takenOver'));
     };
-    navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-      if (lock) return hold();
-      stage('lock held');
-      if (channel) channel.postMessage('who');
-      setTimeout(() => {
-        if (channel && !answered) {
-          stage('lock taken over');
-          navigator.locks.request(LOCK, { steal: true }, hold).catch(lost);
-          return;
-        }
-        showNotice('Lockroom is already open in another tab or window. Close it there and the game continues here.');
-        navigator.locks.request(LOCK, hold).catch(lost);
-      }, 1000);
-      return undefined;
-    }).catch(lost);
+    const steal = () => navigator.locks.request(LOCK, { steal: true }, hold).catch(lost);
+    try {
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (lock) return hold();
+        stage('lock held');
+        if (channel) channel.postMessage('who');
+        setTimeout(() => {
+          if (channel && !answered) {
+            stage('lock taken over');
+            steal();
+            return;
+          }
+          settled = true;
+          loading.hidden = true;
+          showNotice(say('otherTab'), { label: say('playHere'), act: () => { stage('play here'); loading.hidden = false; steal(); } });
+          navigator.locks.request(LOCK, hold).catch(lost);
+        }, 1000);
+        return undefined;
+      }).catch(lost);
+    } catch (e) {
+      lost(e);
+    }
   }
   // A page brought back from the browser's history cache starts again, reading the save anew.
   window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
@@ -299,24 +544,49 @@
   for (const ev of ['touchend', 'mouseup', 'keydown', 'pointerup', 'click'])
     window.addEventListener(ev, onGesture, { capture: true, passive: true });
 
-  // ---- the memo: a real text field over the game's while the memo is open
-  let composing = false, committed = null, commitTimer = 0;
+  // ---- the memo: a real text field over the game's while the memo is open, holding at
+  // most the game's limit (in characters, as the game counts them), its text passed in
+  // the module's heap
+  let composing = false, committed = null, commitTimer = 0, memoLimit = 0;
+  const chars = (s) => Array.from(s.replace(/\r/g, ''));
+  function limitMemo() {
+    if (memoLimit > 0) {
+      const c = chars(memo.value);
+      if (c.length > memoLimit) {
+        const end = memo.selectionEnd;
+        memo.value = c.slice(0, memoLimit).join('');
+        memo.selectionStart = memo.selectionEnd = Math.min(end, memo.value.length);
+      }
+      memoCount.textContent = say('memoLeft', memoLimit - chars(memo.value).length);
+    }
+  }
   function commitMemo() {
     clearTimeout(commitTimer);
-    if (committed === null || memo.value === committed || !Module._lockroom_memo_input) return;
+    if (committed === null || !Module._lockroom_memo_input) return;
+    limitMemo();
+    if (memo.value === committed) return;
     committed = memo.value;
-    Module.ccall('lockroom_memo_input', null, ['string'], [memo.value]);
+    const size = Module.lengthBytesUTF8(memo.value) + 1;
+    const at = Module._malloc(size);
+    if (!at) return;
+    try {
+      Module.stringToUTF8(memo.value, at, size);
+      Module._lockroom_memo_input(at);
+    } finally {
+      Module._free(at);
+    }
   }
   memo.addEventListener('compositionstart', () => { composing = true; });
-  memo.addEventListener('compositionend', () => { composing = false; commitMemo(); });
+  memo.addEventListener('compositionend', () => { composing = false; limitMemo(); commitMemo(); });
   memo.addEventListener('input', () => {
     if (composing) return;
+    limitMemo();
     clearTimeout(commitTimer);
     commitTimer = setTimeout(commitMemo, 300);
   });
   memo.addEventListener('blur', commitMemo);
   const lockroom = {
-    memoShow(x, y, w, h, fbW, text, fontPx) {
+    memoShow(x, y, w, h, fbW, text, fontPx, limit) {
       const r = canvas.getBoundingClientRect();
       const k = r.width / fbW;
       memo.style.left = (r.left + x * k) + 'px';
@@ -325,6 +595,10 @@
       memo.style.height = (h * k) + 'px';
       memo.style.fontSize = Math.max(16, Math.min(28, fontPx * k)) + 'px';  // 16 px or more: no zoom on focus
       memo.style.display = 'block';
+      memoLimit = limit > 0 ? limit : 0;
+      memoCount.style.left = (r.left + (x + w) * k) + 'px';
+      memoCount.style.top = (r.top + (y + h) * k) + 'px';
+      memoCount.hidden = !memoLimit;
       if (text !== null) {
         memo.value = text;
         committed = text;
@@ -332,18 +606,27 @@
         // opens only on the player's own tap, so there this changes nothing).
         if (!matchMedia('(pointer: coarse)').matches) memo.focus({ preventScroll: true });
       }
+      limitMemo();
     },
     memoHide() {
       commitMemo();
       committed = null;
       memo.blur();
       memo.style.display = 'none';
+      memoCount.hidden = true;
     },
     firstFrame() {
       stage('title');
       loading.hidden = true;
       window.lockroomTitleAt = performance.now();
+      // The rest now, in the order of play, while the player reads the title.
+      streaming = true;
+      pump();
+      keepPageFiles().then(offlineReady, (e) => {
+        if (useSW) console.warn('lockroom: not kept for offline play:', e);
+      });
     },
+    awaiting,
     // A link of the game: a new tab without access to this page (noopener), http(s) only.
     openLink(url) {
       if (!/^https?:\/\/[^\/?#@:]/.test(url)) return false;
@@ -357,7 +640,7 @@
       window.lockroomOpened = (window.lockroomOpened || []).concat([url]);
       return true;
     },
-    fatal(text) { loading.hidden = true; showNotice('The game cannot start in this browser: ' + text); },
+    fatal(text) { fail(say('noBrowser', text)); },
   };
 
   function leaving() {
@@ -367,6 +650,7 @@
   document.addEventListener('visibilitychange', () => {
     const hidden = document.visibilityState !== 'visible';
     if (hidden) leaving();
+    else if (window.Module && Module._lockroom_resized) Module._lockroom_resized();
     for (const c of audioContexts()) {
       if (hidden && c.state === 'running') c.suspend();
       else if (!hidden && gestured && c.state !== 'running') c.resume();
@@ -374,56 +658,120 @@
   });
   window.addEventListener('pagehide', leaving);
   window.addEventListener('resize', fitCanvas);
+  window.addEventListener('orientationchange', fitCanvas);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitCanvas);
 
-  // ---- the module
+  // ---- the module: its script, its code (fetched here so the bytes can be kept offline)
+  // and the title's packs, all at once
+  const titleTotal = titlePacks.reduce((s, n) => s + SITE.packs[n].size, 0) + SITE.module.wasmSize;
+  let wasmGot = 0;
+  onTitleBytes = () => {
+    if (window.lockroomTitleAt) return;
+    const got = wasmGot + titlePacks.reduce((s, n) => s + Math.min(pack(n).got, SITE.packs[n].size), 0);
+    setProgress(got, titleTotal);
+  };
+  const titleReady = Promise.all(titlePacks.map(startPack));
+  titleReady.catch((err) => fail(say('noData', err.message)));
+  const wasmReady = fetch(SITE.module.wasm).then((res) => {
+    if (!res.ok) throw new Error(SITE.module.wasm + ': HTTP ' + res.status);
+    fetched.push(SITE.module.wasm);
+    return res;
+  });
   const Module = window.Module = {
     canvas,
     lockroom,
     arguments: gameArguments(),
     print: (t) => { keep(t); console.log(t); },
     printErr: (t) => { keep(t); console.warn(t); },
+    locateFile: (f) => (f.endsWith('.wasm') ? SITE.module.wasm : f),
+    instantiateWasm(imports, receive) {
+      wasmReady.then((res) => res.arrayBuffer()).then((bytes) => {
+        wasmGot = bytes.byteLength;
+        lastBytesAt = performance.now();
+        onTitleBytes();
+        keepOffline(SITE.module.wasm, bytes.slice(0));
+        return WebAssembly.instantiate(bytes, imports);
+      }).then((out) => { stage('module'); receive(out.instance, out.module); },
+              (err) => fail(say('noData', err.message)));
+      return {};
+    },
     preRun: [function () {
       const FS = Module.FS;
+      // The files still on their way, for the game to wait for rather than miss.
+      FS.writeFile('/streaming.txt', laterPacks.map((n) => SITE.packs[n].files.map(([p]) => p.replace(SITE.assets, '')).join('\n')).join('\n'));
       Module.addRunDependency('tab');
       stage('lock?');
+      const started = () => Module.removeRunDependency('tab');
       takeTabLock(() => {
         stage('lock');
         // The stored save is read before the title decides whether to offer Continue.
-        const started = () => Module.removeRunDependency('tab');
         try {
           mountSaves(FS);
         } catch (e) {
           console.error('lockroom: no browser storage:', e);
-          toast(NO_STORAGE);
+          toast(say('noStorage'));
           started();
           return;
         }
         readSaves(FS, started);
+      }, (err) => {
+        stage('lock refused');
+        toast(err && err.name === 'SecurityError' ? say('siteDataBlocked') : say('noStorage'));
+        started();
       });
       Module.addRunDependency('data');
-      dataReady.then((packs) => {
+      titleReady.then((ps) => {
         stage('data');
-        installPacks(FS, packs);
+        for (const p of ps) installPack(FS, p);
         Module.removeRunDependency('data');
-      }, (err) => {
-        showNotice('The game could not load its data: ' + err.message);
-      });
+      }, () => {});
     }],
   };
-  Module.onRuntimeInitialized = function () { stage('runtime'); status.textContent = 'Starting…'; };
+  Module.onRuntimeInitialized = function () { stage('runtime'); status.textContent = say('starting'); };
 
   // Tests reach the game's script driver through one function; players never see it.
   if (params.has('test')) {
     window.lockroomDriver = (cmd) => JSON.parse(Module.ccall('lockroom_driver', 'string', ['string'], [cmd]));
     window.lockroomAudio = () => (Module.lockroomAudioState ? Module.lockroomAudioState() : null);
+    window.lockroomSite = SITE;
+    window.lockroomScreen = () => ({ logical: logical.slice(), canvas: [canvas.width, canvas.height], upright: !upright.hidden,
+                                     game: Module._lockroom_frames ? JSON.parse(Module.ccall('lockroom_frames', 'string', [], [])).screen : null });
   }
 
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  if (useSW) {
+    window.addEventListener('load', () => {
+      let reg;
+      try {
+        reg = navigator.serviceWorker.register('sw.js');
+      } catch (e) {
+        reg = Promise.reject(e);
+      }
+      reg.catch((e) => {
+        console.warn('lockroom: no service worker:', e);
+        toast(say('noOffline', e && e.name || e));
+      });
+    });
   }
+
+  // ---- start-up deadlines: a start that stops moving says so, and what it waits for
+  const SLOW_MS = 15000, STUCK_MS = 90000;
+  let slowSaid = false;
+  const watch = setInterval(() => {
+    if (window.lockroomTitleAt || failed) { clearInterval(watch); return; }
+    if (!notice.hidden) return;  // the player is already told (another tab, a failure)
+    const quiet = performance.now() - lastBytesAt;
+    const got = wasmGot + titlePacks.reduce((s, n) => s + Math.min(pack(n).got, SITE.packs[n].size), 0);
+    if (got < titleTotal && quiet > SLOW_MS && !slowSaid) {
+      slowSaid = true;
+      toast(say('slowData', megabytes(got), megabytes(titleTotal)));
+    } else if (got >= titleTotal && quiet > STUCK_MS) {
+      clearInterval(watch);
+      fail(say('stuck', stages.length ? stages[stages.length - 1].split('@')[0] : 'no stage'));
+    }
+  }, 1000);
 
   const script = document.createElement('script');
-  script.src = 'app.js';
-  script.onerror = () => showNotice('The game could not be loaded. Check the connection and reload.');
+  script.src = SITE.module.js;
+  script.onerror = () => fail(say('noModule'));
   document.body.appendChild(script);
 })();

@@ -179,6 +179,7 @@ void Resources::PrefetchClip(const std::string& path) {
 
 bool Resources::ClipReady(const std::string& path) const {
   if (clips_.count(path)) return true;
+  if (NotArrived(path)) return false;
   auto it = pendingClips_.find(path);
   return it == pendingClips_.end() || Ready(it->second);
 }
@@ -191,6 +192,33 @@ std::string Resources::Resolve(const std::string& path, const std::vector<std::s
     if (IsFile(full)) return full;
   }
   return "";
+}
+
+namespace {
+std::function<bool(const std::string&)>& NotArrivedCheck() {
+  static std::function<bool(const std::string&)> check;
+  return check;
+}
+}  // namespace
+
+void Resources::SetNotArrivedCheck(std::function<bool(const std::string& file)> check) {
+  NotArrivedCheck() = std::move(check);
+}
+
+bool Resources::NotArrived(const std::string& path) const {
+  const auto& check = NotArrivedCheck();
+  if (!check || !IsSafeResourcePath(path)) return false;
+  const std::string base = root_.empty() ? path : root_ + "/" + path;
+  if (HasExtension(path) && check(base)) return true;
+  for (const char* ext : {".png", ".ogg", ".wav"})
+    if (check(base + ext)) return true;
+  return false;
+}
+
+std::vector<std::string> Resources::TakeAwaited() {
+  std::vector<std::string> out(awaited_.begin(), awaited_.end());
+  awaited_.clear();
+  return out;
 }
 
 void Resources::Warn(const std::string& kind, const std::string& path) {
@@ -218,6 +246,10 @@ std::shared_ptr<const Picture> Resources::LoadPicture(const std::string& path) {
   exts.push_back(".png");
   std::shared_ptr<const Picture> result;
   const std::string file = Resolve(path, exts);
+  if (file.empty() && NotArrived(path)) {
+    awaited_.insert(path);
+    return nullptr;
+  }
   if (file.empty()) {
     Warn("picture", path);
   } else if (auto bytes = Device::ReadFile(file)) {
@@ -242,6 +274,7 @@ bool Resources::HasPicture(const std::string& path) {
   exts.push_back(".png");
   bool ok = false;
   const std::string file = Resolve(path, exts);
+  if (file.empty() && NotArrived(path)) return true;
   auto bytes = file.empty() ? std::nullopt : Device::ReadFile(file);
   if (!bytes) {
     Warn("picture", path);
@@ -290,6 +323,10 @@ std::shared_ptr<const Clip> Resources::LoadClip(const std::string& path) {
     result = std::strcmp(ext, ".ogg") == 0 ? DecodeOgg(*bytes) : DecodeWav(*bytes);
     if (result) break;
     std::fprintf(stderr, "warning: cannot decode sound \"%s%s\"\n", path.c_str(), ext);
+  }
+  if (!found && NotArrived(path)) {
+    awaited_.insert(path);
+    return nullptr;
   }
   if (!found) Warn("sound", path);
   clips_[path] = result;

@@ -2,6 +2,7 @@
 // Resources by path ("01_Item/Book", "03_SE/Clear"): pictures, clips, texts, cached.
 // A missing resource gives an empty result and one warning line on stderr.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -55,6 +56,16 @@ class Resources {
   std::string Resolve(const std::string& path, const std::vector<std::string>& exts) const;
   size_t Loads() const { return loads_; }  // files actually read (for cache tests)
 
+  // Data still arriving (a page that streams its packs): the check names the files (as
+  // Resolve builds them, extension included) that exist but are not here yet. Such a
+  // picture or sound loads as null without a warning and is not remembered as missing,
+  // HasPicture says yes, ClipReady says no, and the load is listed by TakeAwaited. One
+  // check for every instance (a restart makes a new one); none: nothing is on its way.
+  static void SetNotArrivedCheck(std::function<bool(const std::string& file)> check);
+  bool NotArrived(const std::string& path) const;
+  bool Awaiting() const { return !awaited_.empty(); }
+  std::vector<std::string> TakeAwaited();
+
  private:
   void Warn(const std::string& kind, const std::string& path);
   std::string root_;
@@ -68,6 +79,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<const Clip>> clips_;
   std::map<std::string, std::shared_ptr<const std::string>> texts_;
   std::set<std::string> warned_;
+  std::set<std::string> awaited_;  // loads of files not arrived yet, since TakeAwaited
   size_t loads_ = 0;
 };
 

@@ -46,7 +46,8 @@ class AssetsKnown : public Known {
  public:
   explicit AssetsKnown(lr::Resources& r) : r_(r) {}
   bool Sound(const std::string& name) const override {
-    return !name.empty() && !r_.Resolve("03_SE/" + name, {".ogg", ".wav"}).empty();
+    // One on its way (a page streaming its data) is known too.
+    return !name.empty() && (!r_.Resolve("03_SE/" + name, {".ogg", ".wav"}).empty() || r_.NotArrived("03_SE/" + name));
   }
   bool Item(const std::string& name) const override {
     if (name.empty()) return false;
@@ -64,7 +65,7 @@ class AssetsKnown : public Known {
   bool Picture(const std::string& path) const override {
     std::vector<std::string> exts{".png"};
     if (path.size() > 4 && path.find('.', path.rfind('/') + 1) != std::string::npos) exts.insert(exts.begin(), "");
-    return !path.empty() && !r_.Resolve(path, exts).empty();
+    return !path.empty() && (!r_.Resolve(path, exts).empty() || r_.NotArrived(path));
   }
 
  private:

@@ -1,6 +1,7 @@
 // The web build's browser test in headless Chromium (the system's), driven by playwright-core.
 //   node tests/web/chromium.mjs http://127.0.0.1:PORT OUT_DIR
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { runFlow } from './flow.mjs';
@@ -13,6 +14,8 @@ const browser = await chromium.launch({
          '--no-sandbox'],
 });
 let failed = false;
+// The server holds back requests whose path has a line of this file (scripts/test_web.sh).
+const hold = (text) => fs.writeFileSync(process.env.LOCKROOM_HOLD, text ? text + '\n' : '');
 try {
   // A phone: 390x844 CSS pixels, touch only (at density 1: software WebGL here is slow).
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
@@ -27,6 +30,8 @@ try {
     tap: (x, y) => page.touchscreen.tap(x, y),
     type: (text) => page.keyboard.insertText(text),
     screenshot: (name) => page.screenshot({ path: path.join(out, 'chromium-' + name) }),
+    resize: (w, h) => page.setViewportSize({ width: w, height: h }),
+    hold: hold,
   }, base, (line) => console.log('chromium: ' + line));
 
   // A second tab waits and says why; it starts once the first is closed. Neither writes

@@ -1,10 +1,14 @@
-// The browser test of the web build, the same in every engine: the title drawn, a new game
-// by touch, the first lock solved by touch, a reload that continues to it solved, sound
-// after the first tap, and a memo in non-Latin text that survives a reload.
+// The browser test of the web build, the same in every engine: a first visit drawing the
+// title before the later packs are in, a new game whose story page is still on its way
+// (the game waits with the blocker's icon and a figure, then shows it), the first lock
+// solved by touch while the rest streams in, a reload that continues to it solved, sound
+// after the first tap, a memo in non-Latin text that survives a reload, a 2,000,000-character
+// paste that leaves the module alive and the memo at its limit, and a turn of the page.
 //
 // An engine adapter gives: open(url), reload(), evaluate(jsExpression) -> value,
 // tap(cssX, cssY) with a real touch (or the engine's nearest pointer), type(text) into the
-// focused field, screenshot(file).
+// focused field, screenshot(file), resize(cssW, cssH) of the page; hold(text) makes the
+// server hold back every request whose path contains text ('' releases).
 import assert from 'node:assert/strict';
 
 export const MEMO = 'メモ：赤い鍵は左 — 열쇠 123 密码';
@@ -94,9 +98,13 @@ async function play(b, base, log) {
   }
   const saves = () => b.evaluate('window.lockroomSaved || 0');
 
-  // 1. The title is drawn.
+  // 1. The title is drawn on a first visit, with the story pages still held back.
+  await b.hold('data/opening-en.');
   await b.open(base + '/?test');
   await waitTitle();
+  const early = await b.evaluate('({ streamed: !!window.lockroomStreamed, stage: window.lockroomStage.join(" ") })');
+  assert.equal(early.streamed, false, 'the title comes before the later packs: ' + early.stage);
+  assert.doesNotMatch(early.stage, /pack opening-en/, 'the held pack has not arrived');
   await sleep(500);
   const picture = await b.evaluate(`(() => {
     const c = document.getElementById('canvas'), t = document.createElement('canvas');
@@ -136,6 +144,27 @@ async function play(b, base, log) {
     return { done: a && a.playing > 0 && a.contexts.every((s) => s === 'running'), value: a, why: JSON.stringify(a) };
   }, 5000);
   log('sound after the first tap: ' + JSON.stringify(audio));
+  // The story page is on its way: the game waits, the picture held, with the blocker's
+  // icon and a figure; once it arrives the game goes on and shows it.
+  const waiting = await until('the wait for the story page', async () => {
+    const w = await b.evaluate(`({ shown: !document.getElementById('wait').hidden, figure: document.getElementById('wait-figure').textContent,
+      stalled: JSON.parse(Module.ccall('lockroom_frames', 'string', [], [])).stalled })`);
+    return { done: w.shown && w.stalled, value: w, why: JSON.stringify(w) };
+  }, 20000);
+  assert.match(waiting.figure, /\d+ %/, 'a progress figure: ' + waiting.figure);
+  await b.screenshot('waiting.png');
+  const passes = async () => (await b.evaluate("JSON.parse(Module.ccall('lockroom_frames', 'string', [], []))")).passes;
+  const p0 = await passes();
+  await sleep(600);
+  assert.equal(await passes(), p0, 'no pass while the game waits');
+  await b.hold('');
+  await until('the story page shown', async () => {
+    const w = await b.evaluate(`({ hidden: document.getElementById('wait').hidden,
+      stalled: JSON.parse(Module.ccall('lockroom_frames', 'string', [], [])).stalled })`);
+    return { done: w.hidden && !w.stalled, why: JSON.stringify(w) };
+  }, 20000);
+  log('waited for the story page (' + waiting.figure + '), then showed it');
+  await b.screenshot('story.png');
   await press('BtnStory_Close');
   await waitView('Room1Start');
 
@@ -189,6 +218,46 @@ async function play(b, base, log) {
   }, 5000);
   assert.equal(shown, MEMO, 'the page field shows the saved memo');
   log('memo kept: ' + shown);
+
+  // A paste of 2,000,000 characters: the field keeps the game's 400 and says none are
+  // left, the module takes them (through its heap) and goes on.
+  const pasted = await b.evaluate(`(() => {
+    const m = document.getElementById('memo');
+    m.focus();
+    m.value = '鍵'.repeat(2000000);
+    m.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+    m.blur();
+    return { length: Array.from(m.value).length, left: document.getElementById('memo-count').textContent };
+  })()`);
+  assert.equal(pasted.length, 400, 'the field holds the limit');
+  assert.match(pasted.left, /^0 /, 'no character left: ' + pasted.left);
+  await until('the pasted memo kept', async () => {
+    const m = await record('MemoStr');
+    return { done: typeof m === 'string' && Array.from(m).length === 400 && m.startsWith('鍵鍵'), why: String(m).slice(0, 20) };
+  }, 10000);
+  assert.equal((await driver('frames 1')).ok, true, 'the module is alive after the paste');
+  log('a 2,000,000-character paste: the memo holds ' + pasted.length + ' (' + pasted.left + ')');
+  await press('BtnMemo_Close');
+
+  // 7. A turn of the page and back: the game lays itself out for the new shape each time,
+  // the canvas filled with no bands; a phone held sideways says to turn it upright.
+  const shape = () => b.evaluate('window.lockroomScreen()');
+  const before = await shape();
+  const [cw, ch] = await b.evaluate('[window.innerWidth, window.innerHeight]');
+  await b.resize(ch, cw);
+  const turned = await until('the page turned', async () => {
+    const s = await shape();
+    return { done: s.canvas[0] > s.canvas[1] && s.game && (s.upright ? s.game[1] > s.game[0] : s.game[0] > s.game[1]), value: s, why: JSON.stringify(s) };
+  }, 15000);
+  await b.screenshot('turned.png');
+  await b.resize(cw, ch);
+  const back = await until('the page upright again', async () => {
+    const s = await shape();
+    return { done: s.canvas[1] > s.canvas[0] && !s.upright && s.game && s.game[0] === s.canvas[0] && s.game[1] === s.canvas[1],
+             value: s, why: JSON.stringify(s) };
+  }, 15000);
+  assert.deepEqual(back.game, before.game, 'the same layout upright as before');
+  log('turned: ' + JSON.stringify(turned) + '; upright again: ' + JSON.stringify(back));
 
   // 6. A save damaged in the browser's storage: set aside (kept, not erased), the player
   // told, and the title offers a new game.

@@ -26,30 +26,34 @@ try {
   session = s.sessionId;
   const S = '/session/' + session;
   await wd('POST', S + '/window/rect', { width: 390, height: 844 }).catch(() => {});
-  let touch = true;  // falls back to the mouse when the driver has no touch pointer
+  // WebKit's driver sends no touch events (its touch pointer reaches the page as a mouse or
+  // not at all), so a tap here is a touch dispatched in the page: touchstart and touchend
+  // at the point, on the element there, as a finger's would be.
+  // Sound starts only on a gesture the browser trusts, which a dispatched event is not: each
+  // tap comes with a press of Shift from the driver (a key the game ignores).
   async function pointer(x, y) {
-    const act = (type) => ({ actions: [{ type: 'pointer', id: type, parameters: { pointerType: type }, actions: [
-      { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
-      { type: 'pointerDown', button: 0 }, { type: 'pause', duration: 60 }, { type: 'pointerUp', button: 0 }] }] });
-    if (touch) {
-      // The driver may take touch actions without the page seeing touch events: count them.
-      const count = 'window.__lockroomTouches || 0';
-      await wd('POST', S + '/execute/sync', { script: `if (!window.__lockroomTouches && !window.__lockroomCounting) {
-        window.__lockroomCounting = true;
-        window.addEventListener('touchend', () => { window.__lockroomTouches = (window.__lockroomTouches || 0) + 1; }, true);
-      }`, args: [] });
-      const before = await wd('POST', S + '/execute/sync', { script: 'return ' + count, args: [] });
-      let why = 'the page saw no touch event';
-      try {
-        await wd('POST', S + '/actions', act('touch'));
-        if (await wd('POST', S + '/execute/sync', { script: 'return ' + count, args: [] }) > before) return;
-      } catch (e) {
-        why = e.message;
-      }
-      console.log('webkit: no touch from this driver (' + why + '), tapping with the mouse');
-      touch = false;
-    }
-    await wd('POST', S + '/actions', act('mouse'));
+    await wd('POST', S + '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [
+      { type: 'keyDown', value: '\uE008' }, { type: 'keyUp', value: '\uE008' }] }] });
+    await wd('POST', S + '/execute/sync', { args: [x, y], script: `
+      const [x, y] = arguments, el = document.elementFromPoint(x, y) || document.body;
+      const touch = { identifier: 1, target: el, clientX: x, clientY: y, pageX: x + scrollX, pageY: y + scrollY,
+                      screenX: x, screenY: y, radiusX: 1, radiusY: 1, force: 1 };
+      const send = (type, list) => {
+        const ev = new Event(type, { bubbles: true, cancelable: true });
+        for (const k of ['touches', 'targetTouches']) Object.defineProperty(ev, k, { value: list });
+        Object.defineProperty(ev, 'changedTouches', { value: [touch] });
+        el.dispatchEvent(ev);
+      };
+      send('touchstart', [touch]);
+      send('touchend', []);
+      if (el.tagName === 'TEXTAREA') el.focus();
+      for (const type of ['pointerup', 'click']) el.dispatchEvent(new Event(type, { bubbles: true }));` });
+  }
+  // The page's size, set through the window (its frame and bars around the page kept).
+  async function resize(w, h) {
+    const inner = await wd('POST', S + '/execute/sync', { script: 'return [innerWidth, innerHeight]', args: [] });
+    const rect = await wd('GET', S + '/window/rect');
+    await wd('POST', S + '/window/rect', { width: rect.width + w - inner[0], height: rect.height + h - inner[1] });
   }
   await runFlow({
     open: (url) => wd('POST', S + '/url', { url }),
@@ -62,8 +66,10 @@ try {
     },
     screenshot: async (name) => fs.writeFileSync(path.join(out, 'webkit-' + name),
                                                  Buffer.from(await wd('GET', S + '/screenshot'), 'base64')),
+    resize,
+    hold: (text) => fs.writeFileSync(process.env.LOCKROOM_HOLD, text ? text + '\n' : ''),
   }, base, (line) => console.log('webkit: ' + line));
-  console.log('webkit: passed' + (touch ? '' : ' (taps by mouse: see above)'));
+  console.log('webkit: passed (taps as touch events dispatched in the page)');
 } catch (e) {
   failed = true;
   console.log('webkit: FAILED: ' + (e && e.stack || e));

@@ -1,9 +1,11 @@
 // Pictures of room 1: keypad digits and keys, the L/R keys, the route on the PC, the clue
-// cards in the cabinets, the meter faces and the clue gauge, the book spines and cover.
+// cards in the cabinets, the meter faces and the clue gauge, the book spines and cover, the
+// colour keys' caps and lamps with their marks.
 #include "art.hpp"
 
 #include <cmath>
 
+#include "../common/colour_marks.hpp"
 #include "platform/font.h"
 
 namespace r1 {
@@ -17,6 +19,15 @@ constexpr float kPi = 3.14159265f;
 const Col kInk = Hex("#232830");
 const Col kCream = Hex("#f3ead2");
 const Col kMeter[3] = {Hex("#d84c40"), Hex("#46b45a"), Hex("#3f7fd8")};
+// The colour keys' colours by hue (red, green, blue, yellow), as the scene paints them.
+const Col kHueFace[4] = {Hex("#d84c40"), Hex("#46b45a"), Hex("#3f7fd8"), Hex("#e8c040")};
+
+// A round badge of a hue with its mark: on the meters' faces and at the gauge's needle tips.
+void HueBadge(Canvas& cv, int hue, V c, float r) {
+  cv.Fill(Circle(c, r + 2), kInk);
+  cv.Fill(Circle(c, r), kHueFace[hue]);
+  DrawColourMark(cv, hue, c, r * 0.78f);
+}
 
 // Text centred on its ink at c.
 void Text(Canvas& cv, lr::Font& font, const std::string& text, V c, float px, Col fill) {
@@ -167,6 +178,8 @@ void MeterFace(Canvas& cv, int i) {
   DialBase(cv, kMeter[i], Hex("#5d554c"));
   // The pivot cap is a 3D part; its socket only.
   cv.Fill(Circle(kPivot, 12), Hex("#8a8377"));
+  // The meter's colour again as a mark under the dial, the same as its needle's on the gauge.
+  HueBadge(cv, i, {128, 228}, 22);
 }
 
 void ClueGauge(Canvas& cv) {
@@ -177,7 +190,7 @@ void ClueGauge(Canvas& cv) {
     V tip = Polar(lens[i], a);
     cv.Shadow(Capsule(kPivot, tip, 4.5f), {2, 3}, 3, Alpha(Hex("#000000"), 0.25f));
     cv.Fill(Capsule(kPivot, tip, 4.5f), kMeter[i]);
-    cv.Fill(Circle(tip, 7), kMeter[i]);
+    HueBadge(cv, i, Polar(lens[i] + 4, a), 12);
   }
   cv.Fill(Circle(kPivot, 13), Hex("#3a352f"));
   cv.Fill(Circle(kPivot, 6), Hex("#c9c1b2"));
@@ -266,6 +279,9 @@ std::vector<Picture> Pictures() {
     out.push_back({"spine_" + std::to_string(b), 176, 448, [b](Canvas& c, lr::Font& f) { Spine(c, f, b); }});
   out.push_back({"book2_cover", 256, 352, [](Canvas& c, lr::Font& f) { BookCover(c, f); }});
   out.push_back({"lock", 128, 128, [](Canvas& c, lr::Font&) { Lock(c); }});
+  // The colour keys' caps and the shelf lamps that are their clue: a colour and its mark.
+  for (int h = 0; h < 4; ++h)
+    out.push_back({"colour_mark_" + std::to_string(h), 64, 64, [h](Canvas& c, lr::Font&) { ColourMarkFace(c, kHueFace[h], h); }});
   return out;
 }
 

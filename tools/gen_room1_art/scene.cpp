@@ -248,7 +248,9 @@ J ColorCabinet() {
     Collider(key, {0.075, 0.075, 0.05});
     std::vector<std::string> states;
     for (int s = 0; s < 5; ++s) {
-      J cap = Box("S" + std::to_string(s), {0, 0, 0.014}, {0.058, 0.058, 0.006}, colours[s]);
+      // A lit cap carries its colour's mark (the same as its lamp's in the bookshelf).
+      J cap = Box("S" + std::to_string(s), {0, 0, 0.014}, {0.058, 0.058, 0.006}, s > 0 ? "#ffffff" : colours[s]);
+      if (s > 0) Tex(cap, "colour_mark_" + std::to_string(s - 1));
       if (s > 0) Glow(cap, glows[s]);
       if (s > 0) Off(cap);
       Add(key, cap);
@@ -455,10 +457,12 @@ J Bookshelf() {
   J after = Node("After");
   // The cover swung up on its top hinge.
   Add(after, BoxE("CoverOpen", {144.32, 144.458, 1.512, 1.53, -52.3, -51.7}, "#e6d8bb"));
-  const char* lamp[4] = {"#3f7fd8", "#46b45a", "#d84c40", "#e8c040"};  // as the player reads them
+  // As the player reads them: blue, green, red, yellow, each with its colour's mark.
+  const int hue[4] = {2, 1, 0, 3};
   const char* glow[4] = {"#1f4fa0", "#207a34", "#a02418", "#a07a10"};
   for (int i = 0; i < 4; ++i) {
-    J l = BoxE("Lamp" + std::to_string(i), {144.452, 144.46, 1.43, 1.49, zs[i] - 0.03, zs[i] + 0.03}, lamp[i]);
+    J l = BoxE("Lamp" + std::to_string(i), {144.452, 144.46, 1.43, 1.49, zs[i] - 0.03, zs[i] + 0.03}, "#ffffff");
+    Tex(l, "colour_mark_" + std::to_string(hue[i]));
     Add(after, Glow(l, glow[i]));
   }
   Add(g, before);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "../common/colour_marks.hpp"
 #include "platform/font.h"
 
 using namespace gi;
@@ -473,6 +474,11 @@ std::vector<Art> Build() {
   v.push_back({"sector1_art/star_lid", 256, 256, StarLid});
   v.push_back({"sector1_art/box_dial", 128, 128, BoxDial});
   v.push_back({"sector1_art/box_clue", 512, 340, BoxClue});
+  // The shelf buttons' tags and the cargo cubes that are their clue: a colour and its mark.
+  const Col hues[3] = {kRed, kGreen, kBlue};
+  for (int h = 0; h < 3; ++h)
+    v.push_back({"sector1_art/colour_mark_" + std::to_string(h), 64, 64,
+                 [h, c = hues[h]](Canvas& cv, lr::Font*) { ColourMarkFace(cv, c, h); }});
   v.push_back({"04_Hint/ImgAnswer/6", 512, 512, AnswerBtn01});
   v.push_back({"04_Hint/ImgAnswer/8", 512, 512, AnswerPie});
   v.push_back({"04_Hint/ImgAnswer/9", 512, 512, AnswerShelf});

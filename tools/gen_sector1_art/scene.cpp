@@ -236,6 +236,10 @@ O ShelfButtons() {
         .beh({{"type", "ShelfBtn_Tap"}, {"EnableCameraPositionName", "ShelfBtn"}, {"Idx", i}, {"Btns", btns},
               {"JudgeClass", "Sector1/ShelfBtnLock"}});
     btn.add(O("Face").pos({0, 0, 0.0155}).box({0.084, 0.084, 0.003}, "#26304a"));
+    // Under the button, its colour's mark: the same as on the cubes of that colour.
+    O tag("Mark" + std::to_string(i));
+    tag.box({0.05, 0.05, 0.01}, "#ffffff");
+    tag.j["texture"] = "sector1_art/colour_mark_" + std::to_string(i);
     for (int d = 0; d < 4; ++d) {
       O dg("D" + std::to_string(d));
       dg.pos({0, 0, 0.0175}).rot(kFaceLocalZ).picture(0.082, 0.082, "sector1_art/digit_" + std::to_string(d));
@@ -243,6 +247,7 @@ O ShelfButtons() {
       btn.add(dg);
     }
     g.add(btn);
+    g.add(tag.pos({0.15 - 0.15 * i, -0.12, 0.035}));
   }
   g.add(O("Zoom").collider({0, 0, 0.05}, {0.58, 0.9, 0.25}).beh(Zoom("Sector1Window", "ShelfBtn")));
   return g;
@@ -258,10 +263,16 @@ O WindowTable() {
     std::string color;
   };
   const Stack stacks[3] = {{139.78, 1, kBlue}, {140.2, 2, kRed}, {140.62, 3, kGreen}};
-  for (const auto& s : stacks)
-    for (int i = 0; i < s.n; ++i)
-      g.add(O("Cube" + s.color.substr(1) + std::to_string(i))
-                .pos({s.x, 0.75 + 0.05 + 0.1 * i, -37.32}).rot({0, i * 7.0 - 5, 0}).box({0.1, 0.1, 0.1}, s.color));
+  const int hues[3] = {2, 0, 1};  // each stack's mark, as on the buttons of its colour
+  for (int k = 0; k < 3; ++k) {
+    const Stack& s = stacks[k];
+    for (int i = 0; i < s.n; ++i) {
+      O cube("Cube" + s.color.substr(1) + std::to_string(i));
+      cube.pos({s.x, 0.75 + 0.05 + 0.1 * i, -37.32}).rot({0, i * 7.0 - 5, 0}).box({0.1, 0.1, 0.1}, "#ffffff");
+      cube.j["texture"] = "sector1_art/colour_mark_" + std::to_string(hues[k]);
+      g.add(cube);
+    }
+  }
   g.add(O("Mug").pos({140.95, 0.8, -37.62}).cyl(0.08, 0.1, "#eef0f4"));
   g.add(O("Pad").pos({139.55, 0.755, -37.66}).rot({0, 12, 0}).box({0.2, 0.01, 0.14}, "#f4ecd6"));
   g.add(O("Zoom").pos({140.2, 0.86, -37.42}).collider({0, 0, 0}, {1.8, 0.6, 2.0}).beh(Zoom("Sector1Window", "WinTableArea")));

@@ -628,7 +628,7 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
   if (it == textures_.end()) {
     auto pic = res.LoadPicture(path);  // decoded now; a missing one warns there once
     if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) {
-      failed_[path] = true;
+      if (!res.NotArrived(path)) failed_[path] = true;  // one on its way is asked for again
       return nullptr;
     }
     Texture t;
@@ -659,6 +659,7 @@ GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
   if (path.empty()) return 0;
   auto it = lightMaps_.find(path);
   if (it != lightMaps_.end()) return it->second.tex;
+  if (res.NotArrived(path)) return 0;  // lit live until the page arrives; nobody waits for it
   Texture t;
   auto pic = res.LoadPicture(path);
   if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() >= size_t(pic->w) * pic->h * 4) {
@@ -724,8 +725,11 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   if (!occlusion_) {
-    DrawBakedList(f, f.transparent, res, -1);
-    Draw3DList(f, f.transparent, res, -1);
+    std::vector<Draw3D> seen;
+    for (const Draw3D& d : f.transparent)
+      if (!ArrivesLater(f, d, res)) seen.push_back(d);
+    DrawBakedList(f, seen, res, -1);
+    Draw3DList(f, seen, res, -1);
   } else {
     // See-through background (a planet's air) only where it was found to show.
     std::vector<Draw3D> seen;
@@ -851,6 +855,24 @@ void GlRenderer::PrefetchFrame(const FrameDraw& f, Resources& res) {
   if (!paths.empty()) res.PrefetchPictures(paths);
 }
 
+// A page streaming its data: a draw in an area the camera is not in, whose picture is still
+// on its way, is left out until it comes (behind that area's walls nobody waits for it);
+// anything else waits in the frame, which the page then holds back.
+bool GlRenderer::ArrivesLater(const FrameDraw& f, const Draw3D& d, Resources& res) const {
+  if (!d.renderer || !res.NotArrived(d.renderer->material.texture)) return false;
+  constexpr float kNear = 0.3f;
+  auto inside = [](vec3 p, const AreaBounds& a, float pad) {
+    return glm::all(glm::greaterThanEqual(p, a.lo - pad)) && glm::all(glm::lessThanEqual(p, a.hi + pad));
+  };
+  auto away = [&](const AreaBounds& a) { return !a.around && !inside(f.cameraPos, a, kNear); };
+  if (d.area >= 0 && size_t(d.area) < f.areas.size()) return away(f.areas[size_t(d.area)]);
+  // Not grouped (a see-through picture): the area whose shell it stands in.
+  const vec3 at(d.model[3]);
+  for (const AreaBounds& a : f.areas)
+    if (a.shell && inside(at, a, 0.0f)) return away(a);
+  return false;
+}
+
 // What the areas round the camera hold, and what belongs to no area, is drawn first; another
 // area only when its bounds show past that (through a door, a window, an open hatch): none
 // of its draws can show where its bounds do not. Opaque objects whose picture is not loaded
@@ -872,6 +894,8 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
       back.push_back(d);
     else if (occlusion_ && d.renderer && d.area >= 0 && size_t(d.area) < here.size() && !here[size_t(d.area)])
       later.push_back(d);
+    else if (ArrivesLater(f, d, res))
+      continue;
     else
       (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
   }

@@ -87,6 +87,7 @@ class GlRenderer {
   const Texture* TextureFor(const std::string& path, Resources& res);
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
+  bool ArrivesLater(const FrameDraw& f, const Draw3D& d, Resources& res) const;
   void CoverWithInterface(const FrameDraw& f);
   void DrawPass(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   void PrefetchFrame(const FrameDraw& f, Resources& res);

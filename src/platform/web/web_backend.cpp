@@ -13,6 +13,7 @@
 #include "platform/gl/gl_audio.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/image_file.h"
+#include "platform/resources.h"
 
 namespace lr::web {
 namespace {
@@ -21,6 +22,11 @@ constexpr const char* kCanvas = "#canvas";
 // A finger that moves further than this (CSS pixels) between down and up is not a tap.
 constexpr double kTapSlop = 12.0;
 bool g_wake = true, g_exposed = true;
+void (*g_wakeHook)() = nullptr;
+void Woken() {
+  g_wake = true;
+  if (g_wakeHook) g_wakeHook();
+}
 
 class WebBackend : public Backend {
  public:
@@ -84,6 +90,8 @@ class WebBackend : public Backend {
       logW_ = frame.screenW;
       logH_ = frame.screenH;
     }
+    // A frame that wanted a picture still on its way is not shown: the last one stays.
+    if (res.Awaiting()) return;
     int fbW = 0, fbH = 0;
     emscripten_get_canvas_element_size(kCanvas, &fbW, &fbH);
     renderer_->Present(fbW, fbH);
@@ -120,7 +128,7 @@ class WebBackend : public Backend {
  private:
   void Queue(const InputEvent& e) {
     queue_.push_back(e);
-    g_wake = true;
+    Woken();
   }
 
   // A point in the canvas (CSS pixels from its top-left) to a logical pixel.
@@ -231,8 +239,10 @@ bool TakeWake() {
 
 void Exposed() {
   g_exposed = true;
-  g_wake = true;
+  Woken();
 }
+
+void SetWakeHook(void (*wake)()) { g_wakeHook = wake; }
 
 }  // namespace lr::web
 

@@ -12,5 +12,7 @@ std::unique_ptr<Backend> MakeWebBackend();
 bool TakeWake();
 // The canvas changed size or was cleared: the next pass draws, changed or not.
 void Exposed();
+// Called whenever input arrives or the canvas is exposed (the loop resumes if paused).
+void SetWakeHook(void (*wake)());
 
 }  // namespace lr::web

@@ -1,11 +1,16 @@
 // The game in a page: options from the page, the frame loop on the browser's frame
-// callback, the memo typed in a text field of the page, and the script driver for the
-// page's tests. Storage and sound resumption live in the page's script (web/lockroom.js).
+// callback (paused while nothing is due), the wait for data still arriving, the memo typed
+// in a text field of the page, and the script driver for the page's tests. Storage and
+// sound resumption live in the page's script (web/lockroom.js).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/ui.h"
 #include "platform/web/web_backend.h"
+#include "shell/UIManager.h"
 
 namespace {
 
@@ -25,6 +31,28 @@ double g_wakeAt = 0;
 double g_maxDt = 0.25;
 bool g_drawnOnce = false;
 uint64_t g_passes = 0;
+// Waiting for data: a pass asked for a picture or sound whose pack has not arrived. The
+// game stands still (no pass, the last picture kept) until the page says it arrived.
+bool g_stalled = false;
+// The files of the packs still on their way, as the page listed them before the start
+// (paths below the assets folder). One that exists has arrived.
+std::set<std::string> g_coming;
+// The loop is paused while nothing is due; input, a due time or the page resume it.
+bool g_paused = false;
+
+void ReadComing() {
+  std::ifstream in("/streaming.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) g_coming.insert(line);
+}
+
+// A file below the assets folder however the folder is named ("/assets", "./assets").
+bool NotArrived(const std::string& file) {
+  const size_t at = file.rfind("assets/");
+  if (!g_coming.count(at == std::string::npos ? file : file.substr(at + 7))) return false;
+  struct stat st;
+  return ::stat(file.c_str(), &st) != 0;
+}
 
 // The memo: the first interactable text field shown in the interface.
 lr::InputField* VisibleField() {
@@ -58,8 +86,9 @@ void PlaceMemoOverlay() {
   const double sx = double(lb.w) / logW, sy = double(lb.h) / logH;
   const bool fresh = g_overlayField != f;
   g_overlayField = f;
-  EM_ASM({ Module.lockroom && Module.lockroom.memoShow($0, $1, $2, $3, $4, $5 ? UTF8ToString($6) : null, $7); },
-         lb.x + r.x * sx, lb.y + r.y * sy, r.w * sx, r.h * sy, fbW, fresh, f->text.c_str(), r.h * sy / 12.0);
+  EM_ASM({ Module.lockroom && Module.lockroom.memoShow($0, $1, $2, $3, $4, $5 ? UTF8ToString($6) : null, $7, $8); },
+         lb.x + r.x * sx, lb.y + r.y * sy, r.w * sx, r.h * sy, fbW, fresh, f->text.c_str(), r.h * sy / 12.0,
+         f->characterLimit);
 }
 
 // The sound output's audio contexts, for the page to resume on a gesture and pause when
@@ -85,9 +114,20 @@ EM_JS(void, InstallAudioHooks, (), {
   };
 });
 
+void Resume(void* = nullptr) {
+  if (!g_paused) return;
+  g_paused = false;
+  emscripten_resume_main_loop();
+}
+
 void Tick() {
   lr::App& app = *g_app;
   const double now = app.backend->Now();
+  if (g_stalled) {
+    emscripten_pause_main_loop();
+    g_paused = true;
+    return;
+  }
   if (!lr::web::TakeWake() && now < g_wakeAt) return;
   double dt = now - g_last;
   g_last = now;
@@ -99,11 +139,26 @@ void Tick() {
   ++g_passes;
   g_wakeAt = now + p.sleep;
   g_maxDt = std::max(0.25, p.sleep);
+  const std::vector<std::string> awaited = app.engine->resources.TakeAwaited();
+  if (!awaited.empty()) {
+    // The frame was not shown (it would have holes): wait with the page's progress.
+    g_stalled = true;
+    std::string list;
+    for (const auto& a : awaited) list += a + "\n";
+    EM_ASM({ Module.lockroom && Module.lockroom.awaiting(UTF8ToString($0)); }, list.c_str());
+    return;
+  }
   if (!g_drawnOnce && p.drawn) {
     g_drawnOnce = true;
     EM_ASM({ Module.lockroom && Module.lockroom.firstFrame(); });
   }
   PlaceMemoOverlay();
+  // Nothing due for a while and no input: no wake on each animation frame until then.
+  if (p.sleep > 0.05) {
+    emscripten_pause_main_loop();
+    g_paused = true;
+    emscripten_async_call(Resume, nullptr, int(p.sleep * 1000));
+  }
 }
 
 }  // namespace
@@ -120,7 +175,8 @@ EMSCRIPTEN_KEEPALIVE const char* lockroom_driver(const char* line) {
 }
 
 // The page's memo field changed (typing finished, composition committed, field left):
-// the game's memo takes the text as a player's edit, which saves it.
+// the game's memo takes the text as a player's edit, which saves it. The text comes in the
+// module's heap (any length: the field's limit cuts it).
 EMSCRIPTEN_KEEPALIVE void lockroom_memo_input(const char* text) {
   if (!g_app || !g_overlayField) return;
   lr::InputField* f = g_overlayField;
@@ -134,15 +190,39 @@ EMSCRIPTEN_KEEPALIVE void lockroom_memo_input(const char* text) {
   lr::web::Exposed();
 }
 
-// A new canvas size: draw again at once.
+// A new canvas size, or the page shown again: draw again at once.
 EMSCRIPTEN_KEEPALIVE void lockroom_resized() { lr::web::Exposed(); }
+
+// The page changed shape (a turn, a resized window): the game takes the new logical screen
+// and lays its interface out again as it does at start, with no reload.
+EMSCRIPTEN_KEEPALIVE void lockroom_screen(int w, int h, int safeH) {
+  if (!g_app || !g_app->engine || w < 16 || h < 16 || w > 16384 || h > 16384) return;
+  lr::DeviceFacts& d = lr::Device::Facts();
+  d.screenW = g_app->options.screenW = w;
+  d.screenH = g_app->options.screenH = h;
+  d.safeAreaHeight = g_app->options.safeAreaHeight = safeH >= 0 && safeH <= h ? float(safeH) : -1.0f;
+  g_app->engine->cfg.screen = {float(w), float(h)};
+  if (UIManager::Instance) UIManager::Instance->AjudstSizePosition();
+  lr::web::Exposed();
+}
+
+// Files of the packs on their way arrived: what waited for them is asked for again.
+EMSCRIPTEN_KEEPALIVE void lockroom_arrived() {
+  if (g_stalled && g_app) {
+    g_stalled = false;
+    g_last = g_app->backend->Now();  // the wait is no game time
+  }
+  lr::web::Exposed();
+}
 
 // For the page's measurements: the loop's passes and the frames drawn and skipped.
 EMSCRIPTEN_KEEPALIVE const char* lockroom_frames() {
   static std::string answer;
   if (!g_app) return "{}";
   answer = "{\"passes\":" + std::to_string(g_passes) + ",\"drawn\":" + std::to_string(g_app->pacer.drawn) +
-           ",\"skipped\":" + std::to_string(g_app->pacer.skipped) + "}";
+           ",\"skipped\":" + std::to_string(g_app->pacer.skipped) + ",\"stalled\":" + (g_stalled ? "true" : "false") +
+           ",\"screen\":[" + std::to_string(int(g_app->engine->screen().x)) + "," +
+           std::to_string(int(g_app->engine->screen().y)) + "]}";
   return answer.c_str();
 }
 
@@ -156,6 +236,8 @@ int main(int argc, char** argv) {
     EM_ASM({ Module.lockroom && Module.lockroom.fatal(UTF8ToString($0)); }, err.c_str());
     return 2;
   }
+  ReadComing();
+  if (!g_coming.empty()) lr::Resources::SetNotArrivedCheck(NotArrived);
   // Lives for the page's lifetime: main returns, the frame callback goes on.
   g_app = new lr::App(opt, [] { return lr::MakeGame(); });
   if (!g_app->Open(&err)) {
@@ -165,6 +247,7 @@ int main(int argc, char** argv) {
   }
   InstallAudioHooks();
   g_last = g_app->backend->Now();
+  lr::web::SetWakeHook([] { Resume(); });
   emscripten_set_main_loop(Tick, 0, false);
   return 0;
 }
