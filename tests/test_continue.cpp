@@ -389,6 +389,23 @@ TEST(Continue, ASaveFromBeforeContinuesAsBefore) {
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A hand-edited place that is no hub continues at the start viewpoint, with a warning.
+TEST(Continue, APlaceThatIsNoHubContinuesAtTheStart) {
+  for (const char* place : {"Nowhere", "Out4", ""}) {
+    SCOPED_TRACE(place);
+    fs::path dir = FreshDir("nohub");
+    WriteRecord(dir, Json{{"StorySeen", {"Start"}}, {"LastHub", place}});
+    std::vector<Json> a = Launch(dir, {"press BtnTitle_Continue", "wait 5", "get view"});
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[2]["value"], "Room1Start");
+    std::ifstream err(dir / "stderr.txt");
+    std::stringstream ss;
+    ss << err.rdbuf();
+    EXPECT_EQ(ss.str().find("is no hub") != std::string::npos, *place != 0) << ss.str();
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+  }
+}
+
 // Nothing is saved before play: the title alone, or a setting changed there, leaves Continue
 // off and New Game without its warning.
 TEST(Continue, ATitleOnlyLaunchLeavesContinueOff) {

@@ -371,9 +371,21 @@ TEST_F(Finale, EscapeRunsItsWholeTimelineWithoutThePlayer) {
   std::vector<std::string> want = {"ClearManager.DelayFade", "ClearManager.AfterClear1", "ClearManager.HideWhite",
                                    "ClearManager.DelayFadeBtn", "ClearManager.ShowReview"};
   std::vector<std::string> got;
-  for (auto& s : Trace())
-    if (s.rfind("ClearManager.", 0) == 0) got.push_back(s.substr(0, s.find('@')));
+  std::vector<double> at;
+  double escape = -1;  // the last lock's Aft3 starts the escape
+  for (auto& s : Trace()) {
+    const double t = std::stod(s.substr(s.find('@') + 1));
+    if (s.rfind("LastBtn_Judge.Aft3@", 0) == 0) escape = t;
+    if (s.rfind("ClearManager.", 0) == 0) {
+      got.push_back(s.substr(0, s.find('@')));
+      at.push_back(t);
+    }
+  }
   EXPECT_EQ(got, want);
+  ASSERT_GE(escape, 0);
+  const double wantAt[] = {1.7, 6.0, 11.9, 12.5, 14.5};
+  ASSERT_EQ(at.size(), std::size(wantAt));
+  for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i] - escape, wantAt[i], 0.02) << want[i];
   EXPECT_EQ(Sounds().back(), "Ending");
 
   // A relaunch after the escape: Continue is off, the bonus stage is offered.

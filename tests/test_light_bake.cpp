@@ -2,6 +2,7 @@
 // map on the right boxes, and the bake the build made is of the scene as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,34 @@ TEST(LightBake, TableRoundTrips) {
   EXPECT_EQ(c.boxes[2].face[5].x, 40);
   ASSERT_EQ(c.areas.size(), 1u);
   EXPECT_FLOAT_EQ(c.areas[0].ambient.z, 0.3f);
+}
+
+// Pages of their own sizes (a page per area): each keeps its size, and a box's rectangles and
+// light-map coordinates are of its own page.
+TEST(LightBake, PagesOfTheirOwnSizes) {
+  bake::Bake b = Sample(), c;
+  b.pageSizes = {64, 48};
+  std::string why;
+  ASSERT_TRUE(bake::Decode(bake::Encode(b), c, &why)) << why;
+  EXPECT_EQ(c.pageSizes, b.pageSizes);
+  EXPECT_EQ(c.PageSize(1), 48);
+  // A rectangle inside the large page but outside the small one is damage.
+  bake::Bake over = b;
+  over.pageSizes = {64, 16};
+  EXPECT_FALSE(bake::Decode(bake::Encode(over), c, &why));
+  EXPECT_EQ(c.PageSize(1), 48) << "a rejected table leaves the old one";
+
+  Scene s;
+  Renderer* box = AddBox(s, "Box1", s.Create("Room"));
+  bake::Bake small = Sample();
+  small.pageSizes = {64, 8};
+  small.boxes = {small.boxes[1]};
+  for (auto& r : small.boxes[0].face) r = {0, 0, 8, 8};
+  ASSERT_EQ(bake::Apply(s, small, nullptr), 1);
+  EXPECT_EQ(box->lightMap, bake::PagePath(1));
+  float most = 0;
+  for (const vec2& uv : box->lightMesh->uvs2) most = std::max({most, uv.x, uv.y});
+  EXPECT_FLOAT_EQ(most, 7.5f / 8) << "the far texel centre of the 8-texel page";
 }
 
 TEST(LightBake, DamagedTablesAreRejectedWithAReason) {
@@ -186,7 +215,14 @@ TEST(LightBake, StationBakeCoversTheScene) {
   int lit = bake::ApplyFromAssets(s, assets, "index.json");
   ASSERT_GT(boxes, 1000);
   EXPECT_GT(lit, boxes * 95 / 100) << "the build's light is stale";
-  EXPECT_NE(bake::Loaded(), nullptr);
+  ASSERT_NE(bake::Loaded(), nullptr);
+  // A page per area, none larger than it needs: the game holds the rooms in view only.
+  const bake::Bake& b = *bake::Loaded();
+  EXPECT_GT(b.pages, 4);
+  std::vector<int> used(size_t(b.pages), 0);
+  for (const bake::BoxEntry& e : b.boxes)
+    for (const bake::FaceRect& r : e.face) used[e.page] = std::max({used[e.page], r.x + r.w, r.y + r.h});
+  for (int i = 0; i < b.pages; ++i) EXPECT_GT(used[size_t(i)] * 3, b.PageSize(i) * 2) << "page " << i << " is mostly empty";
   // Another scene set takes none of it.
   Scene demo;
   LoadSceneIndex(demo, assets, "demo_index.json", errs);

@@ -195,13 +195,10 @@ void App::Launch() {
   LoadErrors errs;
   LoadSceneIndex(engine->scene, options.assetsDir, options.sceneIndex, errs);
   const int baked = bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex);
-  // A window's first frame needs the light pages first: they decode while the game starts.
+  // A window's first frame (the title, the station from outside) needs the light page of
+  // what lies outside the rooms first: it decodes while the game starts.
   if (baked > 0 && backend->IsWindow())
-    if (const bake::Bake* b = bake::Loaded()) {
-      std::vector<std::string> pages;
-      for (int i = 0; i < b->pages; ++i) pages.push_back(bake::PagePath(i));
-      engine->resources.PrefetchPictures(pages);
-    }
+    if (const bake::Bake* b = bake::Loaded(); b && b->pages > 0) engine->resources.PrefetchPictures({bake::PagePath(0)});
   loadErrors = errs.Joined();
   if (!errs.ok()) {
     // The room still runs with what loaded; the developer sees every fault.

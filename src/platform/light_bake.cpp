@@ -15,7 +15,8 @@
 namespace lr::bake {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'R', 'L', 'I', 'G', 'H', 'T', '2'};
+constexpr char kMagic[8] = {'L', 'R', 'L', 'I', 'G', 'H', 'T', '3'};
+constexpr char kMagicOneSize[8] = {'L', 'R', 'L', 'I', 'G', 'H', 'T', '2'};  // every page of pageSize
 
 struct Writer {
   std::string s;
@@ -103,6 +104,7 @@ std::string Encode(const Bake& b) {
   w.s.append(kMagic, 8);
   w.U32(uint32_t(b.pageSize));
   w.U32(uint32_t(b.pages));
+  for (int i = 0; i < b.pages; ++i) w.U32(uint32_t(b.PageSize(i)));
   w.U64(b.inputs);
   w.U32(uint32_t(b.files.size()));
   for (auto& f : b.files) w.Str(f);
@@ -123,11 +125,19 @@ bool Decode(const std::string& bytes, Bake& out, std::string* error) {
     if (error) *error = why;
     return false;
   };
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) return fail("not a light bake (bad header)");
+  const bool sized = bytes.size() >= 8 && std::memcmp(bytes.data(), kMagic, 8) == 0;
+  if (!sized && (bytes.size() < 8 || std::memcmp(bytes.data(), kMagicOneSize, 8) != 0))
+    return fail("not a light bake (bad header)");
   Reader r{bytes, 8};
   Bake b;
   b.pageSize = int(r.U32());
   b.pages = int(r.U32());
+  if (b.pageSize <= 0 || b.pageSize > 8192 || b.pages < 0 || b.pages > 64) return fail("bad page size or count");
+  if (sized)
+    for (int i = 0; i < b.pages && !r.bad; ++i) {
+      b.pageSizes.push_back(int(r.U32()));
+      if (b.pageSizes.back() <= 0 || b.pageSizes.back() > 8192) return fail("bad page size or count");
+    }
   b.inputs = r.U64();
   uint32_t nf = r.U32();
   if (r.bad || nf > 1000) return fail("damaged file list");
@@ -143,7 +153,6 @@ bool Decode(const std::string& bytes, Bake& out, std::string* error) {
   }
   uint32_t nb = r.U32();
   if (r.bad || nb > 1000000) return fail("damaged box table");
-  if (b.pageSize <= 0 || b.pageSize > 8192 || b.pages < 0 || b.pages > 64) return fail("bad page size or count");
   b.boxes.reserve(nb);
   for (uint32_t i = 0; i < nb && !r.bad; ++i) {
     BoxEntry e;
@@ -151,10 +160,11 @@ bool Decode(const std::string& bytes, Bake& out, std::string* error) {
     e.page = r.U16();
     for (auto& f : e.face) {
       f.x = r.U16(), f.y = r.U16(), f.w = r.U16(), f.h = r.U16();
-      if (f.w < 2 || f.h < 2 || f.x + f.w > b.pageSize || f.y + f.h > b.pageSize)
-        return fail("a face lies outside its page");
     }
     if (e.page >= b.pages) return fail("a box names a page that is not there");
+    for (auto& f : e.face)
+      if (f.w < 2 || f.h < 2 || f.x + f.w > b.PageSize(e.page) || f.y + f.h > b.PageSize(e.page))
+        return fail("a face lies outside its page");
     b.boxes.push_back(std::move(e));
   }
   if (r.bad) return fail("the file is cut short");
@@ -219,7 +229,7 @@ int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings) {
     if (tile > 0) at -= glm::floor(at / tile) * tile;  // small coordinates keep their precision
     for (size_t i = 0; i < m->positions.size(); ++i) {
       int f = FaceOf(m->normals[i]);
-      m->uvs2[i] = FaceUv(e.face[f], f, m->positions[i], b.pageSize);
+      m->uvs2[i] = FaceUv(e.face[f], f, m->positions[i], b.PageSize(e.page));
       if (tile > 0) {
         int a, u, v;
         FaceAxes(f, &a, &u, &v);

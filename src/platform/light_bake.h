@@ -29,8 +29,12 @@ struct AreaLight {
 };
 
 struct Bake {
-  int pageSize = 1024;
+  int pageSize = 1024;              // of every page not in pageSizes
   int pages = 0;
+  std::vector<int> pageSizes;       // each page's side, when they differ (a page per area)
+  int PageSize(int page) const {
+    return page >= 0 && size_t(page) < pageSizes.size() ? pageSizes[size_t(page)] : pageSize;
+  }
   std::vector<std::string> files;  // what it was baked from, relative to the assets folder
   uint64_t inputs = 0;             // and the hash of their bytes
   std::vector<BoxEntry> boxes;

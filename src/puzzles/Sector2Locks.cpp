@@ -112,17 +112,17 @@ const LockRow kMars = [] {
   r.fields = {Objs("Switchs"), Obj("Star"), Obj("Block1")};
   r.reveal = "Block1";
   // At rest: the star pointing at the first planet, direction +1, block 1 sunk in the console.
-  r.resetLook = {Place("Block1", sector2::kBlock1Sunk), Call([](PuzzleCore& c) {
+  r.resetLook = {Place("Block1", Mark{"Block1Sunk"}), Call([](PuzzleCore& c) {
                    if (auto* m = dynamic_cast<Mars_Judge*>(&c)) m->ResetDial();
                  })};
-  r.solvedLook = {Place("Block1", sector2::kBlock1Raised), Call([](PuzzleCore& c) {
+  r.solvedLook = {Place("Block1", Mark{"Block1Raised"}), Call([](PuzzleCore& c) {
                     if (auto* m = dynamic_cast<Mars_Judge*>(&c)) m->ShowSolvedDial();
                   })};
   r.start = "0000";
   r.answer = "0412";
   r.prerequisites = {"isClearWindowBtn"};
   r.steps = {{"Aft9", 1.3f, {Glide("Mars_After")}},
-             {"Aft10", 2.3f, {View("Mars_After"), On("Block1"), MoveTo("Block1", sector2::kBlock1Raised, 2.0f)}},
+             {"Aft10", 2.3f, {View("Mars_After"), On("Block1"), MoveTo("Block1", Mark{"Block1Raised"}, 2.0f)}},
              {"Aft11", 2.1f, {BlockerDown()}}};
   return r;
 }();
@@ -211,9 +211,9 @@ void Mars_Judge::Fields(lr::FieldVisitor& f) {
 
 void Mars_Judge::Awake() {
   LockJudge::Awake();
+  if (lr::GameObject* star = Object("Star")) starRest_ = star->localEuler();
   if (Objects("Switchs").size() != 2)
-    std::fprintf(stderr, "puzzles: object '%s': Mars_Judge: 'Switchs' needs two objects (direction + and -)\n",
-                 gameObject ? gameObject->Path().c_str() : "?");
+    Warn(this, "'Switchs' needs two objects (direction + and -)");
 }
 
 void Mars_Judge::TapSwitch() {
@@ -262,7 +262,7 @@ void Mars_Judge::ResetDial() {
   const auto& sw = Objects("Switchs");
   if (sw.size() > 0 && sw[0]) sw[0]->SetActive(true);
   if (sw.size() > 1 && sw[1]) sw[1]->SetActive(false);
-  if (lr::GameObject* star = Object("Star")) star->SetWorldEuler(sector2::kStarRest);
+  if (lr::GameObject* star = Object("Star")) star->SetLocalEuler(starRest_);
 }
 
 void Mars_Judge::ShowSolvedDial() {

@@ -212,6 +212,10 @@ void Mecha_Judge::Fields(lr::FieldVisitor& f) {
 void Mecha_Judge::Awake() {
   ReportMissing();
   if (Objects("Arms").size() != 4) Warn(this, "'Arms' needs four objects");
+  for (lr::GameObject* a : Objects("Arms")) armRest_.push_back(a ? a->localEuler() : lr::vec3(0));
+  for (int i = 0; i < 3 && i < int(Objects("Arms").size()); ++i)
+    if (!Beside(Objects("Arms")[size_t(i)], "Arm" + std::to_string(i) + "Solved"))
+      Warn(this, "no marker 'Arm" + std::to_string(i) + "Solved' beside arm " + std::to_string(i));
 }
 
 void Mecha_Judge::Tap(int idx) {
@@ -237,8 +241,8 @@ void Mecha_Judge::Judge() {
 void Mecha_Judge::ResetLook() {
   Status.assign(4, 0);
   const auto& arms = Objects("Arms");
-  for (size_t i = 0; i < arms.size() && i < 4; ++i)
-    if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmRest[i]);
+  for (size_t i = 0; i < arms.size() && i < armRest_.size(); ++i)
+    if (arms[i]) arms[i]->SetLocalEuler(armRest_[i]);
   PuzzleCore::ResetLook();
 }
 
@@ -246,8 +250,10 @@ void Mecha_Judge::ContinueLook(const GameData& g) {
   PuzzleCore::ContinueLook(g);
   if (!g.isClearMecha && !g.isOmake) return;
   const auto& arms = Objects("Arms");
-  for (size_t i = 0; i < arms.size() && i < 3; ++i)
-    if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmSolved[i]);
+  // Arms 0 to 2 to their markers; arm 3 keeps its rest angle.
+  for (int i = 0; i < int(arms.size()) && i < 3; ++i)
+    if (lr::GameObject* m = Beside(arms[size_t(i)], "Arm" + std::to_string(i) + "Solved"); m && arms[size_t(i)])
+      arms[size_t(i)]->SetLocalEuler(m->localEuler());
 }
 
 // One of the three arm buttons: lights, then asks the mechanism to turn its two arms.

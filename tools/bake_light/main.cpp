@@ -43,7 +43,7 @@ namespace {
 
 constexpr float kDensity = 6.0f;     // texels per unit
 constexpr int kMaxTexels = 128;      // per face side
-constexpr int kPage = 2048;
+constexpr int kPage = 2048;      // the largest page
 constexpr int kHemisphere = 32;      // ambient and bounce rays per texel
 constexpr int kShadowRays = 5;       // per light
 constexpr float kAoRange = 0.45f;    // nearer hits darken the ambient light
@@ -478,35 +478,64 @@ int main(int argc, char** argv) {
   });
   bvh.Build();
 
-  // Pack the faces into pages: tallest first, on shelves.
+  // Pack the faces into pages: a page per area (and one for what lies in none), as small as
+  // holds it, so that the game holds the light of the rooms in view only. Within a page the
+  // faces go tallest first, on shelves; an area too large for one page goes on several, and
+  // a box whose faces would span two pages stays lit live.
   struct Slot {
     int e, f;
   };
-  std::vector<Slot> slots;
   size_t texels = 0;
-  for (size_t i = 0; i < entries.size(); ++i)
+  // Group 0, page 0: outside every area (the hull the title shows); then the areas in order.
+  std::vector<std::vector<Slot>> groups(areas.size() + 1);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    vec3 c = vec3(entries[i].m[3]);
+    size_t g = 0;
+    for (size_t a = 0; a < areas.size(); ++a)
+      if (glm::all(glm::greaterThanEqual(c, areas[a].lo - 0.05f)) && glm::all(glm::lessThanEqual(c, areas[a].hi + 0.05f))) {
+        g = a + 1;
+        break;
+      }
     for (int f = 0; f < bake::kFaces; ++f) {
-      slots.push_back({int(i), f});
+      groups[g].push_back({int(i), f});
       entries[i].face[f].offset = texels;
       texels += size_t(entries[i].face[f].w) * entries[i].face[f].h;
     }
-  // Faces tallest first, on shelves; the page is large enough for the whole station, and
-  // a box whose faces would span two pages stays lit live.
-  std::stable_sort(slots.begin(), slots.end(), [&](const Slot& a, const Slot& b) {
-    return entries[size_t(a.e)].face[a.f].h > entries[size_t(b.e)].face[b.f].h;
-  });
-  int page = 0, x = 0, y = 0, shelf = 0;
-  std::vector<std::vector<int>> facePage(entries.size(), std::vector<int>(bake::kFaces, 0));
-  for (auto& s : slots) {
-    Face& fc = entries[size_t(s.e)].face[s.f];
-    if (x + fc.w > kPage) x = 0, y += shelf + 1, shelf = 0;
-    if (y + fc.h > kPage) ++page, x = 0, y = 0, shelf = 0;
-    bake::FaceRect& r = entries[size_t(s.e)].out.face[s.f];
-    r.x = uint16_t(x), r.y = uint16_t(y), r.w = uint16_t(fc.w), r.h = uint16_t(fc.h);
-    facePage[size_t(s.e)][size_t(s.f)] = page;
-    x += fc.w + 1;
-    shelf = std::max(shelf, fc.h);
   }
+  std::vector<std::vector<int>> facePage(entries.size(), std::vector<int>(bake::kFaces, 0));
+  std::vector<int> pageSizes;
+  for (auto& slots : groups) {
+    if (slots.empty()) continue;
+    std::stable_sort(slots.begin(), slots.end(), [&](const Slot& a, const Slot& b) {
+      return entries[size_t(a.e)].face[a.f].h > entries[size_t(b.e)].face[b.f].h;
+    });
+    // The smallest side whose one page holds the whole group; else pages of the largest.
+    auto pagesAt = [&](int side, bool place) {
+      int page = 0, x = 0, y = 0, shelf = 0;
+      for (auto& s : slots) {
+        Face& fc = entries[size_t(s.e)].face[s.f];
+        if (x + fc.w > side) x = 0, y += shelf + 1, shelf = 0;
+        if (y + fc.h > side) ++page, x = 0, y = 0, shelf = 0;
+        if (place) {
+          bake::FaceRect& r = entries[size_t(s.e)].out.face[s.f];
+          r.x = uint16_t(x), r.y = uint16_t(y), r.w = uint16_t(fc.w), r.h = uint16_t(fc.h);
+          facePage[size_t(s.e)][size_t(s.f)] = int(pageSizes.size()) + page;
+        }
+        x += fc.w + 1;
+        shelf = std::max(shelf, fc.h);
+      }
+      return page + 1;
+    };
+    int side = kPage;
+    for (int s : {128, 192, 256, 384, 512, 768, 1024, 1536})
+      if (pagesAt(s, false) == 1) {
+        side = s;
+        break;
+      }
+    int n = pagesAt(side, true);
+    for (int i = 0; i < n; ++i) pageSizes.push_back(side);
+  }
+  const int page = int(pageSizes.size()) - 1;
 
   std::printf("bake_light: %zu boxes, %zu occluders, %zu lights, %zu texels\n", entries.size(), bvh.occ.size(),
               lights.size(), texels);
@@ -652,7 +681,9 @@ int main(int argc, char** argv) {
     }
   }
   result.pages = pages;
-  std::vector<std::vector<uint8_t>> px(size_t(pages), std::vector<uint8_t>(size_t(kPage) * kPage * 4, 0));
+  result.pageSizes = pageSizes;
+  std::vector<std::vector<uint8_t>> px;
+  for (int side : pageSizes) px.emplace_back(size_t(side) * side * 4, 0);
   for (size_t ei = 0; ei < entries.size(); ++ei) {
     const Entry& e = entries[ei];
     for (int f = 0; f < bake::kFaces; ++f) {
@@ -662,7 +693,8 @@ int main(int argc, char** argv) {
       for (int j = 0; j < fc.h; ++j)
         for (int i = 0; i < fc.w; ++i) {
           vec3 c = total[fc.offset + size_t(j) * fc.w + i];
-          uint8_t* o = &img[(size_t(r.y + j) * kPage + size_t(r.x + i)) * 4];
+          const size_t side = size_t(pageSizes[size_t(facePage[ei][size_t(f)])]);
+          uint8_t* o = &img[(size_t(r.y + j) * side + size_t(r.x + i)) * 4];
           for (int ch = 0; ch < 3; ++ch)
             o[ch] = uint8_t(std::clamp(int(std::lround(std::sqrt(std::max(c[ch], 0.0f) * 0.5f) * 255)), 0, 255));
           o[3] = 255;
@@ -677,7 +709,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < pages; ++i) {
     std::string png;
-    EncodePng(kPage, kPage, 4, px[size_t(i)].data(), &png, 6);
+    EncodePng(pageSizes[size_t(i)], pageSizes[size_t(i)], 4, px[size_t(i)].data(), &png, 6);
     if (!WriteAll(out + "/" + bake::PagePath(i) + ".png", png)) {
       std::fprintf(stderr, "bake_light: cannot write page %d\n", i);
       return 1;

@@ -823,8 +823,17 @@ class Generator {
   // The boxes of the hull's fittings (what ports keep clear of).
   const std::vector<Box>& HullBoxes() {
     if (!hullBoxes_.empty() || !src_.contains("Hull")) return hullBoxes_;
-    for (auto& j : src_["Hull"])
+    for (auto& j : src_["Hull"]) {
       if (j.contains("box")) hullBoxes_.push_back(BoxOf(j["box"], "Hull"));
+      // A group of plates placed at "pos": its parts' boxes, moved there.
+      if (j.contains("pos") && j.contains("parts") && j["pos"].is_array() && j["pos"].size() == 3)
+        for (auto& part : j["parts"])
+          if (part.contains("box")) {
+            Box b = BoxOf(part["box"], "Hull");
+            for (int i = 0; i < 3; ++i) b.lo[i] += j["pos"][i].get<double>(), b.hi[i] += j["pos"][i].get<double>();
+            hullBoxes_.push_back(b);
+          }
+    }
     return hullBoxes_;
   }
   std::vector<Box> hullBoxes_;
@@ -942,6 +951,14 @@ class Generator {
               o["unlit"] = true;
               x["children"].push_back(o);
             }
+          // The area's stripe colour in a band along its hull under the roof, as on its roof:
+          // from outside, which sector is which reads at a glance (the ribs run over it).
+          if (!stripe.empty() && !A.openTop) {
+            std::vector<Box> holes = cuts;
+            for (auto& hb : HullBoxes()) holes.push_back(hb.Grown(0.03));
+            AddPieces(x, tag + ".HullBand", SubtractAll(SideBox(A, side, sg.a, sg.b, sg.t, sg.t + 0.012, top - 0.55, top - 0.35), holes),
+                      stripe, "metal");
+          }
           for (int k = 1; k < n; ++k) {
             double u = sg.a + k * step;
             Box rib = SideBox(A, side, u - 0.07, u + 0.07, sg.t, sg.t + 0.05, A.f - ft, top);

@@ -48,10 +48,29 @@ const Cell& CellOf(int key) {
 
 // A block: its origin at the middle of its foot; its number on the top (turned half-way
 // between the two raised views, so both read it) and on the faces each view looks at.
+// A cargo crate of powder-coated metal, its edges capped by darker worn rims.
 O GravityBlock(const std::string& name, int n) {
   O b(name);
   const std::string tex = "sector4_art/gblock_" + std::to_string(n);
-  b.add(O("Body").pos({0, kBlockHeight / 2, 0}).box({kBlockSide, kBlockHeight, kBlockSide}, kBlockCol));
+  O body("Body");
+  body.pos({0, kBlockHeight / 2, 0}).box({kBlockSide, kBlockHeight, kBlockSide}, kBlockCol);
+  mats::Use(body.j, "metal");
+  const double h = kBlockSide / 2, t = kBlockHeight / 2, rim = 0.07, proud = 0.012;
+  const char* kRim = "#b08e3c";
+  for (int k = 0; k < 4; ++k) {
+    const double sx = (k & 1) ? 1 : -1, sz = (k & 2) ? 1 : -1;
+    // A corner post and a top edge along x or z.
+    body.add(O("Post" + std::to_string(k)).pos({sx * (h - rim / 2 + proud), 0, sz * (h - rim / 2 + proud)})
+                 .box({rim, kBlockHeight, rim}, kRim));
+    if (k < 2)
+      body.add(O("EdgeX" + std::to_string(k)).pos({0, t - rim / 2 + proud, sx * (h - rim / 2 + proud)})
+                   .box({kBlockSide - 2 * rim, rim, rim}, kRim));
+    else
+      body.add(O("EdgeZ" + std::to_string(k - 2)).pos({sz * (h - rim / 2 + proud), t - rim / 2 + proud, 0})
+                   .box({rim, rim, kBlockSide - 2 * rim}, kRim));
+  }
+  for (auto& c : body.j["children"]) mats::Use(c, "metal");
+  b.add(body);
   const double s = kBlockSide * 0.8;
   b.add(O("Top").pos({0, kBlockHeight + 0.002, 0}).rot(PlaneFacing(kUp, glm::normalize(vec3(1, 0, -1)))).picture(s, s, tex));
   b.add(O("West").pos({-kBlockSide / 2 - 0.002, kBlockHeight / 2, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.8, 0.8, tex));
@@ -172,21 +191,55 @@ O Lever() {
 // An astronaut's suit standing in the capsule, facing its window and close-up (yaw 344): legs,
 // body and helmet stacked, arms at the body's sides, the pack on its back, the chest unit and
 // visor on its front.
+// Cloth parts in woven fabric, hard parts (pack, boots, gloves, rings) in metal.
 O SuitFigure(const std::string& name, bool worn) {
   O s(name);
   s.pos({189.8, 0.5, -61.1}).rot({0, 344, 0});
-  s.add(O("Legs").pos({0, 0.35, 0}).box({0.34, 0.7, 0.22}, kSuit));
-  s.add(O("Body").pos({0, 1.0, 0}).box({0.5, 0.6, 0.3}, kSuit));
-  s.add(O("Pack").pos({0, 1.0, -0.21}).box({0.36, 0.5, 0.12}, "#c8ccd8"));
-  s.add(O("Stripe").pos({0, 0.98, 0}).box({0.506, 0.06, 0.306}, kAccent));
-  for (double x : {-0.31, 0.31}) s.add(O(x < 0 ? "ArmL" : "ArmR").pos({x, 0.92, 0}).box({0.12, 0.55, 0.14}, kSuit));
+  const char* kHard = "#6a7184";
+  auto cloth = [](O o) {
+    mats::Use(o.j, "fabric");
+    return o;
+  };
+  auto hard = [](O o) {
+    mats::Use(o.j, "metal");
+    return o;
+  };
+  // Two legs on the hips, each in a boot, a pad on the knee.
+  O hips = cloth(O("Legs"));
+  hips.pos({0, 0.65, 0}).box({0.34, 0.1, 0.22}, kSuit);
+  for (double x : {-0.09, 0.09}) {
+    O leg = cloth(O(x < 0 ? "LegL" : "LegR"));
+    leg.pos({x, -0.33, 0}).box({0.15, 0.56, 0.19}, kSuit);
+    leg.add(hard(O("Knee")).pos({0, 0.02, 0.1}).box({0.12, 0.09, 0.02}, "#c8ccd8"));
+    leg.add(hard(O("Boot")).pos({0, -0.26, 0.025}).box({0.17, 0.12, 0.25}, kHard));
+    hips.add(leg);
+  }
+  s.add(hips);
+  O body = cloth(O("Body"));
+  body.pos({0, 1.0, 0}).box({0.5, 0.6, 0.3}, kSuit);
+  body.add(O("Stripe").pos({0, -0.02, 0}).box({0.506, 0.06, 0.306}, kAccent));
+  body.add(hard(O("Pack")).pos({0, 0, -0.21}).box({0.36, 0.5, 0.12}, "#c8ccd8")
+               .add(O("Vent").pos({0, -0.12, -0.061}).rot(PlaneFacing(kSouth, kUp)).box({0.24, 0.004, 0.08}, "#3a4154")));
+  body.add(hard(O("NeckRing")).pos({0, 0.3, 0}).cyl(0.3, 0.05, kSteelLight));
+  // The chest unit lights when the suit is being put on; two keys beside its screen.
+  body.add(O("Chest").pos({0, 0.08, 0.16}).box({0.16, 0.1, 0.02}, worn ? kGreen : "#596079").emissive(worn ? kGreen : "#000000"));
+  for (double x : {-0.11, 0.11}) body.add(O(x < 0 ? "KeyL" : "KeyR").pos({x, 0.08, 0.155}).box({0.03, 0.03, 0.012}, x < 0 ? kRed : kAccent));
+  s.add(body);
+  for (double x : {-0.31, 0.31}) {
+    O arm = cloth(O(x < 0 ? "ArmL" : "ArmR"));
+    arm.pos({x, 0.95, 0}).box({0.12, 0.5, 0.14}, kSuit);
+    arm.add(hard(O("Cuff")).pos({0, -0.2, 0}).box({0.124, 0.04, 0.15}, kSteelLight));
+    arm.add(hard(O("Glove")).pos({0, -0.29, 0.005}).box({0.11, 0.14, 0.13}, kHard));
+    s.add(arm);
+  }
   O helmet("Helmet");
   helmet.pos({0, worn ? 1.47 : 1.45, 0});
   helmet.add(O("Shell").sphere(0.36, kSuit));
-  helmet.add(O("Visor").pos({0, 0.0, 0.16}).box({0.24, 0.16, 0.04}, kVisor));
+  // A tinted visor with a streak of the room's light across it, and a lamp on each side.
+  helmet.add(O("Visor").pos({0, 0.0, 0.16}).box({0.24, 0.16, 0.04}, kVisor)
+                 .add(O("Glare").pos({-0.04, 0.035, 0.0205}).rot({0, 0, 18}).box({0.12, 0.014, 0.002}, "#b9c8e8")));
+  for (double x : {-0.17, 0.17}) helmet.add(O(x < 0 ? "LampL" : "LampR").pos({x, 0.04, 0.03}).sphere(0.05, kSteelLight));
   s.add(helmet);
-  // The chest unit lights when the suit is being put on.
-  s.add(O("Chest").pos({0, 1.08, 0.16}).box({0.16, 0.1, 0.02}, worn ? kGreen : "#596079").emissive(worn ? kGreen : "#000000"));
   return s;
 }
 

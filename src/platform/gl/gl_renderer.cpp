@@ -330,8 +330,9 @@ void SaveCachedProgram(const std::string& file, uint64_t key, GLuint p) {
 
 // Level 0 and every smaller level, each the 2x2 average of the one above: software drivers
 // take far longer to make them on their own (tens of milliseconds a picture).
-void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba) {
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+// The first `skip` levels are left out: level `skip` of the picture is the texture's level 0.
+void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba, int skip = 0) {
+  if (skip == 0) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   std::vector<uint8_t> above, level;
   const uint8_t* src = rgba.data();
   for (int lv = 1; w > 1 || h > 1; ++lv) {
@@ -349,7 +350,7 @@ void UploadWithMipmaps(int w, int h, const std::vector<uint8_t>& rgba) {
         for (int k = 0; k < 4; ++k) o[k] = uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
       }
     }
-    glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    if (lv >= skip) glTexImage2D(GL_TEXTURE_2D, lv - skip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     above.swap(level);
     src = above.data();
     w = nw;
@@ -622,9 +623,22 @@ const GlRenderer::GpuMesh* GlRenderer::MeshOf(const std::shared_ptr<MeshData>& m
   return it->second.bad ? nullptr : &it->second.gpu;
 }
 
-const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resources& res) {
+const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resources& res, int skip) {
   if (path.empty()) return nullptr;
   auto it = textures_.find(path);
+  PictureNeed need;
+  if (skip < 0) {
+    auto n = pictureNeed_.find(path);
+    if (n != pictureNeed_.end()) need = n->second;
+  }
+  auto skipAt = [&](int w, int h, float slack) { return skip >= 0 ? skip : SkipFor(w, h, need, slack); };
+  // Drawn clearly larger than its texture holds (a press that swells a button by a few per
+  // cent is not): made again from the picture with the levels it needs.
+  if (it != textures_.end() && it->second.skip > 0 && skipAt(it->second.w, it->second.h, 1.25f) < it->second.skip) {
+    glDeleteTextures(1, &it->second.tex);
+    textures_.erase(it);
+    it = textures_.end();
+  }
   if (it == textures_.end()) {
     auto pic = res.LoadPicture(path);  // decoded now; a missing one warns there once
     if (!pic || pic->w <= 0 || pic->h <= 0 || pic->rgba.size() < size_t(pic->w) * pic->h * 4) {
@@ -634,10 +648,11 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
     Texture t;
     t.w = pic->w;
     t.h = pic->h;
+    t.skip = skipAt(t.w, t.h, 1.0f);
     glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    UploadWithMipmaps(t.w, t.h, pic->rgba);
+    UploadWithMipmaps(t.w, t.h, pic->rgba, t.skip);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -658,9 +673,15 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
 GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
   if (path.empty()) return 0;
   auto it = lightMaps_.find(path);
-  if (it != lightMaps_.end()) return it->second.tex;
+  if (it != lightMaps_.end()) {
+    it->second.lastUse = frameNo_;
+    it->second.lastUseTime = Seconds();
+    return it->second.tex;
+  }
   if (res.NotArrived(path)) return 0;  // lit live until the page arrives; nobody waits for it
   Texture t;
+  t.lastUse = frameNo_;
+  t.lastUseTime = Seconds();
   auto pic = res.LoadPicture(path);
   if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() >= size_t(pic->w) * pic->h * 4) {
     t.w = pic->w;
@@ -682,14 +703,30 @@ GLuint GlRenderer::LightMapFor(const std::string& path, Resources& res) {
 
 void GlRenderer::ReleaseTextures(double idleSeconds) {
   const double now = Seconds();
+  // A page of light per area: those of the areas left behind go too (a missing page stays
+  // known as missing).
+  for (auto it = lightMaps_.begin(); it != lightMaps_.end();) {
+    if (it->second.tex && it->second.lastUse != frameNo_ &&
+        (now - it->second.lastUseTime >= idleSeconds || LeftBehind(it->first))) {
+      glDeleteTextures(1, &it->second.tex);
+      it = lightMaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.lastUse != frameNo_ && now - it->second.lastUseTime >= idleSeconds) {
+    if (it->second.lastUse != frameNo_ && (now - it->second.lastUseTime >= idleSeconds || LeftBehind(it->first))) {
       glDeleteTextures(1, &it->second.tex);
       it = textures_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+bool GlRenderer::LeftBehind(const std::string& path) const {
+  auto h = home_.find(path);
+  return h != home_.end() && h->second >= 0 && size_t(h->second) < nearby_.size() && !nearby_[size_t(h->second)];
 }
 
 void GlRenderer::ReleaseUnusedTextures() { ReleaseTextures(-1); }
@@ -719,6 +756,7 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
   glDisable(GL_BLEND);
   CoverWithInterface(f);
+  MeasurePictures(f);
   PrefetchFrame(f, res);
   DrawOpaque(f, res);
   glEnable(GL_BLEND);
@@ -732,11 +770,26 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
     Draw3DList(f, seen, res, -1);
   } else {
     // See-through background (a planet's air) only where it was found to show.
-    std::vector<Draw3D> seen;
+    // A see-through picture not loaded yet only where it shows past the solid room (those
+    // inside the station, seen from outside, load nothing); the rest keep their order, far
+    // to near.
+    std::vector<Draw3D> seen, unloaded;
     for (const Draw3D& d : f.transparent)
       if (!d.renderer || !d.renderer->background ||
-          std::find(backgroundShown_.begin(), backgroundShown_.end(), d.renderer) != backgroundShown_.end())
+          std::find(backgroundShown_.begin(), backgroundShown_.end(), d.renderer) != backgroundShown_.end()) {
         seen.push_back(d);
+        if (d.renderer && !d.renderer->background && NeedsPicture(*d.renderer)) unloaded.push_back(d);
+      }
+    if (!unloaded.empty()) {
+      KeepVisible(f, unloaded, seeThroughKept_, false, &waiting_);
+      glDepthMask(GL_FALSE);  // the questions leave depth writes on
+      std::vector<Draw3D> kept;
+      for (const Draw3D& d : seen)
+        if (!d.renderer || d.renderer->background || !NeedsPicture(*d.renderer) ||
+            std::any_of(unloaded.begin(), unloaded.end(), [&](const Draw3D& u) { return u.renderer == d.renderer; }))
+          kept.push_back(d);
+      seen.swap(kept);
+    }
     DrawBakedList(f, seen, res, -1);
     Draw3DList(f, seen, res, -1);
   }
@@ -836,6 +889,100 @@ void GlRenderer::CoverWithInterface(const FrameDraw& f) {
   glDepthFunc(GL_LEQUAL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindVertexArray(0);
+}
+
+// Levels a picture of w x h can leave out: those the sampler never reads where it is drawn
+// as `need` says (each texel of the levels it reads covers a pixel or less there). `slack`
+// lets it be drawn that much larger first.
+int GlRenderer::SkipFor(int w, int h, const PictureNeed& need, float slack) {
+  if (w <= 0 || h <= 0 || std::isinf(need.room) || (need.room <= 0 && need.uiW <= 0)) return 0;
+  // Texels per pixel, at least, in the room and on the interface (where the rectangle is
+  // exact: a little under two still reads level 1 almost alone).
+  float least = 1e30f;
+  if (need.room > 0) least = float(std::min(w, h)) / need.room;
+  if (need.uiW > 0 && need.uiH > 0) least = std::min(least, std::max(w / need.uiW, h / need.uiH) * 1.03f);
+  least *= slack;
+  int skip = 0;
+  while (skip < 4 && least >= float(2 << skip) && std::min(w, h) >> (skip + 1) >= 8) ++skip;
+  return skip;
+}
+
+// In the room a picture's texel is sampled no larger than a pixel where the nearest point of
+// a draw shows a unit of its coordinates (a tile, or the face it is stretched over) across
+// the pixels measured here; planes and boxes only (other shapes keep every level).
+void GlRenderer::MeasurePictures(const FrameDraw& f) {
+  pictureNeed_.clear();
+  // Pixels per unit of distance across the view at unit depth, at its corners (where a pixel
+  // covers the least), with a margin for the rasteriser's own sums.
+  const float tx = f.proj[0][0] != 0 ? 1.0f / f.proj[0][0] : 1.0f, ty = f.proj[1][1] != 0 ? 1.0f / f.proj[1][1] : 1.0f;
+  const float pixelsPerRadian = std::fabs(f.proj[1][1]) * float(h_) * 0.5f * (1 + tx * tx + ty * ty) / 0.85f;
+  for (const auto* list : {&f.opaque, &f.transparent})
+    for (const Draw3D& d : *list) {
+      const lr::Renderer* r = d.renderer;
+      if (!r || r->material.texture.empty()) continue;
+      float& scale = pictureNeed_[r->material.texture].room;
+      if (std::isinf(scale)) continue;
+      const bool flat = r->prim == Prim::Plane;
+      if ((!flat && r->prim != Prim::Box) || r->background) {
+        scale = INFINITY;  // every level
+        continue;
+      }
+      const mat4 m = d.model * ShapeScale(*r);
+      vec3 lo(1e30f), hi(-1e30f);
+      for (int k = 0; k < 8; ++k) {
+        const float y = flat ? 0.0f : ((k & 2) ? 0.5f : -0.5f);
+        const vec3 p = vec3(m * vec4((k & 1) ? 0.5f : -0.5f, y, (k & 4) ? 0.5f : -0.5f, 1));
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+      }
+      const float dist = glm::length(glm::max(glm::max(lo - f.cameraPos, f.cameraPos - hi), vec3(0)));
+      // The world size of a unit of its coordinates: the tile, or the smaller side of the
+      // largest face it is stretched over.
+      float unit = r->material.tile;
+      if (!(unit > 0)) {
+        const float a = glm::length(vec3(m[0])), b = glm::length(vec3(m[1])), c = glm::length(vec3(m[2]));
+        unit = flat ? std::min(a, c) : std::max({std::min(a, b), std::min(b, c), std::min(a, c)});
+      }
+      scale = std::max(scale, dist > 1e-3f ? unit / dist * pixelsPerRadian : INFINITY);
+    }
+  // The areas round the camera: the one it stands in and those that touch it.
+  constexpr float kNear = 0.3f, kTouch = 0.6f;
+  std::vector<char> here(f.areas.size(), 0);
+  nearby_.assign(f.areas.size(), 0);
+  for (size_t i = 0; i < f.areas.size(); ++i)
+    here[i] = f.areas[i].around || (glm::all(glm::greaterThanEqual(f.cameraPos, f.areas[i].lo - kNear)) &&
+                                    glm::all(glm::lessThanEqual(f.cameraPos, f.areas[i].hi + kNear)));
+  for (size_t i = 0; i < f.areas.size(); ++i)
+    for (size_t j = 0; j < f.areas.size() && !nearby_[j]; ++j)
+      if (here[i] && glm::all(glm::lessThanEqual(f.areas[i].lo - kTouch, f.areas[j].hi)) &&
+          glm::all(glm::lessThanEqual(f.areas[j].lo, f.areas[i].hi + kTouch)))
+        nearby_[j] = 1;
+  auto areaOf = [&](const Draw3D& d) {
+    if (d.area >= 0) return d.area;
+    const vec3 c = vec3(d.model[3]);
+    for (size_t i = 0; i < f.areas.size(); ++i)
+      if (glm::all(glm::greaterThanEqual(c, f.areas[i].lo)) && glm::all(glm::lessThanEqual(c, f.areas[i].hi)))
+        return int(i);
+    return -1;
+  };
+  auto settle = [&](const std::string& path, int area) {
+    if (path.empty()) return;
+    auto [h, added] = home_.emplace(path, area);
+    if (!added && h->second != area) h->second = -1;
+  };
+  for (const auto* list : {&f.opaque, &f.transparent})
+    for (const Draw3D& d : *list)
+      if (d.renderer && (!d.renderer->material.texture.empty() || !d.renderer->lightMap.empty())) {
+        const int a = areaOf(d);
+        settle(d.renderer->material.texture, a);
+        settle(d.renderer->lightMap, a);
+      }
+  for (const DrawUI& d : f.ui)
+    if (d.kind == DrawUI::Rect && !d.sprite.empty() && d.color.a > 0) {
+      home_[d.sprite] = -1;
+      PictureNeed& n = pictureNeed_[d.sprite];
+      n.uiW = std::max(n.uiW, d.w);
+      n.uiH = std::max(n.uiH, d.h);
+    }
 }
 
 bool GlRenderer::NeedsPicture(const lr::Renderer& r) const {
@@ -940,7 +1087,9 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
     ready_.insert(ready_.end(), solid.begin(), solid.end());
   }
   if (waiting_.empty()) return;
-  KeepVisible(f, waiting_, waitingKept_);
+  // On the first frames nearly everything waits: what its own neighbours hide (a room behind
+  // the hull seen from outside) loads no pictures.
+  KeepVisible(f, waiting_, waitingKept_, true);
   DrawBakedList(f, waiting_, res, -1);
   Draw3DList(f, waiting_, res, -1);
 }
@@ -1069,8 +1218,10 @@ bool GlRenderer::BackgroundShows(const FrameDraw& f) {
 
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the
 // camera and every shape drawn or asked about stay as they were.
-void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept) {
+void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding,
+                             const std::vector<Draw3D>* alsoDrawn) {
   Sig sig = DepthSoFar(f, ready_, coverSig_);
+  if (alsoDrawn) AddDepthSig(sig, *alsoDrawn);
   AddDepthSig(sig, list);
   if (sig.h == kept.sig) {
     size_t n = 0;
@@ -1083,6 +1234,30 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept
   for (const Draw3D& d : list) {
     const GpuMesh* g = d.renderer ? MeshFor(*d.renderer) : nullptr;
     shapes.push_back({g, d.renderer ? d.model * ShapeScale(*d.renderer) : d.model});
+  }
+  if (selfHiding && list.size() > 1) {
+    // Their depth first, pushed back a little so that each shape's own surface still passes;
+    // the draws that show then write their true depth over it, and what shows of the rest
+    // lies behind them.
+    glUseProgram(prog3d_);
+    const mat4 vp = f.proj * f.view;
+    glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 4.0f);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const GpuMesh* g = shapes[i].first;
+      if (!g || !g->count) continue;
+      if (list[i].renderer->material.doubleSided) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
+      glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &shapes[i].second[0][0]);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   const std::vector<char> shows = Ask(f, shapes);
   size_t n = 0;
@@ -1145,7 +1320,7 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
   auto bindMaterial = [&](const Material& m) {
     glUniform1i(u3_.unlit, m.unlit ? 1 : 0);
     glUniform1i(u3_.twoSided, m.doubleSided ? 1 : 0);
-    const Texture* t = TextureFor(m.texture, res);
+    const Texture* t = TextureFor(m.texture, res, -1);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
     glUniform1i(u3_.hasTex, t ? 1 : 0);
     if (m.doubleSided) {
@@ -1226,7 +1401,7 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, LightMapFor(r.lightMap, res));
     glActiveTexture(GL_TEXTURE0);
-    const Texture* t = TextureFor(m.texture, res);
+    const Texture* t = TextureFor(m.texture, res, -1);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
     glUniform1i(ub_.hasTex, t ? 1 : 0);
     // Tiled materials repeat; pictures keep their clamped edges.
@@ -1509,7 +1684,7 @@ void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
       case DrawUI::Rect: {
         if (d.w <= 0 || d.h <= 0) break;
         float x = d.x, y = d.y, w = d.w, h = d.h;
-        const Texture* t = TextureFor(d.sprite, res);
+        const Texture* t = TextureFor(d.sprite, res, -1);
         if (t && d.preserveAspect) {
           float s = std::min(w / t->w, h / t->h);
           float fw = t->w * s, fh = t->h * s;

@@ -68,7 +68,8 @@ class GlRenderer {
   };
   struct Texture {
     GLuint tex = 0;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // of the picture
+    int skip = 0;      // its larger levels left out: it is never drawn large enough for them
     uint64_t lastUse = 0;
     double lastUseTime = 0;
   };
@@ -84,7 +85,24 @@ class GlRenderer {
   // pass >= 0: draws of one material as one mesh, kept per pass (opaque lists, whose order is
   // only a hint); -1: one by one.
   void DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
-  const Texture* TextureFor(const std::string& path, Resources& res);
+  // skip: the larger levels the draws of this frame can do without (-1: as the room's draws
+  // of this frame found, for the interface 0).
+  const Texture* TextureFor(const std::string& path, Resources& res, int skip = 0);
+  // How large this frame draws each picture, which decides the levels it needs: in the room,
+  // the most pixels a unit of its coordinates covers (infinite: every level); on the
+  // interface, the largest rectangle it fills.
+  struct PictureNeed {
+    float room = 0;
+    float uiW = 0, uiH = 0;
+  };
+  void MeasurePictures(const FrameDraw& f);
+  static int SkipFor(int w, int h, const PictureNeed& need, float slack);
+  std::map<std::string, PictureNeed> pictureNeed_;
+  // The area each picture and light page is drawn in (-1: several, or none), and the areas
+  // round the camera this frame: what belongs to another area goes as soon as it is not drawn.
+  std::map<std::string, int> home_;
+  std::vector<char> nearby_;
+  bool LeftBehind(const std::string& path) const;
   // A picture this draw needs that is not a texture yet (and has not failed to load).
   bool NeedsPicture(const lr::Renderer& r) const;
   bool ArrivesLater(const FrameDraw& f, const Draw3D& d, Resources& res) const;
@@ -97,7 +115,10 @@ class GlRenderer {
     uint64_t sig = 0;
     std::vector<const lr::Renderer*> shown;
   };
-  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept);
+  // selfHiding: the draws of the list hide each other too (asked against their own depth);
+  // alsoDrawn: what was drawn after ready_ and is in the depth buffer too.
+  void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding = false,
+                   const std::vector<Draw3D>* alsoDrawn = nullptr);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);
   struct Batch;
   std::vector<const Batch*> Batches(const std::vector<const Draw3D*>& draws, bool baked, int pass);
@@ -144,6 +165,7 @@ class GlRenderer {
   std::vector<Draw3D> ready_, waiting_;      // opaque draws split by whether their picture is in
   std::vector<GLuint> queries_;
   Kept waitingKept_, backgroundKept_;  // for the draws whose picture is not in, and the background
+  Kept seeThroughKept_;                // see-through draws whose picture is not in
   uint64_t areaSig_[kAreaRounds] = {};  // what the areas were asked of, each round
   std::vector<char> areaShows_[kAreaRounds];
   uint64_t coverSig_ = 0;        // what solid interface masks in this frame
