@@ -155,6 +155,7 @@
   }
 
   // ---- notices and progress
+  let savedNotice = '';  // the game's notice about saves, while shown
   function showNotice(text, button) {
     noticeText.textContent = text;
     noticeButton.hidden = !button;
@@ -641,6 +642,20 @@
       return true;
     },
     fatal(text) { fail(say('noBrowser', text)); },
+    // The game's notice while progress is not kept (or after a save was repaired): the
+    // line over the game stays until the game clears it.
+    saveNotice(text) {
+      window.lockroomSaveNotice = text;
+      const t = document.getElementById('toast');
+      if (text) {
+        clearTimeout(toastTimer);
+        t.textContent = savedNotice = text;
+        t.hidden = false;
+      } else if (savedNotice) {
+        if (t.textContent === savedNotice) t.hidden = true;
+        savedNotice = '';
+      }
+    },
   };
 
   function leaving() {
