@@ -181,6 +181,9 @@ Out_Tap::Out_Tap() {
   });
 }
 
+// Scene fields (defaults): EnableCameraPositionName (""), Camera (the main camera, none),
+// Idx (0: the outside view it leads to, 2 to 6 or 9), Position1, Position2 ("": set by the
+// tap, the approach point and the view).
 void Out_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Camera", Camera);

@@ -1,3 +1,10 @@
+// The lock machinery (see PuzzleMechanics.h). Sections:
+//   status strings, progress record, items, managers   small helpers every puzzle uses
+//   fields, operations                                 the row's vocabulary
+//   table                                              registration and the checks of rows
+//   PuzzleCore                                         declared fields, the looks, running operations
+//   LockJudge, DialTapCore                             judging, re-arming, the dials' turns and feedback
+//   ItemUseCore, item actions                          single item taps, the enlarged view's presses
 #include "puzzles/PuzzleMechanics.h"
 
 #include <algorithm>
@@ -791,6 +798,10 @@ void PuzzleCore::Success() {
 
 LockJudge::LockJudge(const LockRow& row) : PuzzleCore(this, row), Status(row.start), lock_(&row) {}
 
+// Scene fields (defaults): Status (the row's start), then the row's declared fields in
+// their order (objects, lists, judges and dials of other locks; none until set). Its dials
+// (DialTap<>) carry EnableCameraPositionName (""), Idx (0), Btns (the state objects, one per
+// digit), Def/Act (swap and light feedback only) and JudgeClass (the judge, none).
 void LockJudge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   VisitDeclared(f);

@@ -1,5 +1,8 @@
 #pragma once
-// The machinery every lock of the room is built from.
+// The machinery every lock of the room is built from. Sections: status strings, progress
+// record, items, managers (small helpers); fields of a puzzle, operations (the row's
+// vocabulary); rows; the common core (PuzzleCore); judge (LockJudge); dial tap (DialTapCore,
+// DialTap<>); event taps, item-use event tap, item actions; registration (the LR_ macros).
 //
 // A lock is data: a LockRow (starting status, answer, prerequisite flags, tap sound,
 // press feedback, clear flag, analytics step, the extra fields its judge carries) plus its
