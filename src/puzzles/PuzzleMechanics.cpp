@@ -224,6 +224,12 @@ Op LogStep(int step) {
 Op First() { return Make(Op::First); }
 Op MidStory() { return Make(Op::MidStory); }
 Op Then(std::string step) { return Make(Op::Then, std::move(step)); }
+Op IfFlag(std::string flag, std::vector<Op> whenSet, std::vector<Op> whenNot) {
+  Op o = Make(Op::IfFlag, std::move(flag));
+  o.whenSet = std::move(whenSet);
+  o.whenNot = std::move(whenNot);
+  return o;
+}
 Op MoveToView(std::string field, std::string viewpoint, float seconds) {
   Op o = Make(Op::MoveToView, std::move(field), std::move(viewpoint));
   o.seconds = seconds;
@@ -393,6 +399,13 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
       case Op::Call:
         if (!op.fn) out.push_back(row.name + ": " + where + ": an empty call");
         break;
+      case Op::IfFlag: {
+        const std::string flag = op.a.empty() ? row.clearFlag : op.a;
+        if (!GameData::HasFlag(flag)) out.push_back(row.name + ": " + where + ": the record has no flag \"" + flag + "\"");
+        CheckOps(row, op.whenSet, where, out);
+        CheckOps(row, op.whenNot, where, out);
+        break;
+      }
       case Op::Then:
         if (std::none_of(row.steps.begin(), row.steps.end(), [&](const FollowStep& s) { return s.name == op.a; }))
           out.push_back(row.name + ": " + where + ": no step \"" + op.a + "\" to go on with");
@@ -414,7 +427,7 @@ bool Raises(const std::vector<Op>& ops) {
 }
 bool Lowers(const std::vector<Op>& ops) {
   for (auto& o : ops)
-    if (o.kind == Op::BlockerDown) return true;
+    if (o.kind == Op::BlockerDown || (o.kind == Op::IfFlag && Lowers(o.whenSet) && Lowers(o.whenNot))) return true;
   return false;
 }
 
@@ -772,6 +785,9 @@ void PuzzleCore::Run(const Op& op) {
     case Op::Escape:
       if (GameHooks().escape) GameHooks().escape();
       else ReportOnce(row_->name + ": no ending in this scene; the escape is skipped");
+      break;
+    case Op::IfFlag:
+      Run(FlagOn(op.a.empty() ? row_->clearFlag : op.a) ? op.whenSet : op.whenNot);
       break;
     case Op::Then:
       for (const FollowStep& st : row_->steps)
