@@ -155,6 +155,7 @@
   }
 
   // ---- notices and progress
+  let savedNotice = '';  // the game's notice about saves, while shown
   function showNotice(text, button) {
     noticeText.textContent = text;
     noticeButton.hidden = !button;
@@ -169,6 +170,8 @@
   let toastTimer = 0;
   function toast(text) {
     const t = document.getElementById('toast');
+    // One showing already: both are said.
+    if (!t.hidden && t.textContent && !t.textContent.includes(text)) text = t.textContent + '\n' + text;
     t.textContent = text;
     t.hidden = false;
     clearTimeout(toastTimer);
@@ -641,6 +644,20 @@
       return true;
     },
     fatal(text) { fail(say('noBrowser', text)); },
+    // The game's notice while progress is not kept (or after a save was repaired): the
+    // line over the game stays until the game clears it.
+    saveNotice(text) {
+      window.lockroomSaveNotice = text;
+      const t = document.getElementById('toast');
+      if (text) {
+        clearTimeout(toastTimer);
+        t.textContent = savedNotice = text;
+        t.hidden = false;
+      } else if (savedNotice) {
+        if (t.textContent === savedNotice) t.hidden = true;
+        savedNotice = '';
+      }
+    },
   };
 
   function leaving() {
@@ -684,13 +701,24 @@
     print: (t) => { keep(t); console.log(t); },
     printErr: (t) => { keep(t); console.warn(t); },
     locateFile: (f) => (f.endsWith('.wasm') ? SITE.module.wasm : f),
+    // Compiled while it downloads (and from the browser's code cache on a later start); a
+    // copy of the bytes goes to the offline cache. A host that sends the module with another
+    // type than application/wasm gets it compiled from the bytes.
     instantiateWasm(imports, receive) {
-      wasmReady.then((res) => res.arrayBuffer()).then((bytes) => {
-        wasmGot = bytes.byteLength;
-        lastBytesAt = performance.now();
-        onTitleBytes();
-        keepOffline(SITE.module.wasm, bytes.slice(0));
-        return WebAssembly.instantiate(bytes, imports);
+      wasmReady.then((res) => {
+        const bytes = res.clone().arrayBuffer().then((b) => {
+          wasmGot = b.byteLength;
+          lastBytesAt = performance.now();
+          onTitleBytes();
+          keepOffline(SITE.module.wasm, b.slice(0));
+          return b;
+        });
+        const streamed = WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(res, imports)
+          : Promise.reject(new Error('no streaming compile'));
+        return streamed.catch((e) => {
+          console.warn('lockroom: the module is compiled from its bytes:', e && e.message);
+          return bytes.then((b) => WebAssembly.instantiate(b, imports));
+        });
       }).then((out) => { stage('module'); receive(out.instance, out.module); },
               (err) => fail(say('noData', err.message)));
       return {};

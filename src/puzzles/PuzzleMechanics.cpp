@@ -1006,8 +1006,8 @@ bool DialTapCore::Inert() const {
 }
 
 float DialTapCore::ReturnSeconds() const {
-  if (row_->feedbackSeconds > 0) return row_->feedbackSeconds;
-  return row_->feedback == Feedback::Flash ? 0.2f : 0.1f;
+  const float usual = row_->feedbackSeconds > 0 ? row_->feedbackSeconds : row_->feedback == Feedback::Flash ? 0.2f : 0.1f;
+  return std::max(usual, puzzle::kPressSeconds);
 }
 
 void DialTapCore::Push(float dz) {
@@ -1016,10 +1016,14 @@ void DialTapCore::Push(float dz) {
   g->SetWorldPosition(g->WorldPosition() + g->WorldRotation() * lr::vec3(0, 0, dz));
 }
 
-void DialTapCore::Darken(bool on) {
+void puzzle::PressedLook::Release() {
   for (auto& [r, c] : lit_) r->material.color = c;
   lit_.clear();
-  if (!on || !self_ || !self_->gameObject) return;
+}
+
+void puzzle::PressedLook::Press(lr::GameObject* key) {
+  Release();
+  if (!key) return;
   std::function<void(lr::GameObject*)> walk = [&](lr::GameObject* g) {
     if (g->renderer) {
       lit_.push_back({g->renderer.get(), g->renderer->material.color});
@@ -1031,7 +1035,12 @@ void DialTapCore::Darken(bool on) {
     }
     for (auto* k : g->children) walk(k);
   };
-  walk(self_->gameObject);
+  walk(key);
+}
+
+void DialTapCore::Darken(bool on) {
+  if (on && self_) look_.Press(self_->gameObject);
+  else look_.Release();
 }
 
 void DialTapCore::PressFeedback() {

@@ -252,6 +252,21 @@ struct PuzzleRow {
 };
 
 enum class Feedback { None, Push, DeepPush, Light, Swap, Flash };
+namespace puzzle {
+// The shortest time a pressed key shows its press, whatever its variant or row says: long
+// enough to be seen, also in a picture taken a tenth of a second after the tap.
+inline constexpr float kPressSeconds = 0.2f;
+// A pushed key's look: it darkens (a dark one lights) until released, so that a press reads
+// without sound. Pressing again first releases the earlier look.
+class PressedLook {
+ public:
+  void Press(lr::GameObject* key);
+  void Release();
+
+ private:
+  std::vector<std::pair<lr::Renderer*, lr::vec4>> lit_;
+};
+}  // namespace puzzle
 
 struct LockRow : PuzzleRow {
   std::string start;                       // starting status
@@ -263,7 +278,7 @@ struct LockRow : PuzzleRow {
   bool sequence = false;                   // shift register of presses
   std::string tapSound;
   Feedback feedback = Feedback::None;
-  float feedbackSeconds = 0;               // 0: the variant's usual return time
+  float feedbackSeconds = 0;               // 0: the variant's usual return time (never below kPressSeconds)
   bool tapGuardsOwnFlag = true;            // false: the taps guard on the bonus stage only
   // A dial that shows nothing until an item is put in it: dark after the reset, at its
   // starting digit in a continue once `putFlag` is set.
@@ -444,11 +459,10 @@ class DialTapCore {
 
  private:
   void Push(float dz);
-  // A pushed key also darkens (a dark one lights) until it returns, so that a press reads
-  // without sound.
+  // A pushed key also darkens (a dark one lights) until it returns.
   void Darken(bool on);
   float ReturnSeconds() const;
-  std::vector<std::pair<lr::Renderer*, lr::vec4>> lit_;
+  puzzle::PressedLook look_;
   const LockRow* row_;
   lr::Behaviour* self_ = nullptr;
   std::string judgeType_;

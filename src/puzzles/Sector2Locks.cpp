@@ -286,7 +286,7 @@ class Mars_Tap : public TapCollider {
   Mars_Judge* JudgeClass = nullptr;
 
   Mars_Tap() {
-    Step("AfterPush", [this] { Push(0.005f); });
+    Step("AfterPush", [this] { Push(0.005f), look_.Release(); });
     Step("AfterPush2", [this] {
       if (JudgeClass) JudgeClass->TapBtn(Idx);
     });
@@ -318,7 +318,8 @@ class Mars_Tap : public TapCollider {
     }
     PlaySE("TapButton");
     Push(-0.005f);
-    Invoke("AfterPush", 0.1f);
+    look_.Press(gameObject);
+    Invoke("AfterPush", kPressSeconds);
     Invoke(Idx == 9 ? "AfterPush3" : "AfterPush2", 0.6f);
   }
 
@@ -326,5 +327,6 @@ class Mars_Tap : public TapCollider {
   void Push(float dz) {
     gameObject->SetWorldPosition(gameObject->WorldPosition() + gameObject->WorldRotation() * lr::vec3(0, 0, dz));
   }
+  PressedLook look_;
 };
 LR_REGISTER(Mars_Tap);
