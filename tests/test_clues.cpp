@@ -1,6 +1,6 @@
 // The clue table: every object a lock's answer is read from, the answer it gives and the
 // viewpoints it is read at (with the record flags that make it show). Checked on the real
-// game: at each of its viewpoints a clue lies wholly on the screen, in front of the camera,
+// game: at each of its viewpoints, on three screen shapes, a clue lies wholly on the screen, in front of the camera,
 // and large enough to read without zooming the picture. tools/contact_sheet --clues shoots
 // the same rows (it reads them from this file: keep each row on one line).
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct Clue {
   const char* object;  // its drawn object (or a group: everything drawn under it)
   std::vector<const char*> views;
   std::vector<const char*> flags;  // record flags set before it is looked at
-  float minPx = 90;  // its larger side on a 750-pixel-wide screen at least; a lamp reads smaller
+  float minPx = 90;  // its larger side on a 750x1334 screen at least (scaled with the screen); a lamp reads smaller
 };
 
 // Area by area, in the order a player meets them.
@@ -112,15 +112,18 @@ TEST(ClueTable, RowsNameViewsAndNoObjectTwice) {
   }
 }
 
-// Every clue, at each of its viewpoints on a tall phone: shown, whole on the screen and
-// readable in size.
+// Every clue, at each of its viewpoints on a tall phone, a very tall phone and a tablet:
+// shown, whole on the screen and readable in size (the sizes scale with the screen).
 TEST_F(Clues, EveryClueLiesWholeOnTheScreenAndLargeEnoughToRead) {
   // One game per set of flags.
   std::map<std::vector<std::string>, std::vector<const Clue*>> byFlags;
   for (const Clue& c : ClueTable()) byFlags[std::vector<std::string>(c.flags.begin(), c.flags.end())].push_back(&c);
+  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}})
   for (auto& [flags, clues] : byFlags) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const float scale = std::min(w / 750.0f, h / 1334.0f);
     FreshDir("clues");
-    StartApp(750, 1334);
+    StartApp(w, h);
     ASSERT_EQ(app_->loadErrors, "");
     std::vector<std::pair<std::string, std::string>> rec;
     for (const std::string& f : flags) rec.push_back({f, "true"});
@@ -140,7 +143,7 @@ TEST_F(Clues, EveryClueLiesWholeOnTheScreenAndLargeEnoughToRead) {
         EXPECT_FALSE(r.behind) << what << " reaches behind the camera";
         EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= e.screen().x && r.y1 <= e.screen().y)
             << what << " is cut by the screen's edge: " << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
-        EXPECT_GE(std::max(r.x1 - r.x0, r.y1 - r.y0), c->minPx) << what << " is too small to read";
+        EXPECT_GE(std::max(r.x1 - r.x0, r.y1 - r.y0), c->minPx * scale) << what << " is too small to read";
       }
     TearDown();
   }

@@ -35,6 +35,12 @@ class Sector2 : public gametest::GameTest {
   }
 
   Json Fields(const std::string& sel) { return Value("get status " + sel); }
+  // The next case of a table on the same launch: the data folder emptied and the game
+  // restarted, as a first launch finds it.
+  void NextCase() {
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+    Cmd("restart");
+  }
   lr::quat WorldRot(const std::string& path) {
     lr::GameObject* g = app_->engine->scene.Find(path);
     EXPECT_TRUE(g) << path;
@@ -449,8 +455,7 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
     for (const auto& [sel, st] : c.statuses) EXPECT_EQ(Status(sel), st) << sel;
     for (const auto& [path, mark] : c.atMarks) ExpectNear(Pos(path), Pos(mark), path);
     if (c.name == std::string("star dial")) ExpectNear(Pos("Sector2/MarsDial/Block1"), Pos("Sector2/MarsDial/Block1Raised"), "block 1");
-    TearDown();
-    SetUp();
+    NextCase();
   }
 }
 

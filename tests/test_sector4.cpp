@@ -58,6 +58,12 @@ class Sector4 : public gametest::GameTest {
     StepEvents();
   }
   std::string Board() { return Status("GravityHall/Board"); }
+  // The next case of a table on the same launch: the data folder emptied and the game
+  // restarted, as a first launch finds it.
+  void NextCase() {
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+    Cmd("restart");
+  }
   lr::quat WorldRot(const std::string& path) {
     lr::GameObject* g = app_->engine->scene.Find(path);
     EXPECT_TRUE(g) << path;
@@ -793,8 +799,7 @@ TEST_F(Sector4, ContinueShowsEachSolvedLook) {
       ExpectNear(Pos("GravityHall/Board/After1"), Pos("GravityHall/Board/SolvedDown"), "solved board down");
       ExpectNear(Pos("GravityHall/Capsule/Cover"), Pos("GravityHall/Capsule/CoverOpen"), "cover lifted");
     }
-    TearDown();
-    SetUp();
+    NextCase();
   }
 }
 

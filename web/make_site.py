@@ -45,7 +45,7 @@ PACKS = [
                r'^03_SE/(TapUIBtn|TapButton|GameStart)\.',
                r'^materials/(hull|solar|panel|metal|ports|screen|grille|louvre)\.',
                # on the station's outside, in the title's view
-               r'^sector1_art/btn01_sign\.', r'^sector2_art/roof_code\.', r'^sector4_art/monitor_off\.']),
+               r'^sector1_art/btn01_sign\.', r'^sector2_art/roof_code\.', r'^sector4_art/(monitor_off|doll_code)\.']),
     ('opening', [r'^05_Story/(Start|Arrow)_', r'^03_SE/', r'^06_Music/', r'^02_UI/', r'^light/']),
     ('room1', [r'^room1_art/', r'^room/', r'^materials/']),
     ('items', [r'^01_Item/']),

@@ -247,6 +247,15 @@ bool Device::IsSafeURL(const std::string& url) {
   return true;
 }
 
+void Device::InterfaceLanguageChosen(int choice, int lang) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ Module.lockroom && Module.lockroom.languageChosen && Module.lockroom.languageChosen($0, $1); }, choice, lang);
+#else
+  (void)choice;
+  (void)lang;
+#endif
+}
+
 bool Device::OpenURL(const std::string& url) {
   if (!IsSafeURL(url)) {
     // The address itself is not echoed: it may hold control characters.

@@ -52,6 +52,10 @@ class Device {
   // Opens an http/https address in the system browser, without a shell.
   // Anything else is refused (false).
   static bool OpenURL(const std::string& url);
+  // The player chose another interface language (choice 0 follows the device; lang is the
+  // system-language number it gives). In the browser the page fetches that language's
+  // pictures and face and starts again on the saved game; elsewhere nothing is needed.
+  static void InterfaceLanguageChosen(int choice, int lang);
   static bool IsSafeURL(const std::string& url);
 };
 

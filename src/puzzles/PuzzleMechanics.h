@@ -1,5 +1,8 @@
 #pragma once
-// The machinery every lock of the room is built from.
+// The machinery every lock of the room is built from. Sections: status strings, progress
+// record, items, managers (small helpers); fields of a puzzle, operations (the row's
+// vocabulary); rows; the common core (PuzzleCore); judge (LockJudge); dial tap (DialTapCore,
+// DialTap<>); event taps, item-use event tap, item actions; registration (the LR_ macros).
 //
 // A lock is data: a LockRow (starting status, answer, prerequisite flags, tap sound,
 // press feedback, clear flag, analytics step, the extra fields its judge carries) plus its
@@ -124,6 +127,7 @@ struct Op {
     First,                                         // schedule the first follow-up step
     MidStory, Escape,
     Then,                                          // a = a step of the row, after its own delay
+    IfFlag,                                        // a = flag ("" = own): whenSet, else whenNot
     MoveToView,                                    // a = object field, b = viewpoint, seconds
     Call                                           // fn
   } kind = Call;
@@ -134,6 +138,7 @@ struct Op {
   lr::RotateMode mode = lr::RotateMode::ShortWay;
   int n = 0;
   std::function<void(PuzzleCore&)> fn;
+  std::vector<Op> whenSet, whenNot;  // IfFlag
 };
 Op Sound(std::string name);
 Op View(std::string viewpoint);        // ChangeCameraPosition
@@ -181,6 +186,8 @@ Op First();
 Op MidStory();
 // Schedules step `step` of the row after its own delay (a branch into another chain).
 Op Then(std::string step);
+// `whenSet` when the record's flag (the row's own for "") is set, else `whenNot`.
+Op IfFlag(std::string flag, std::vector<Op> whenSet, std::vector<Op> whenNot);
 // Moves the object to the position of a viewpoint of the viewpoint table (the camera rising
 // with the board to the view above it).
 Op MoveToView(std::string field, std::string viewpoint, float seconds);

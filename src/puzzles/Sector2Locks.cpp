@@ -201,6 +201,10 @@ Mars_Judge::Mars_Judge() : LockJudge(kMars) {
   });
 }
 
+// Scene fields (defaults): Status ("0000"), Position (0: sixths from the Earth), Switch (1:
+// clockwise; -1 the other way), the row's declared fields (Switchs: the two direction
+// faces; Star; Block1, with its markers Block1Sunk and Block1Raised beside it), Idx (0: the
+// turn in progress). The star's rest angle is the scene's.
 void Mars_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   f.Field("Position", Position);
@@ -290,6 +294,8 @@ class Mars_Tap : public TapCollider {
       if (JudgeClass) JudgeClass->TapReset();
     });
   }
+  // Scene fields (defaults): EnableCameraPositionName (""), Idx (0: 0 the direction switch, 9
+  // the reset, 1 to 3 a turn by that many sixths), JudgeClass (the Mars_Judge, none).
   void Fields(lr::FieldVisitor& f) override {
     TapCollider::Fields(f);
     f.Field("Idx", Idx);

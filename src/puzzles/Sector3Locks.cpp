@@ -96,6 +96,9 @@ Block_Tap::Block_Tap() : EventTap<TapCollider>(kBlock) {
   Step("Judge", [this] { Judge(); });
 }
 
+// Scene fields (defaults): EnableCameraPositionName (""), Status ("": the stack, bottom
+// first), the row's declared fields (Before; Blocks and Acts: the stack's looks and the
+// blocks being put down), No (0: the block being put down).
 void Block_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Status", Status);
@@ -201,6 +204,10 @@ Mecha_Judge::Mecha_Judge() : PuzzleCore(this, kMecha) {
   Step("Judge", [this] { Judge(); });
 }
 
+// Scene fields (defaults): Status ([0, 0, 0, 0]: quarter turns of the arms), the row's
+// declared fields (Arms: four arms, their rest angles the scene's, the markers Arm0Solved to
+// Arm2Solved beside them; After; MoveL, MoveR: the mecha door), Idx, No1, No2 (0: the key
+// pressed and the two arms it turns).
 void Mecha_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   VisitDeclared(f);
@@ -273,6 +280,8 @@ class Mecha_Tap : public TapCollider {
       if (JudgeClass) JudgeClass->Tap(Idx);
     });
   }
+  // Scene fields (defaults): EnableCameraPositionName (""), Idx (0: the key, 0 to 2), Act (its
+  // lit look, none), JudgeClass (the Mecha_Judge, none).
   void Fields(lr::FieldVisitor& f) override {
     TapCollider::Fields(f);
     f.Field("Idx", Idx);
