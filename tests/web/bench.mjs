@@ -81,16 +81,18 @@ const idleHub = await busy(10);
 // network first, over the same link).
 await page.reload();
 const warm = await titleAt();
+// Answered by the network rather than the service worker's cache (the page itself aside).
 const warmFetched = await page.evaluate(() => performance.getEntriesByType('resource')
   .filter((e) => e.responseEnd <= window.lockroomTitleAt && e.transferSize > 0).map((e) => e.name));
 await browser.close();
 
-console.log('| web: whole site as served (brotli where it shrinks) | ' + MB(whole) + ' (' + MB(raw) + ' as files) |');
-console.log('| web: transferred before the title, phone 390x844 at DPR 3 | ' + MB(beforeBytes) + ' (' + before.length + ' requests) |');
-console.log('| web: time to the title, first visit over 9 Mbit/s and 60 ms | ' + (cold / 1000).toFixed(2) + ' s (the rest in by ' +
-            (streamedAt / 1000).toFixed(1) + ' s) |');
-console.log('| web: time to the title, warm from the service worker (same link) | ' + (warm / 1000).toFixed(2) + ' s (' +
-            warmFetched.length + ' requests over the network) |');
-console.log('| web: main thread busy while idle, at the title / at a hub | ' + (100 * idleTitle.share).toFixed(2) + ' % / ' +
-            (100 * idleHub.share).toFixed(2) + ' % |');
+// The README's rows: measure, goal, figure (a figure past its goal is marked).
+const row = (what, goal, figure, met) => console.log('| ' + what + ' | ' + goal + ' | ' + figure + (met ? '' : ' (missed)') + ' |');
+row('whole site as served (brotli where it shrinks)', '≤ 10 MB', MB(whole) + ' (' + MB(raw) + ' as files)', whole <= 10e6);
+row('transferred before the title', '≤ 2.0 MB', MB(beforeBytes) + ' in ' + before.length + ' requests', beforeBytes <= 2.0e6);
+row('time to the title, first visit', '≤ 3 s', (cold / 1000).toFixed(2) + ' s; everything in by ' + (streamedAt / 1000).toFixed(1) + ' s', cold <= 3000);
+row('time to the title, from the service worker', '≤ 0.6 s', (warm / 1000).toFixed(2) + ' s (' + warmFetched.length +
+    ' requests answered by the network but the page)', warm <= 600);
+row('main thread busy while idle, at the title / at a hub', '≤ 0.5 %', (100 * idleTitle.share).toFixed(2) + ' % / ' +
+    (100 * idleHub.share).toFixed(2) + ' %', Math.max(idleTitle.share, idleHub.share) <= 0.005);
 if (process.env.BENCH_VERBOSE) console.log(JSON.stringify({ before, idleTitle, idleHub, warmFetched}));
