@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev
       nlohmann-json3-dev libglm-dev fonts-noto-cjk libgtest-dev xvfb xauth libgl1-mesa-dri)
-# gen_sounds encodes the music as Ogg Vorbis.
+# gen_sounds encodes the music as Ogg Vorbis; the game decodes it with libvorbisfile.
 pkgs+=(libvorbis-dev)
 # The browser build, its font subset and its browser tests.
 pkgs+=(emscripten python3-fonttools python3-brotli chromium webkit2gtk-driver)

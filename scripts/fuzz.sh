@@ -6,12 +6,12 @@
 #                                          N targets at a time (default 2)
 #   scripts/fuzz.sh kill [N]               SIGKILLs the game N times while it saves (default 1000)
 #
-# Targets: save scene scene_index hints links set (all by default). The fuzz build lives in
+# Targets: save scene scene_index hints links set font png wav ogg (all by default). The fuzz build lives in
 # build-fuzz/ (clang); what a run finds is kept in build-fuzz/fuzz/<target>/ and each
 # target's figures (runs, crashes, seconds) go to build-fuzz/fuzz/summary.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ALL=(save scene scene_index hints links set)
+ALL=(save scene scene_index hints links set font png wav ogg)
 
 if [ "${1:-}" = "kill" ]; then
   runs="${2:-1000}"

@@ -62,14 +62,16 @@ with_site() {
   [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error >/dev/null
   local port
   port="$(free_port)"
-  /usr/bin/python3 web/serve.py "$BUILD/site" "$port" &
+  # shellcheck disable=SC2086
+  /usr/bin/python3 web/serve.py "$BUILD/site" "$port" ${SERVE_ARGS:-} &
   SERVER=$!
   trap 'kill $SERVER 2>/dev/null || true' EXIT
   wait_for "http://127.0.0.1:$port/"
   node "$1" "http://127.0.0.1:$port" "$2"
 }
 case "${1:-}" in
-  bench) with_site tests/web/bench.mjs "$BUILD/site"; exit 0 ;;
+  # A phone's link: one of 9 Mbit/s that every response shares, 60 ms before each answers.
+  bench) SERVE_ARGS="--link 9,60" with_site tests/web/bench.mjs "$BUILD/site"; exit 0 ;;
   shots) mkdir -p "$BUILD/shots"; with_site tests/web/shots.mjs "$BUILD/shots"; exit 0 ;;
 esac
 

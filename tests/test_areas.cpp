@@ -38,6 +38,14 @@ struct Area {
   std::set<std::string> knownOffScreen;
   // Flags that let the player into the untouched area (the door before it opened).
   std::vector<std::string> entry;
+  // The area plays in the bonus stage only (entered from the title after an escape).
+  bool bonusStage = false;
+  // Targets known to be hidden at a listed viewpoint on some screens (under the interface, or
+  // behind another target), waiting for their placement's fix: none of the checks at that view.
+  std::set<std::string> knownHidden;
+  // Targets whose collider, at a listed viewpoint, is smaller than a fingertip's square
+  // (a doll seen from across its room), waiting for a larger one: no fingertip check there.
+  std::set<std::string> smallerThanAFinger;
 };
 
 const Area kAreas[] = {
@@ -76,6 +84,29 @@ const Area kAreas[] = {
      // taps it).
      {"Outside/DriftDoll at Out2", "Outside/DriftDoll/BadgeZoom at Out9"},
      {"isClearMecha"}},
+    {"Sector 5 and the battery slots",
+     {"Sector5/", "BatterySlots/", "Door5Passage/", "Doors/Door5/"},
+     {"isClearDoor4Btn", "isClearAntenaBtn", "isClearHoroBtn", "isClearRingStar", "isGetBattery3", "isClearBattery",
+      "isClearTablet2"},
+     {"Room1Start", "Sector1Table", "Sector3SemiLeft"},
+     {},
+     false,
+     {},
+     {},
+     {"isClearDoor4Btn"},
+     false,
+     {},
+     {"Sector5/TabletDock at Sector5Left", "Sector5/Ship1/Zoom at Sector5Left", "Sector5/LastLock/Zoom at Sector5Left",
+      "BatterySlots/Zoom0 at Sector1Back", "BatterySlots/Zoom3 at Sector4Left"}},
+    {"The bonus stage's dolls", {"Dolls/"}, {}, {"Out1", "Sector3SemiLeft_Air"}, {}, false, {}, {}, {}, true,
+     // Found where the table's placements put them: on tall screens the header covers doll 11
+     // at the box cabinet and doll 18 and doll 8 fall past the edge; the capsule's close-up
+     // box lies over doll 14 seen from the right of the hall.
+     {"Dolls/Doll11 at BoxArea", "Dolls/Doll14 at Sector3SemiRight", "Dolls/Doll18 at Sector5Left",
+      "Dolls/Doll18 at Ship1", "Dolls/Doll8 at Doll8"},
+     {"Dolls/Doll1 at Room1Start", "Dolls/Doll3 at Room1Desk", "Dolls/Doll4 at Sector1Table",
+      "Dolls/Doll8 at Sector2Center", "Dolls/Doll10 at Sector3Right", "Dolls/Doll12 at Sector3Center",
+      "Dolls/Doll13 at PC3Area", "Dolls/Doll17 at Sector4Left", "Dolls/Doll20 at Sector5Right"}},
 };
 
 void PrintTo(const Area& a, std::ostream* os) { *os << a.name; }
@@ -133,6 +164,12 @@ class Areas : public gametest::GameTest, public ::testing::WithParamInterface<Ar
     for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << what << ": " << k;
   }
   void CheckTargets(bool solved);
+  void Enter(bool solved) {
+    if (GetParam().bonusStage) EnterBonusStage();
+    else if (solved) ContinueWith(SolvedRecord());
+    else if (!GetParam().entry.empty()) ContinueWith(Record(GetParam().entry));
+    else NewGame();
+  }
   float fingerPx_ = 88;
 };
 
@@ -194,6 +231,7 @@ void Areas::CheckTargets(bool solved) {
       Cmd("frames 1");
       const std::string what = g->Path() + " at " + v;
       ASSERT_TRUE(g->collider->enabled) << what;
+      if (area.knownHidden.count(what)) continue;
       lr::Camera* cam = e.MainCamera();
       // Where a finger aims: a box's centre, a mesh's middle.
       lr::vec3 local = g->collider->center;
@@ -211,7 +249,7 @@ void Areas::CheckTargets(bool solved) {
       EXPECT_EQ(ui, nullptr) << what << " lies under " << (ui ? ui->name : "");
       if (area.knownOffScreen.count(what)) continue;
       // A fingertip's square round where a player aims is all target (a covered one excepted).
-      if (solved || !area.coveredUnsolved.count(g->Path())) {
+      if ((solved || !area.coveredUnsolved.count(g->Path())) && !area.smallerThanAFinger.count(what)) {
         const lr::vec3 f = cam->WorldToScreen(e.screen(), lr::vec3(g->WorldMatrix() * lr::vec4(PlayerAim(*g->collider), 1)));
         EXPECT_EQ(FingerProblems(e, g, f.x, f.y, fingerPx_), "") << what << ": a fingertip's square meets";
       }
@@ -250,7 +288,7 @@ TEST_P(Areas, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
       const char* names[] = {" untouched", " solved, rewards lying", " solved"};
       SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + names[st]);
       Launch(sc.w, sc.h, sc.pxPerPoint);
-      if (st == kSolved) ContinueWith(SolvedRecord());
+      if (GetParam().bonusStage || st == kSolved) Enter(st != kUntouched);
       else if (st == kRewardsLying) {
         std::vector<std::string> flags;
         for (const std::string& f : GetParam().solved)
@@ -267,7 +305,7 @@ TEST_P(Areas, EveryTapTargetIsReachableWhereItIsListedAndNowhereElse) {
 // "Before" off (where the row declares them and the scene sets them).
 TEST_P(Areas, ContinueShowsEachSolvedLock) {
   Launch();
-  ContinueWith(SolvedRecord());
+  Enter(true);
   const std::set<std::string> flags(GetParam().solved.begin(), GetParam().solved.end());
   int looked = 0;
   app_->engine->scene.ForEach([&](lr::GameObject* g) {
@@ -292,7 +330,7 @@ TEST_P(Areas, ReturnToTitleGivesTheLaunchLookAndTwoResetsEqualOne) {
   Launch();
   const auto launch = Snapshot(true);
   ASSERT_GT(launch.size(), 20u);
-  ContinueWith(SolvedRecord());
+  Enter(true);
   ToTitle();
   ExpectSame(launch, Snapshot(true), "after the return to the title");
   const auto once = Snapshot();

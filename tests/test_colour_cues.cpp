@@ -16,34 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "colour_vision.h"
 #include "platform/resources.h"
 
 namespace {
 
 const std::string kAssets = std::string(LOCKROOM_TEST_ASSETS);
 
-using Mat = std::array<float, 9>;
-struct Vision {
-  const char* name;
-  Mat m;  // linear RGB to linear RGB
-};
-const Vision kVisions[] = {
-    {"normal", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-    {"protanopia", {0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f, 1.051998f}},
-    {"deuteranopia", {0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f, 0.968881f}},
-    {"tritanopia", {1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f, 0.303900f}},
-};
-
-float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-
-// The lightness (CIE L*, 0..100) of a pixel as an eye of that vision sees it.
-float SeenLightness(const uint8_t* p, const Mat& m) {
-  float rgb[3], out[3];
-  for (int k = 0; k < 3; ++k) rgb[k] = ToLinear(p[k] / 255.0f);
-  for (int r = 0; r < 3; ++r) out[r] = std::clamp(m[r * 3] * rgb[0] + m[r * 3 + 1] * rgb[1] + m[r * 3 + 2] * rgb[2], 0.0f, 1.0f);
-  const float y = 0.2126f * out[0] + 0.7152f * out[1] + 0.0722f * out[2];
-  return y > 0.008856f ? 116 * std::cbrt(y) - 16 : 903.3f * y;
-}
+using namespace cvd;
 
 // A round part of a picture: a whole face, or a badge on a dial.
 struct Region {
@@ -51,67 +31,11 @@ struct Region {
   float cx, cy, r;      // in the picture's pixels; r 0: the whole picture
 };
 
-constexpr int kGrid = 32;
-
-// The region seen by one vision, resampled to a grid: each cell's lightness.
+// A region of a picture, seen by one vision.
 std::vector<float> Seen(const lr::Picture& pic, const Region& g, const Mat& m) {
   const float cx = g.r > 0 ? g.cx : pic.w / 2.0f, cy = g.r > 0 ? g.cy : pic.h / 2.0f;
   const float half = g.r > 0 ? g.r : std::min(pic.w, pic.h) / 2.0f;
-  std::vector<float> out(kGrid * kGrid);
-  for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x) {
-      const int px = std::clamp(int(cx - half + (x + 0.5f) * 2 * half / kGrid), 0, pic.w - 1);
-      const int py = std::clamp(int(cy - half + (y + 0.5f) * 2 * half / kGrid), 0, pic.h - 1);
-      out[size_t(y) * kGrid + x] = SeenLightness(&pic.rgba[(size_t(py) * pic.w + px) * 4], m);
-    }
-  return out;
-}
-
-// The mark: the cells whose lightness clearly differs from the face around it (the face's
-// lightness is the region's median), and by how much (the median of the mark's cells).
-struct Mark {
-  std::vector<bool> cells;
-  float contrast = 0;
-  size_t size = 0;
-};
-Mark FindMark(const std::vector<float>& seen, bool inCircle) {
-  std::vector<float> inside;
-  for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x)
-      if (!inCircle || std::hypot(x + 0.5f - kGrid / 2.0f, y + 0.5f - kGrid / 2.0f) < kGrid * 0.42f)
-        inside.push_back(seen[size_t(y) * kGrid + x]);
-  std::vector<float> sorted = inside;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  const float face = sorted[sorted.size() / 2];
-  Mark m;
-  m.cells.assign(seen.size(), false);
-  std::vector<float> steps;
-  for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x) {
-      const size_t i = size_t(y) * kGrid + x;
-      const bool in = !inCircle || std::hypot(x + 0.5f - kGrid / 2.0f, y + 0.5f - kGrid / 2.0f) < kGrid * 0.42f;
-      if (in && std::fabs(seen[i] - face) > 20) {
-        m.cells[i] = true;
-        steps.push_back(std::fabs(seen[i] - face));
-        ++m.size;
-      }
-    }
-  // The median step: the mark's body, not its anti-aliased edge.
-  if (!steps.empty()) {
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    m.contrast = steps[steps.size() / 2];
-  }
-  return m;
-}
-
-// Overlap of two marks: shared cells over the cells of either.
-float Overlap(const Mark& a, const Mark& b) {
-  size_t both = 0, either = 0;
-  for (size_t i = 0; i < a.cells.size(); ++i) {
-    both += a.cells[i] && b.cells[i];
-    either += a.cells[i] || b.cells[i];
-  }
-  return either ? float(both) / float(either) : 1.0f;
+  return cvd::Seen(pic.rgba.data(), pic.w, pic.h, cx, cy, half, m);
 }
 
 // One colour of a puzzle: where its key shows it and where its clue does.

@@ -84,13 +84,25 @@ TEST(Device, DefaultDataDirFollowsXdgThenHome) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
   std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  std::string home = ::testing::TempDir() + "home_for_data_dir";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  ASSERT_TRUE(lr::Device::MakeDirs(home));
   setenv("XDG_DATA_HOME", "/x/data", 1);
-  setenv("HOME", "/h", 1);
+  setenv("HOME", home.c_str(), 1);
   EXPECT_EQ(lr::Device::DefaultDataDir(), "/x/data/lockroom");
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(lr::Device::DefaultDataDir(), "/h/.local/share/lockroom");
+  EXPECT_EQ(lr::Device::DefaultDataDir(), home + "/.local/share/lockroom");
   setenv("XDG_DATA_HOME", "", 1);
-  EXPECT_EQ(lr::Device::DefaultDataDir(), "/h/.local/share/lockroom");
+  EXPECT_EQ(lr::Device::DefaultDataDir(), home + "/.local/share/lockroom");
+  // No folder to be had: none, with the reason, and nothing made (not under the current
+  // folder, not a missing home from the root up).
+  std::string why;
+  setenv("HOME", "/nonexistent-home-of-a-test", 1);
+  EXPECT_EQ(lr::Device::DefaultDataDir(&why), "");
+  EXPECT_NE(why.find("/nonexistent-home-of-a-test"), std::string::npos) << why;
+  unsetenv("HOME");
+  EXPECT_EQ(lr::Device::DefaultDataDir(&why), "");
+  EXPECT_NE(why.find("HOME"), std::string::npos) << why;
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
   if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
 }

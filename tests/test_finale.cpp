@@ -371,15 +371,98 @@ TEST_F(Finale, EscapeRunsItsWholeTimelineWithoutThePlayer) {
   std::vector<std::string> want = {"ClearManager.DelayFade", "ClearManager.AfterClear1", "ClearManager.HideWhite",
                                    "ClearManager.DelayFadeBtn", "ClearManager.ShowReview"};
   std::vector<std::string> got;
-  for (auto& s : Trace())
-    if (s.rfind("ClearManager.", 0) == 0) got.push_back(s.substr(0, s.find('@')));
+  std::vector<double> at;
+  double escape = -1;  // the last lock's Aft3 starts the escape
+  for (auto& s : Trace()) {
+    const double t = std::stod(s.substr(s.find('@') + 1));
+    if (s.rfind("LastBtn_Judge.Aft3@", 0) == 0) escape = t;
+    if (s.rfind("ClearManager.", 0) == 0) {
+      got.push_back(s.substr(0, s.find('@')));
+      at.push_back(t);
+    }
+  }
   EXPECT_EQ(got, want);
+  ASSERT_GE(escape, 0);
+  const double wantAt[] = {1.7, 6.0, 11.9, 12.5, 14.5};
+  ASSERT_EQ(at.size(), std::size(wantAt));
+  for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i] - escape, wantAt[i], 0.02) << want[i];
   EXPECT_EQ(Sounds().back(), "Ending");
 
   // A relaunch after the escape: Continue is off, the bonus stage is offered.
   Cmd("restart");
   EXPECT_FALSE(Value("get ui BtnTitle_Continue")["interactable"].get<bool>());
   EXPECT_TRUE(Value("get ui BtnTitle_Omake")["interactable"].get<bool>());
+}
+
+// While the ending plays the game screen's bars are out of the picture: the header, the
+// arrows and the item bar slide off the nearest edge as the escape starts, and are back in
+// place (hidden with the game screen) once the ending shot is up.
+TEST_F(Finale, TheBarsLeaveThePictureAsTheEscapeStarts) {
+  AtTheLastLock();
+  lr::Scene& scene = app_->engine->scene;
+  const char* bars[] = {"Canvas/GamePanel/GameHeader", "Canvas/GamePanel/GameFooter", "ItemCanvas/ItemRoot/ItemBar"};
+  std::vector<lr::vec2> home;
+  for (const char* b : bars) {
+    ASSERT_TRUE(scene.Find(b)) << b;
+    home.push_back(scene.Find(b)->rect->anchoredPosition);
+  }
+  EnterLastCode();
+  Wait(5.3 + 0.7);
+  const lr::vec2 screen = app_->engine->screen();
+  lr::UiLayout::Compute(scene, screen);
+  for (const char* b : bars) {
+    lr::GameObject* g = scene.Find(b);
+    EXPECT_TRUE(g->activeInHierarchy()) << b << ": the game screen goes only with the ending shot";
+    const lr::PixelRect r = lr::UiLayout::ToPixels(g, screen);
+    EXPECT_TRUE(r.y + r.h <= 0 || r.y >= screen.y) << b << " is still in the picture at " << r.y << " + " << r.h;
+  }
+  Wait(5.5);
+  EXPECT_EQ(View(), "End");
+  EXPECT_FALSE(Active("Canvas/GamePanel"));
+  for (size_t i = 0; i < std::size(bars); ++i)
+    EXPECT_EQ(scene.Find(bars[i])->rect->anchoredPosition, home[i]) << bars[i] << " is not back in place";
+}
+
+// The ending shot shows the pod leaving the station: it comes out of the station's bay, in
+// the picture all the way, and flies ever farther from the camera until it stands small in
+// front of the Earth, clear of the logo and the clear screen's buttons.
+TEST_F(Finale, TheEndingShotShowsThePodLeavingTheStationForTheEarth) {
+  AtTheLastLock();
+  EnterLastCode();
+  Wait(5.3 + 6.1);
+  ASSERT_EQ(View(), "End");
+  lr::Scene& scene = app_->engine->scene;
+  lr::GameObject* pod = scene.Find("Ending/ForEnd/Shot/Pod");
+  lr::GameObject* bay = scene.Find("Ending/ForEnd/Shot/StationTail/Bay");
+  lr::GameObject* earth = scene.Find("Ending/ForEnd/Home");
+  ASSERT_TRUE(pod && bay && earth);
+  lr::Camera* cam = app_->engine->MainCamera();
+  const lr::vec2 screen = app_->engine->screen();
+  const lr::vec3 eye = cam->gameObject->WorldPosition();
+  EXPECT_LT(glm::length(pod->WorldPosition() - bay->WorldPosition()), 1.5f) << "the pod starts at the bay";
+  float last = 0;
+  lr::vec3 start = pod->WorldPosition(), at = start;
+  for (int i = 0; i < 22; ++i) {  // 11 s of the shot
+    at = pod->WorldPosition();
+    const lr::vec3 s = cam->WorldToScreen(screen, at);
+    EXPECT_TRUE(s.z > 0 && s.x > 0 && s.y > 0 && s.x < screen.x && s.y < screen.y) << "out of the picture at " << i;
+    const float d = glm::length(at - eye);
+    EXPECT_GE(d, last) << "the pod comes back at " << i;
+    last = d;
+    Wait(0.5);
+  }
+  EXPECT_GT(glm::length(at - start), 15.0f) << "the pod hardly moved";
+  // Small in front of the Earth: inside its disc as the camera sees it, and nearer.
+  const lr::vec3 e = cam->WorldToScreen(screen, earth->WorldPosition());
+  const lr::vec3 p = cam->WorldToScreen(screen, at);
+  const lr::vec3 rim = cam->WorldToScreen(screen, earth->WorldPosition() + lr::Right(cam->gameObject->WorldRotation()) * 26.0f);
+  EXPECT_LT(glm::length(lr::vec2(p) - lr::vec2(e)), glm::length(lr::vec2(rim) - lr::vec2(e)));
+  EXPECT_LT(glm::length(at - eye), glm::length(earth->WorldPosition() - eye));
+  lr::UiLayout::Compute(scene, screen);
+  for (const char* ui : {"ShellCanvas/ClearPanel/ImageClear", "ShellCanvas/ClearPanel/BtnClear_OtherApp"}) {
+    const lr::PixelRect r = lr::UiLayout::ToPixels(scene.Find(ui), screen);
+    EXPECT_FALSE(r.Contains(p.x, p.y)) << "the pod ends under " << ui;
+  }
 }
 
 TEST_F(Finale, AnEscapeInALaterPlayThroughLogsAnEarlierClear) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/font.h"
 
@@ -356,4 +358,98 @@ TEST(FontAtlas, FullAtlasStartsOverAndStaysUsable) {
 }
 
 }  // namespace
+}  // namespace lr
+
+// ---------------------------------------------------------------------------
+// Damaged fonts: refused with their name, or read without leaving their bytes.
+
+namespace lr {
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::vector<uint8_t> out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+std::string SeedDir() { return std::string(LOCKROOM_SRC) + "/tests/fuzz/corpus/font/"; }
+
+// Lays out and draws in every face; true when any glyph was drawn.
+bool DrawsSomething(Font& font) {
+  std::vector<uint8_t> rgba(128 * 64 * 4, 0);
+  bool any = false;
+  for (int face = 0; face < 4; ++face) {
+    TextLayout l = font.Layout("AB \xE3\x81\x82", face, 24, 128, 64, 0, true);
+    font.DrawInto(rgba, 128, 64, l, 0, 0, 255, 255, 255, 255);
+    any = any || !l.quads.empty();
+  }
+  return any;
+}
+
+}  // namespace
+
+TEST(FontDamage, SeedFontsOfEachKindLoadAndDraw) {
+  for (const char* name : {"cff.otf", "glyf.ttf", "collection.ttc"}) {
+    std::string error;
+    auto font = Font::FromBytes(ReadBytes(SeedDir() + name), name, &error);
+    ASSERT_NE(font, nullptr) << name << ": " << error;
+    EXPECT_TRUE(DrawsSomething(*font)) << name;
+  }
+}
+
+TEST(FontDamage, CutFlippedOrEmptyFontsAreRefusedByNameOrDrawnSafely) {
+  auto real = ReadBytes("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+  ASSERT_GT(real.size(), size_t(2) << 20) << "fonts-noto-cjk is a test dependency";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool refused;  // must be refused; otherwise either answer is sound
+  };
+  std::vector<uint8_t> flipped = real;
+  for (size_t i = 4096; i < flipped.size(); i += 65521) flipped[i] ^= 0xA5;
+  std::vector<Case> cases = {
+      {"half", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2), true},
+      {"one MiB", std::vector<uint8_t>(real.begin(), real.begin() + (1 << 20)), true},
+      {"empty", {}, true},
+      {"flipped", flipped, false},
+  };
+  for (const char* seed : {"cff_cut_half", "glyf_cut_half", "cff_flipped", "glyf_flipped", "ttc_huge_count"})
+    cases.push_back({seed, ReadBytes(SeedDir() + seed), std::string(seed).find("flipped") == std::string::npos});
+  for (auto& c : cases) {
+    std::string error;
+    auto font = Font::FromBytes(c.bytes, c.name, &error);
+    if (c.refused) {
+      EXPECT_EQ(font, nullptr) << c.name;
+      EXPECT_NE(error.find(std::string("'") + c.name + "'"), std::string::npos) << error;
+    }
+    if (font) DrawsSomething(*font);  // under the sanitizers: no read outside the bytes
+  }
+}
+
+TEST(FontDamage, ADamagedFontAtTheFirstPlaceIsNamedAndTheNextOneUsed) {
+  const std::string path = ::testing::TempDir() + "cut_font.ttc";
+  auto real = ReadBytes("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+  ASSERT_FALSE(real.empty());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(real.data(), 1, real.size() / 2, f);
+  std::fclose(f);
+  ::setenv("LOCKROOM_FONT", path.c_str(), 1);
+  testing::internal::CaptureStderr();
+  std::string error;
+  auto font = Font::Load("", &error);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ::unsetenv("LOCKROOM_FONT");
+  std::remove(path.c_str());
+  ASSERT_NE(font, nullptr) << error;
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_NE(said.find("refused"), std::string::npos) << said;
+  EXPECT_TRUE(DrawsSomething(*font));
+}
+
 }  // namespace lr

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_vision.h"
 #include "platform/backend.h"
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_renderer.h"
@@ -1108,5 +1109,82 @@ TEST_F(GlRender, KeyPressesShowInTheCloseUp) {
     EXPECT_GT(changed(a, b), c.least) << "the pressed key must read from the picture";
     if (c.returns) EXPECT_LT(changed(a, r), 0.5) << "and the key comes back";
     std::printf("  %s: %.1f%% of the picture changes while pressed\n", c.tap, changed(a, b));
+  }
+}
+
+// The colour keys as the player sees them, lit in the room: the real game shot at the colour
+// cabinet (its keys set to red, green, blue and yellow) and at the shelf buttons, and
+// each key's mark read from the frame as a protanope, a deuteranope and a tritanope sees it
+// stays plain and a different shape from its neighbours'. A key's place is where a finger
+// would tap it; its mark lies on it, or at a known offset in key spacings under it.
+TEST_F(GlRender, ColourKeysReadWithoutColourInTheRoom) {
+  struct View {
+    const char* view;
+    const char* tap;  // the keys' tap targets, by index
+    int keys;
+    std::vector<int> presses;  // taps on each key before the shot
+    float down, half;          // the mark's centre under the key and its half size, in key spacings
+    bool round;
+  };
+  const View views[] = {
+      {"ColorBtn_Before", "ColorBtn_Tap", 4, {1, 2, 3, 4}, 0, 0.34f, false},
+      {"ShelfBtn", "ShelfBtn_Tap", 3, {}, 0.6f, 0.15f, false},
+  };
+  const fs::path d = *dir_ / "colour_keys";
+  fs::create_directories(d);
+  std::string script;
+  for (const View& v : views) {
+    script += std::string("goto ") + v.view + "\nwait 1\n";
+    for (size_t k = 0; k < v.presses.size(); ++k)
+      for (int n = 0; n < v.presses[k]; ++n) script += std::string("tap ") + v.tap + ":" + std::to_string(k) + "\nwait 0.3\n";
+    script += "wait 1\n";
+    for (int k = 0; k < v.keys; ++k) script += std::string("get aim ") + v.tap + ":" + std::to_string(k) + "\n";
+    script += "shot " + (d / (std::string(v.view) + ".png")).string() + "\n";
+  }
+  std::ofstream(d / "script.txt") << script;
+  // A phone's screen that the test display holds whole, so that a shot's pixel is a logical one.
+  const std::string cmd = "'" + std::string(LOCKROOM_BIN) + "' --screen 390x844 --script '" + (d / "script.txt").string() +
+                          "' --data-dir '" + (d / "data").string() + "' >'" + (d / "out.txt").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  // The aims, in the order asked.
+  std::vector<std::pair<float, float>> aims;
+  {
+    std::ifstream out(d / "out.txt");
+    for (std::string line; std::getline(out, line);) {
+      if (line.find("\"get aim ") == std::string::npos) continue;
+      const size_t x = line.find("\"x\":"), y = line.find("\"y\":");
+      ASSERT_TRUE(x != std::string::npos && y != std::string::npos) << line;
+      aims.push_back({std::stof(line.substr(x + 4)), std::stof(line.substr(y + 4))});
+    }
+  }
+  size_t next = 0;
+  for (const View& v : views) {
+    SCOPED_TRACE(v.view);
+    ASSERT_GE(aims.size(), next + size_t(v.keys)) << "aims missing";
+    Image img;
+    ASSERT_TRUE(ReadImage((d / (std::string(v.view) + ".png")).string(), &img.w, &img.h, &img.px));
+    ASSERT_EQ(img.w, 390);
+    ASSERT_EQ(img.h, 844);
+    const auto first = aims[next], second = aims[next + 1];
+    const float spacing = std::hypot(second.first - first.first, second.second - first.second);
+    ASSERT_GT(spacing, 20) << "the keys are too close on the screen to read";
+    for (const cvd::Vision& vis : cvd::kVisions) {
+      SCOPED_TRACE(vis.name);
+      std::vector<cvd::Mark> marks;
+      for (int k = 0; k < v.keys; ++k) {
+        const auto [ax, ay] = aims[next + size_t(k)];
+        const cvd::Mark m = cvd::FindMark(
+            cvd::Seen(img.px.data(), img.w, img.h, ax, ay + v.down * spacing, v.half * spacing, vis.m), v.round, 12);
+        EXPECT_GT(m.size, size_t(cvd::kGrid * cvd::kGrid / 40)) << "key " << k << ": no mark";
+        // The room is dim (its faces at a lightness of 25 to 45): a step of 12 in lightness
+        // (L*), about twice the light, still reads plainly.
+        EXPECT_GT(m.contrast, 12) << "key " << k << ": its mark is too faint";
+        marks.push_back(m);
+      }
+      for (size_t a = 0; a < marks.size(); ++a)
+        for (size_t b = a + 1; b < marks.size(); ++b)
+          EXPECT_LT(cvd::Overlap(marks[a], marks[b]), 0.5f) << "keys " << a << " and " << b << " look alike";
+    }
+    next += size_t(v.keys);
   }
 }

@@ -16,6 +16,7 @@
 #include "hints/HintManager.h"
 #include "hints/HintSources.h"
 #include "platform/device.h"
+#include "platform/font.h"
 #include "platform/resources.h"
 #include "shell/DebugManager.h"
 #include "shell/LocalizeManager.h"
@@ -623,6 +624,30 @@ TEST_F(HintPanelTest, EverySectionFitsAboveTheBackButtonOnEveryScreenShape) {
     const Json bd = rect("HintBackdrop");
     EXPECT_LE(bd[1].get<float>(), 0);
     EXPECT_GE(bd[1].get<float>() + bd[3].get<float>(), float(sc.h));
+  }
+}
+
+// The header's "?" mark and its word read as one title centred over the panel, with a gap
+// between them, on every screen shape.
+TEST_F(HintPanelTest, HeaderMarkAndWordAreCentredTogether) {
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    HintGame& g = Start({.screenW = w, .screenH = h});
+    g.Open();
+    auto rect = [&](const char* name) { return g.Cmd(std::string("get ui ") + name)["value"]["screenRect"]; };
+    const Json header = rect("HintHeader"), lamp = rect("HintLamp"), title = rect("HintTitle");
+    const float scale = lamp[2].get<float>() / 64;
+    const float word = font->Layout("HINT", 0, 56 * scale, 1e6f, 1e6f, 4, false).width;
+    const float left = lamp[0].get<float>(), right = title[0].get<float>() + title[2].get<float>() / 2 + word / 2;
+    const float middle = header[0].get<float>() + header[2].get<float>() / 2;
+    EXPECT_NEAR((left + right) / 2, middle, 6 * scale) << "the pair runs from " << left << " to " << right;
+    const float gap = title[0].get<float>() + title[2].get<float>() / 2 - word / 2 - (left + lamp[2].get<float>());
+    EXPECT_GE(gap, 8 * scale);
+    EXPECT_LE(gap, 28 * scale);
+    game.reset();
   }
 }
 

@@ -1,13 +1,17 @@
 // The folders of src/ form layers: each includes only the folders its row allows, so the
-// drawing in docs/architecture.md stays true as code is added.
+// drawing in docs/architecture.md stays true as code is added; and the notes' worked example
+// is the compiled one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+
+#include "proving_ground/TestLocks.h"
 
 namespace {
 
@@ -61,6 +65,30 @@ TEST(Layers, EachFolderIncludesOnlyTheFoldersBelowIt) {
     }
   }
   EXPECT_GT(files, 100);
+}
+
+}  // namespace
+
+// The worked example the architecture notes quote is the compiled one, word for word, and a
+// sound row.
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Architecture, SampleLockIsQuoted) {
+  const std::string unit = ReadAll(std::filesystem::path(LOCKROOM_SRC) / "tests/proving_ground/SampleLock.cpp");
+  const std::string begin = "// [sample lock]\n", end = "// [end of sample lock]";
+  const size_t a = unit.find(begin), b = unit.find(end);
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  const std::string quoted = unit.substr(a + begin.size(), b - a - begin.size());
+  const std::string notes = ReadAll(std::filesystem::path(LOCKROOM_SRC) / "docs/architecture.md");
+  EXPECT_NE(notes.find("```cpp\n" + quoted + "```\n"), std::string::npos)
+      << "docs/architecture.md does not quote the sample lock as compiled:\n" << quoted;
+  EXPECT_EQ(CheckLockRow(SampleLockRow()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -258,8 +258,10 @@ TEST_F(PuzzleParts, PressFeedbackVariantsAndTheirReturn) {
     float seconds;
     double expectReturn;
   };
-  const Case cases[] = {{Feedback::Push, 0, 0.1},  {Feedback::DeepPush, 0, 0.1}, {Feedback::Light, 0.2f, 0.2},
-                        {Feedback::Light, 0, 0.1}, {Feedback::Swap, 0, 0.1},     {Feedback::Flash, 0, 0.2}};
+  // Every variant shows its press for at least a fifth of a second; a row may keep it longer.
+  const Case cases[] = {{Feedback::Push, 0, 0.2},        {Feedback::DeepPush, 0, 0.2}, {Feedback::Light, 0.2f, 0.2},
+                        {Feedback::Light, 0.1f, 0.2},    {Feedback::Light, 0, 0.2},    {Feedback::Swap, 0, 0.2},
+                        {Feedback::Flash, 0, 0.2},       {Feedback::Light, 0.4f, 0.4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.fb));
     SCOPED_TRACE(c.seconds);

@@ -146,6 +146,8 @@ TEST_F(PuzzleScene, SequenceLockSolvesOnTheLastPressAndRearmsTheKeypad) {
   EXPECT_FALSE(Active("TNoLock/Dial0/Def")) << "swap feedback: pressed look";
   EXPECT_TRUE(Active("TNoLock/Dial0/Act"));
   Cmd("wait 0.1");
+  EXPECT_TRUE(Active("TNoLock/Dial0/Act")) << "still pressed a tenth of a second later";
+  Cmd("wait 0.1");
   EXPECT_TRUE(Active("TNoLock/Dial0/Def"));
   EXPECT_FALSE(Active("TNoLock/Dial0/Act"));
   Tap("TNo_Tap:0", 7);

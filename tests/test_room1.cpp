@@ -158,7 +158,7 @@ TEST_F(Room1, LRCabinetSolvesOnTheLastPressOfTheRouteAndShowsCard3) {
   const int presses[] = {2, 1, 2, 1, 1};
   for (int v : presses) {
     Tap("LRBtn_Tap:" + std::to_string(v));
-    Wait(0.15);
+    Wait(0.25);
   }
   EXPECT_FALSE(Rec("isClearLRBtn"));
   EXPECT_EQ(Status("LRBtn_Judge"), "21211");
@@ -441,10 +441,10 @@ TEST_F(Room1, KeypadRearmedByBothCabinetsOpensTheDoorAndResetsTheMeters) {
   EXPECT_TRUE(Rec("isClearNoBtn"));
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"Pi", "Clear"}));
   EXPECT_EQ(StepEvents(), std::vector<int>{5});
-  // Swap feedback: the key's lit cap for a tenth of a second.
+  // Swap feedback: the key's lit cap for a fifth of a second.
   EXPECT_TRUE(Active("Room1/NoBtnLock/Keypad/Key1/Act"));
   EXPECT_FALSE(Active("Room1/NoBtnLock/Keypad/Key1/Def"));
-  Wait(0.15);
+  Wait(0.25);
   EXPECT_FALSE(Active("Room1/NoBtnLock/Keypad/Key1/Act"));
   EXPECT_TRUE(Active("Room1/NoBtnLock/Keypad/Key1/Def"));
 

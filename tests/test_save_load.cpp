@@ -202,7 +202,7 @@ TEST_F(SaveLoad, OddButWellShapedValuesLoadAsTheyAre) {
   PutFile("\xEF\xBB\xBF{\"BatteryStatus\":\"12\",\"OmakeCnt\":99,\"HintFlgArray1\":[\"x\"],\"VolumeBGM\":0.5}\n");
   ASSERT_TRUE(S().CheckFileExist());
   EXPECT_EQ(S().gameData.BatteryStatus, "12");
-  EXPECT_EQ(S().gameData.OmakeCnt, 99);
+  EXPECT_EQ(S().gameData.OmakeCnt, 0);  // out of its range (0 to 20): the default, and said
   EXPECT_EQ(S().gameData.HintFlgArray1, std::vector<std::string>{"x"});
   EXPECT_EQ(S().gameData.VolumeBGM, 0.5f);
 }
@@ -212,9 +212,7 @@ TEST_F(SaveLoad, DamagedFileIsKeptAsideAndReplacedByADefault) {
       "\xEF\xBB\xBF{\"getItems\":\"Book;\",\"isGetBook\":tr",  // cut off mid-write
       "",                                                      // empty
       "[1,2,3]",                                               // not an object
-      "\xEF\xBB\xBF{\"OmakeCnt\":\"5\"}\n",                    // wrong type
-      "{\"isClearAll\":1}",                                    // wrong type
-      "{\"HintFlgArray1\":[0,0]}",                             // wrong element type
+      // (a member of the wrong type costs only that member: test_damaged_saves.cpp)
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(text);

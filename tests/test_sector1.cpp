@@ -242,11 +242,13 @@ TEST_F(Sector1, ShelfCoversTheStarWindowUntilItsButtonsAreSolved) {
   EXPECT_TRUE(Fails("tap WinStar", "Shelf"));
   Cmd("tap TapCameraMove:ShelfBtn");
   EXPECT_EQ(View(), "ShelfBtn");
-  // Push feedback: in by 0.005 toward the wall, back after 0.1 s.
+  // Push feedback: in by 0.005 toward the wall, back after 0.2 s.
   lr::vec3 rest = Pos("Sector1/ShelfBtnLock/B0");
   Cmd("tap ShelfBtn_Tap:0");
   ExpectNear(Pos("Sector1/ShelfBtnLock/B0"), rest + lr::vec3(0, 0, 0.005f), "pushed");
   Wait(0.12);
+  ExpectNear(Pos("Sector1/ShelfBtnLock/B0"), rest + lr::vec3(0, 0, 0.005f), "still pushed a tenth of a second later");
+  Wait(0.1);
   ExpectNear(Pos("Sector1/ShelfBtnLock/B0"), rest, "back");
   EXPECT_TRUE(Active("Sector1/ShelfBtnLock/B0/D1"));
   Cmd("tap ShelfBtn_Tap:0");

@@ -35,11 +35,7 @@ class Sector2 : public gametest::GameTest {
   }
 
   Json Fields(const std::string& sel) { return Value("get status " + sel); }
-  lr::quat WorldRot(const std::string& path) {
-    lr::GameObject* g = app_->engine->scene.Find(path);
-    EXPECT_TRUE(g) << path;
-    return g ? g->WorldRotation() : lr::quat(1, 0, 0, 0);
-  }
+
   // One star-dial key at MarsBtn, and the clock run until its turn has been judged.
   void StarKey(int idx) {
     Cmd("goto MarsBtn");
@@ -92,7 +88,7 @@ TEST_F(Sector2, StarDialCountsTheLastFourStopsInTheSwitchedDirection) {
   Wait(7);
   EXPECT_EQ(View(), "Mars_After");
   EXPECT_TRUE(Active("Sector2/MarsDial/Block1"));
-  ExpectNear(Pos("Sector2/MarsDial/Block1"), sector2::kBlock1Raised, "block 1 risen");
+  ExpectNear(Pos("Sector2/MarsDial/Block1"), Pos("Sector2/MarsDial/Block1Raised"), "block 1 risen");
   EXPECT_FALSE(Blocked());
   Tap("TapItemGet:Block1");
   EXPECT_TRUE(Rec("isGetBlock1"));
@@ -122,6 +118,33 @@ TEST_F(Sector2, StarDialWrapsRoundAndItsResetKeyStartsAgain) {
   EXPECT_TRUE(Active("Sector2/MarsDial/Keys/Dir/Cw"));
   EXPECT_TRUE(SameRotation(WorldRot("Sector2/MarsDial/Star"), rest));
   EXPECT_FALSE(Blocked());
+}
+
+// A turn that ends exactly a full turn on (position 3, three on clockwise; position 3, three
+// back counter-clockwise from 0 the other way) is position 0 again, with the star back at its
+// rest angle: the count and the star agree at the wrap's edges.
+TEST_F(Sector2, StarDialLandingOnAFullTurnIsPositionZero) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // 0 switches the direction
+    const char* status;
+    int position;
+  } cases[] = {{"clockwise 3 + 3", {3, 3}, "0030", 0},
+               {"clockwise 2 + 2 + 2", {2, 2, 2}, "0240", 0},
+               {"counter-clockwise 3 + 3", {0, 3, 3}, "0030", 0},
+               {"clockwise 1, counter-clockwise 1", {1, 0, 1}, "0010", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    Cmd("set isClearWindowBtn true");
+    const lr::quat rest = WorldRot("Sector2/MarsDial/Star");
+    for (int k : c.keys) StarKey(k);
+    EXPECT_EQ(Status("Mars_Judge"), c.status);
+    EXPECT_EQ(Fields("Mars_Judge")["Position"], c.position);
+    EXPECT_TRUE(SameRotation(WorldRot("Sector2/MarsDial/Star"), rest));
+    TearDown();
+    SetUp();
+  }
 }
 
 // Without power the star turns and the view comes back to the keys, but nothing counts; the
@@ -341,6 +364,13 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
     std::vector<std::pair<std::string, bool>> looks;
     std::vector<std::pair<std::string, std::string>> statuses = {};
     std::vector<std::pair<std::string, std::string>> atMarks = {};  // object, the marker it stands on
+    // Turned parts: the object, the marker whose angles it shows ("" = its rest angle turned
+    // further by `fromRest`, local axes).
+    struct Turned {
+      std::string path, mark;
+      lr::vec3 fromRest{0};
+    };
+    std::vector<Turned> turns = {};
   } cases[] = {
       {"block tray half stacked",
        {{"BlockStatus", "\"21\""}},
@@ -360,7 +390,12 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
        {{"Sector2/WindowBtnLock/Power", true}, {"Sector2/WindowBtnLock/Key0/P2", true},
         {"Sector2/WindowBtnLock/Key1/P0", true}, {"Sector2/WindowBtnLock/Key2/P2", true},
         {"Sector2/WindowBtnLock/Key0/P0", false}, {"Sector2/WindowBtnLock/Key2/P0", false}}},
-      {"star dial", {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}}, {{"Sector2/MarsDial/Block1", true}}},
+      {"star dial",
+       {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}},
+       {{"Sector2/MarsDial/Block1", true}},
+       {},
+       {},
+       {{"Sector2/MarsDial/Star", "", {0, 0, 120}}}},  // stopped at Mars, two sixths on
       {"star dial, block taken",
        {{"isClearWindowBtn", "true"}, {"isClearMars", "true"}, {"isGetBlock1", "true"}},
        {{"Sector2/MarsDial/Block1", false}}},
@@ -390,17 +425,27 @@ TEST_F(Sector2, ContinueShowsEachSolvedAndPlacedLook) {
        {{"isClearMecha", "true"}},
        {{"Sector3/MechaLock/LampOpen", true}},
        {},
-       {{"Doors/Mecha/MoveL", "Doors/Mecha/OpenL"}, {"Doors/Mecha/MoveR", "Doors/Mecha/OpenR"}}},
+       {{"Doors/Mecha/MoveL", "Doors/Mecha/OpenL"}, {"Doors/Mecha/MoveR", "Doors/Mecha/OpenR"}},
+       {{"Sector3/MechaLock/Arms/Arm0", "Sector3/MechaLock/Arms/Arm0Solved"},
+        {"Sector3/MechaLock/Arms/Arm1", "Sector3/MechaLock/Arms/Arm1Solved"},
+        {"Sector3/MechaLock/Arms/Arm2", "Sector3/MechaLock/Arms/Arm2Solved"},
+        {"Sector3/MechaLock/Arms/Arm3", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::vector<lr::quat> rest;  // the launch's angles, before anything turned
+    for (const auto& t : c.turns) rest.push_back(WorldRot(t.path));
     ContinueWith(c.record);
+    for (size_t i = 0; i < c.turns.size(); ++i) {
+      const auto& t = c.turns[i];
+      const lr::quat want = t.mark.empty() ? rest[i] * lr::EulerToQuat(t.fromRest) : WorldRot(t.mark);
+      EXPECT_TRUE(SameRotation(WorldRot(t.path), want)) << t.path << " turned";
+    }
     for (const auto& [path, on] : c.looks) EXPECT_EQ(Active(path), on) << path;
     for (const auto& [sel, st] : c.statuses) EXPECT_EQ(Status(sel), st) << sel;
     for (const auto& [path, mark] : c.atMarks) ExpectNear(Pos(path), Pos(mark), path);
-    if (c.name == std::string("star dial")) ExpectNear(Pos("Sector2/MarsDial/Block1"), sector2::kBlock1Raised, "block 1");
-    TearDown();
-    SetUp();
+    if (c.name == std::string("star dial")) ExpectNear(Pos("Sector2/MarsDial/Block1"), Pos("Sector2/MarsDial/Block1Raised"), "block 1");
+    NextCase();
   }
 }
 

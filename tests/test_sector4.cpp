@@ -46,18 +46,10 @@ class Sector4 : public gametest::GameTest {
       else rest.push_back(kv);
     }
     if (!omake) return GameTest::ContinueWith(rest);
-    NewGame();
-    for (auto& [k, v] : rest) Cmd("set " + k + " " + v);
-    Cmd("set isClear true");
-    Cmd("restart");
-    Cmd("press BtnTitle_Omake");
-    Wait(8);
-    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
-    Wait(5);
-    Sounds();
-    StepEvents();
+    EnterBonusStage(rest);
   }
   std::string Board() { return Status("GravityHall/Board"); }
+
   lr::vec3 Euler(const std::string& path) {
     Json e = Value("get transform " + path)["euler"];
     return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>()};
@@ -721,10 +713,17 @@ struct Look {
 };
 
 TEST_F(Sector4, ContinueShowsEachSolvedLook) {
+  // Turned parts: the object, the marker whose angles it shows ("" = its rest angle turned
+  // further by `fromRest`, local axes).
+  struct Turned {
+    std::string path, mark;
+    lr::vec3 fromRest{0};
+  };
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> record;
     std::vector<Look> looks;
+    std::vector<Turned> turns = {};
   } cases[] = {
       {"board unsolved", {}, {{"GravityHall/Board/Before1", true}, {"GravityHall/Board/After1", false},
                               {"GravityHall/Capsule/LampShut", true}, {"GravityHall/Lever/Down", true}}},
@@ -753,6 +752,14 @@ TEST_F(Sector4, ContinueShowsEachSolvedLook) {
       {"world buttons",
        {{"isClearWorldBtn", "true"}},
        {{"Sector3Tools/WorldBtn/Open", true}, {"Sector3Tools/WorldBtn/Tablet", true}, {"Sector3Tools/WorldBtn/Key1/D7", true}}},
+      {"doll drifted", {{"isClearDoll", "true"}}, {}, {{"Outside/DriftDoll", "Outside/DollAway"}}},
+      {"rings solved",
+       {{"isClearHandle", "true"}, {"isClearRingStar", "true"}},
+       {{"Sector4/RingStar/Battery3", true}, {"Sector4/RingStar/Ring1/Q1", true}, {"Sector4/RingStar/Ring2/Q2", true}},
+       {{"Sector4/RingStar/Ring0", "", {0, 0, 0}},
+        {"Sector4/RingStar/Ring1", "", {0, 90, 0}},
+        {"Sector4/RingStar/Ring2", "", {0, 180, 0}},
+        {"Sector4/RingStar/Battery3", "Sector4/RingStar/Battery3Out"}}},
       {"bonus stage",
        {{"isOmake", "true"}},
        {{"GravityHall/Board/After1", true}, {"GravityHall/Capsule/Open", true}, {"Outside/Antenna/After", true},
@@ -760,14 +767,20 @@ TEST_F(Sector4, ContinueShowsEachSolvedLook) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::vector<lr::quat> rest;  // the launch's angles, before anything turned
+    for (const auto& t : c.turns) rest.push_back(WorldRot(t.path));
     ContinueWith(c.record);
+    for (size_t i = 0; i < c.turns.size(); ++i) {
+      const auto& t = c.turns[i];
+      const lr::quat want = t.mark.empty() ? rest[i] * lr::EulerToQuat(t.fromRest) : WorldRot(t.mark);
+      EXPECT_GT(std::abs(glm::dot(WorldRot(t.path), want)), 0.9999f) << t.path << " turned";
+    }
     for (const auto& l : c.looks) EXPECT_EQ(Active(l.path), l.on) << l.path;
     if (c.record.size() == 1 && (c.record[0].first == "isClearGravity" || c.record[0].first == "isOmake")) {
       ExpectNear(Pos("GravityHall/Board/After1"), Pos("GravityHall/Board/SolvedDown"), "solved board down");
       ExpectNear(Pos("GravityHall/Capsule/Cover"), Pos("GravityHall/Capsule/CoverOpen"), "cover lifted");
     }
-    TearDown();
-    SetUp();
+    NextCase();
   }
 }
 

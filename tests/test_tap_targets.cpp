@@ -3,6 +3,8 @@
 // targets and the in-scene arrows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <set>
 
 #include "game_fixture.h"
@@ -444,6 +446,75 @@ TEST_F(WaitIcon, ShowsDuringAGravityPushAndARingTurn) {
   Cmd("goto RingStar");
   Tap("Ring_Tap:0");
   EXPECT_NEAR(IconShowsAfter(3), 0.5, 0.05);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ presses that show
+
+namespace {
+
+class Presses : public gametest::GameTest {
+ protected:
+  void SetUp() override {
+    FreshDir("press");
+    StartApp();
+    NewGame();
+  }
+  // Where the key and everything on it stand and how they look (active, colour).
+  std::string Look(lr::GameObject* g) {
+    std::string out;
+    std::function<void(lr::GameObject*)> walk = [&](lr::GameObject* o) {
+      const lr::vec3 p = o->WorldPosition();
+      char buf[160];
+      const lr::vec4 c = o->renderer ? o->renderer->material.color : lr::vec4(0);
+      std::snprintf(buf, sizeof buf, "%s %d %.4f %.4f %.4f %.3f %.3f %.3f;", o->name.c_str(), o->activeSelf() ? 1 : 0, p.x,
+                    p.y, p.z, c.r, c.g, c.b);
+      out += buf;
+      for (auto* k : o->children) walk(k);
+    };
+    walk(g);
+    return out;
+  }
+};
+
+// Every kind of key shows its press in a picture taken a tenth of a second after the tap,
+// the keys that only record a sequence among them, and is back at rest soon after.
+TEST_F(Presses, EveryKeyStillShowsItsPressATenthOfASecondLater) {
+  struct Case {
+    const char* view;
+    const char* tap;
+    const char* flags;  // set before the tap ("" none)
+  } cases[] = {
+      {"LRBtn_Before", "LRBtn_Tap:1", ""},                              // the arrows (push)
+      {"WindowStarBtn", "WinStarBtn_Tap:2", "isClearWindowStar"},       // the star buttons (flash)
+      {"DoorBtn", "DoorBtn_Tap:3", ""},                                 // the dice keys (deep push)
+      {"NoBtn", "NoBtn_Tap:1", ""},                                     // the keypad (swap)
+      {"HexaBtn", "HexaBtn_Tap:0", "isClearHexa"},                      // a light, 0.1 s in its row
+      {"MarsBtn", "Mars_Tap:1", ""},                                    // the star dial's keys (its own push)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tap);
+    if (*c.flags) Cmd(std::string("set ") + c.flags + " true");
+    Cmd(std::string("goto ") + c.view);
+    Cmd("frames 1");
+    const std::string hit = Cmd(std::string("tap ") + c.tap)["hit"].get<std::string>();
+    // The tapped key: the object of that name under its lock.
+    lr::GameObject* lock = app_->engine->scene.Find(Value(std::string("get status ") + c.tap)["JudgeClass"].get<std::string>());
+    ASSERT_NE(lock, nullptr);
+    lr::GameObject* key = nullptr;
+    std::function<void(lr::GameObject*)> find = [&](lr::GameObject* o) {
+      if (!key && o->name == hit) key = o;
+      for (auto* k : o->children) find(k);
+    };
+    find(lock);
+    ASSERT_NE(key, nullptr) << hit;
+    const std::string pressed = Look(key);
+    Wait(0.1);
+    EXPECT_EQ(Look(key), pressed) << "the press is gone after a tenth of a second";
+    Wait(1.0);
+    EXPECT_NE(Look(key), pressed) << "the key never came back";
+  }
 }
 
 }  // namespace

@@ -40,6 +40,82 @@
       upright: 'Turn your phone upright to play.',
       memoLeft: '{0} left',
     },
+    ja: {
+      loading: '読み込み中… {0} / {1} MB',
+      starting: '起動中…',
+      waiting: '読み込み中 {0} %',
+      noBrowser: 'このブラウザではゲームを起動できません：{0}。',
+      noWasm: 'WebAssembly が使えません',
+      noWebgl: 'WebGL 2 が使えません（設定でオフになっている可能性があります）',
+      noData: 'ゲームのデータを読み込めませんでした：{0}。接続を確かめて、ページを再読み込みしてください。',
+      noModule: 'ゲームを読み込めませんでした。接続を確かめて、ページを再読み込みしてください。',
+      slowData: 'データの読み込みに時間がかかっています（{0} / {1} MB）。読み込みは続いています。進まないときは再読み込みしてください。',
+      stuck: 'ゲームを起動できませんでした（{0}）。ページを再読み込みして、もう一度お試しください。',
+      noStorage: 'このブラウザでは進行状況を保存できません（ストレージがオフか、読み取れません）。' +
+                 'プレイはできますが、ページを閉じると進行状況は残りません。',
+      siteDataBlocked: 'このブラウザがこのサイトのデータをブロックしているため、進行状況を保存できません。プレイはできますが、' +
+                       'ページを閉じると何も残りません。保存するには、このページのサイトデータを許可してください。',
+      storageSilent: 'ブラウザのストレージが応答しないため、保存された進行状況なしで始まり、何も保存されません。' +
+                     '続きから遊ぶには、あとでページを再読み込みしてください。',
+      storeFailed: '進行状況をこのブラウザに保存できませんでした（ストレージがいっぱいかもしれません）。プレイは続けられます。次の保存のときにもう一度試します。',
+      damaged: 'このブラウザに保存された進行状況が壊れていて、読み込めませんでした。そのデータは別に残し、新しいゲームを始めます。',
+      noOffline: 'このブラウザではオフラインで遊ぶためにゲームを保存できません（{0}）。オンラインではいつもどおり遊べます。',
+      otherTab: 'ロックルームはすでに別のタブかウィンドウで開いています。そちらを閉じるとここで続きが遊べます。ここで遊ぶこともできます。',
+      playHere: 'ここで遊ぶ',
+      takenOver: 'ロックルームが別のタブかウィンドウで開かれ、進行状況はそちらで保存されています。ここで遊ぶには、ページを再読み込みしてください。',
+      upright: 'スマートフォンを縦にして遊んでください。',
+      memoLeft: 'あと {0} 文字',
+    },
+    ch: {
+      loading: '正在加载… {0} / {1} MB',
+      starting: '正在启动…',
+      waiting: '正在加载 {0}%',
+      noBrowser: '游戏无法在此浏览器中启动：{0}。',
+      noWasm: '不支持 WebAssembly',
+      noWebgl: '不支持 WebGL 2（可能已在设置中关闭）',
+      noData: '无法加载游戏数据：{0}。请检查网络连接后刷新页面。',
+      noModule: '无法加载游戏。请检查网络连接后刷新页面。',
+      slowData: '游戏数据加载较慢（{0} / {1} MB），仍在继续加载；如果长时间没有进展，请刷新页面。',
+      stuck: '游戏未能启动（{0}）。请刷新页面重试。',
+      noStorage: '此浏览器无法保存游戏进度（存储已关闭或无法读取）。你可以继续游戏，但关闭页面后进度不会保留。',
+      siteDataBlocked: '此浏览器屏蔽了本网站的数据，因此无法保存进度。你可以继续游戏，但关闭页面后不会保留任何内容。' +
+                       '如需保存进度，请允许此页面使用网站数据。',
+      storageSilent: '浏览器存储没有响应，本次游戏不会读取已保存的进度，也不会保存任何内容。请稍后刷新页面，从上次的位置继续。',
+      storeFailed: '无法在此浏览器中保存进度（存储空间可能已满）。游戏可以继续，下次保存时会再次尝试。',
+      damaged: '此浏览器中保存的进度已损坏，无法读取。原数据已另行保留，将开始新游戏。',
+      noOffline: '此浏览器无法保存游戏以供离线游玩（{0}），在线游玩不受影响。',
+      otherTab: '密室空间站已在另一个标签页或窗口中打开。关闭那边后即可在这里继续，也可以直接在这里玩。',
+      playHere: '在这里玩',
+      takenOver: '密室空间站已在另一个标签页或窗口中打开，进度将保存在那里。如要在这里玩，请刷新此页面。',
+      upright: '请将手机竖过来游玩。',
+      memoLeft: '还可输入 {0} 字',
+    },
+    ko: {
+      loading: '불러오는 중… {0} / {1} MB',
+      starting: '시작하는 중…',
+      waiting: '불러오는 중 {0}%',
+      noBrowser: '이 브라우저에서는 게임을 시작할 수 없습니다: {0}.',
+      noWasm: 'WebAssembly를 사용할 수 없습니다',
+      noWebgl: 'WebGL 2를 사용할 수 없습니다(설정에서 꺼져 있을 수 있습니다)',
+      noData: '게임 데이터를 불러오지 못했습니다: {0}. 연결을 확인하고 페이지를 새로 고쳐 주세요.',
+      noModule: '게임을 불러오지 못했습니다. 연결을 확인하고 페이지를 새로 고쳐 주세요.',
+      slowData: '게임 데이터를 받는 속도가 느립니다({0} / {1} MB). 계속 불러오고 있으니, 진행되지 않으면 새로 고쳐 주세요.',
+      stuck: '게임을 시작하지 못했습니다({0}). 페이지를 새로 고쳐 다시 시도해 주세요.',
+      noStorage: '이 브라우저에서는 진행 상황을 저장할 수 없습니다(저장소가 꺼져 있거나 읽을 수 없습니다). ' +
+                 '플레이는 할 수 있지만, 페이지를 닫으면 진행 상황이 남지 않습니다.',
+      siteDataBlocked: '이 브라우저가 이 사이트의 데이터를 차단하고 있어 진행 상황을 저장할 수 없습니다. 플레이는 할 수 있지만, ' +
+                       '페이지를 닫으면 아무것도 남지 않습니다. 저장하려면 이 페이지의 사이트 데이터를 허용해 주세요.',
+      storageSilent: '브라우저 저장소가 응답하지 않아, 저장된 진행 상황 없이 시작하며 아무것도 저장하지 않습니다. ' +
+                     '이어서 하려면 나중에 페이지를 새로 고쳐 주세요.',
+      storeFailed: '이 브라우저에 진행 상황을 저장하지 못했습니다(저장 공간이 가득 찼을 수 있습니다). 플레이는 계속되며, 다음에 저장할 때 다시 시도합니다.',
+      damaged: '이 브라우저에 저장된 진행 상황이 손상되어 읽을 수 없었습니다. 그 데이터는 따로 보관하고 새 게임을 시작합니다.',
+      noOffline: '이 브라우저는 오프라인 플레이를 위해 게임을 저장하지 않습니다({0}). 온라인에서는 평소처럼 즐길 수 있습니다.',
+      otherTab: '락룸이 이미 다른 탭이나 창에서 열려 있습니다. 그쪽을 닫으면 여기서 이어서 할 수 있고, 여기서 바로 플레이할 수도 있습니다.',
+      playHere: '여기서 플레이',
+      takenOver: '락룸이 다른 탭이나 창에서 열려, 이제 그쪽에서 진행 상황을 저장합니다. 여기서 플레이하려면 페이지를 새로 고쳐 주세요.',
+      upright: '휴대폰을 세로로 돌려서 플레이해 주세요.',
+      memoLeft: '{0}자 남음',
+    },
   };
   const params = new URLSearchParams(location.search);
   function systemLanguage() {
@@ -52,7 +128,21 @@
     if (l.startsWith('en')) return 10;
     return 42;
   }
-  const lang = systemLanguage();
+  // The language chosen in the game's settings, kept by the page because its pictures and
+  // its face are packs of their own, fetched from the start: 0 follows the device; 1
+  // Japanese, 2 English, 3 Chinese, 4 Korean (as the game's record numbers them).
+  const CHOICE_KEY = 'lockroom-language';
+  function keptChoice() {
+    try {
+      const c = Number(localStorage.getItem(CHOICE_KEY));
+      return c >= 1 && c <= 4 ? c : 0;
+    } catch (e) {
+      return 0;
+    }
+  }
+  const choice = keptChoice();
+  const deviceLang = systemLanguage();
+  const lang = [deviceLang, 22, 10, 40, 23][choice];
   // The game's language key for a system language (its pictures' suffix).
   function langKey(l) {
     if (l === 22) return 'ja';
@@ -148,13 +238,14 @@
   function gameArguments() {
     fitCanvas();
     const args = ['--data-dir', SAVE_DIR, '--screen', logical[0] + 'x' + logical[1],
-                  '--platform', platform(), '--system-lang', String(lang)];
+                  '--platform', platform(), '--system-lang', String(deviceLang), '--language-no', String(choice)];
     const h = safeHeight(logical);
     if (h >= 0) args.push('--safe-area-height', String(h));
     return args;
   }
 
   // ---- notices and progress
+  let savedNotice = '';  // the game's notice about saves, while shown
   function showNotice(text, button) {
     noticeText.textContent = text;
     noticeButton.hidden = !button;
@@ -169,6 +260,8 @@
   let toastTimer = 0;
   function toast(text) {
     const t = document.getElementById('toast');
+    // One showing already: both are said.
+    if (!t.hidden && t.textContent && !t.textContent.includes(text)) text = t.textContent + '\n' + text;
     t.textContent = text;
     t.hidden = false;
     clearTimeout(toastTimer);
@@ -205,12 +298,12 @@
   document.addEventListener('wheel', (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
   // ---- data packs and streaming
-  // The packs of this language: each area's common pack, then its language's, then the
-  // pictures every language but Japanese shares.
+  // The packs of this language: each area's common pack, then its language's, then (for
+  // English and every language without pictures of its own) the "_other" pictures.
   function areaPacks(area) {
     const k = langKey(lang);
     const names = [area, area + '-' + k];
-    if (k !== 'ja') names.push(area + '-other');
+    if (k === 'en') names.push(area + '-other');
     return names.filter((n) => SITE.packs[n]);
   }
   function fontPack() {
@@ -641,6 +734,39 @@
       return true;
     },
     fatal(text) { fail(say('noBrowser', text)); },
+    // The player chose another language in the settings. Its pictures and its face are in
+    // other packs: once the save is stored, the page starts again with them (Continue goes
+    // on where play was). A choice the browser cannot keep plays on with what is here.
+    languageChosen(chosen, chosenLang) {
+      try {
+        if (chosen) localStorage.setItem(CHOICE_KEY, String(chosen));
+        else localStorage.removeItem(CHOICE_KEY);
+      } catch (e) {
+        return;
+      }
+      if (chosenLang === lang) return;
+      stage('language ' + chosen);
+      const started = performance.now();
+      const wait = setInterval(() => {
+        if ((syncing || syncAgain) && performance.now() - started < 3000) return;
+        clearInterval(wait);
+        location.reload();
+      }, 50);
+    },
+    // The game's notice while progress is not kept (or after a save was repaired): the
+    // line over the game stays until the game clears it.
+    saveNotice(text) {
+      window.lockroomSaveNotice = text;
+      const t = document.getElementById('toast');
+      if (text) {
+        clearTimeout(toastTimer);
+        t.textContent = savedNotice = text;
+        t.hidden = false;
+      } else if (savedNotice) {
+        if (t.textContent === savedNotice) t.hidden = true;
+        savedNotice = '';
+      }
+    },
   };
 
   function leaving() {
@@ -684,13 +810,24 @@
     print: (t) => { keep(t); console.log(t); },
     printErr: (t) => { keep(t); console.warn(t); },
     locateFile: (f) => (f.endsWith('.wasm') ? SITE.module.wasm : f),
+    // Compiled while it downloads (and from the browser's code cache on a later start); a
+    // copy of the bytes goes to the offline cache. A host that sends the module with another
+    // type than application/wasm gets it compiled from the bytes.
     instantiateWasm(imports, receive) {
-      wasmReady.then((res) => res.arrayBuffer()).then((bytes) => {
-        wasmGot = bytes.byteLength;
-        lastBytesAt = performance.now();
-        onTitleBytes();
-        keepOffline(SITE.module.wasm, bytes.slice(0));
-        return WebAssembly.instantiate(bytes, imports);
+      wasmReady.then((res) => {
+        const bytes = res.clone().arrayBuffer().then((b) => {
+          wasmGot = b.byteLength;
+          lastBytesAt = performance.now();
+          onTitleBytes();
+          keepOffline(SITE.module.wasm, b.slice(0));
+          return b;
+        });
+        const streamed = WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(res, imports)
+          : Promise.reject(new Error('no streaming compile'));
+        return streamed.catch((e) => {
+          console.warn('lockroom: the module is compiled from its bytes:', e && e.message);
+          return bytes.then((b) => WebAssembly.instantiate(b, imports));
+        });
       }).then((out) => { stage('module'); receive(out.instance, out.module); },
               (err) => fail(say('noData', err.message)));
       return {};

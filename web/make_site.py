@@ -45,7 +45,7 @@ PACKS = [
                r'^03_SE/(TapUIBtn|TapButton|GameStart)\.',
                r'^materials/(hull|solar|panel|metal|ports|screen|grille|louvre)\.',
                # on the station's outside, in the title's view
-               r'^sector1_art/btn01_sign\.', r'^sector2_art/roof_code\.', r'^sector4_art/monitor_off\.']),
+               r'^sector1_art/btn01_sign\.', r'^sector2_art/roof_code\.', r'^sector4_art/(monitor_off|doll_code)\.']),
     ('opening', [r'^05_Story/(Start|Arrow)_', r'^03_SE/', r'^06_Music/', r'^02_UI/', r'^light/']),
     ('room1', [r'^room1_art/', r'^room/', r'^materials/']),
     ('items', [r'^01_Item/']),
@@ -187,6 +187,27 @@ def smaller_png(data, cache):
     return out
 
 
+# Addresses kept for documentation (RFC 2606): a link still pointing there has no page yet.
+PLACEHOLDER_HOST = re.compile(r'^(?:.+\.)?(?:example\.(?:com|net|org)|[^.]+\.(?:example|invalid|test))$')
+
+
+def without_placeholders(data):
+    """The link settings with every placeholder address emptied: the game then shows no
+    button for that link (the window build keeps them, for its tests to open)."""
+    from urllib.parse import urlsplit
+    try:
+        links = json.loads(data.decode('utf-8-sig'))
+    except ValueError:
+        return data  # the game names the fault itself
+    if not isinstance(links, dict):
+        return data
+    for key, value in links.items():
+        if key != 'note' and isinstance(value, str) and PLACEHOLDER_HOST.match(urlsplit(value).hostname or ''):
+            print('make_site: link "%s" is a placeholder (%s): not shown' % (key, value))
+            links[key] = ''
+    return json.dumps(links, ensure_ascii=False, indent=1).encode('utf-8')
+
+
 def content_name(stem, data, ext):
     return '%s.%s%s' % (stem, hashlib.sha256(data).hexdigest()[:12], ext)
 
@@ -261,7 +282,9 @@ def main():
                 data = f.read()
             if path.endswith('.png'):
                 data = smaller_png(data, png_cache)
-            files.append([path, len(blob), len(data)])
+            if path == 'settings/links.json':
+                data = without_placeholders(data)
+            files.append([path if name in fonts_packs else index['assets'] + path, len(blob), len(data)])
             blob += data
         file = content_name(name, bytes(blob), '.bin')
         with open(os.path.join(data_dir, file), 'wb') as f:

@@ -11,6 +11,8 @@ a year as immutable, the others revalidated at each start.
 tests of a game that waits for data still on its way).
 --site-from FILE: the folder served is the one FILE names, read at each request (for tests
 of a new release at the same address).
+--link MBITS,MS: every response shares one link of MBITS Mbit/s and starts MS milliseconds
+after its request (a phone's link, for measurements).
 """
 import email.utils
 import http.server
@@ -38,6 +40,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
     site_from = None
     log = None
     hold = None
+    rate = 0.0      # bytes per second of the shared link; 0: as fast as it goes
+    latency = 0.0   # seconds before each response
+    link_free = 0.0  # when the shared link is next free
+
+    @classmethod
+    def send_time(cls, n):
+        """Waits for n bytes' turn on the shared link."""
+        if not cls.rate:
+            return
+        with cls.lock:
+            start = max(time.monotonic(), cls.link_free)
+            cls.link_free = start + n / cls.rate
+            until = cls.link_free
+        time.sleep(max(0.0, until - time.monotonic()))
     lock = threading.Lock()
     protocol_version = 'HTTP/1.1'
 
@@ -69,6 +85,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split('?', 1)[0].split('#', 1)[0]
         while Handler.hold and self.held(path):
             time.sleep(0.05)
+        if Handler.latency:
+            time.sleep(Handler.latency)
         if Handler.site_from:
             with open(Handler.site_from) as f:
                 Handler.site = f.read().strip()
@@ -111,9 +129,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if body:
             with open(send, 'rb') as f:
                 while True:
-                    chunk = f.read(1 << 16)
+                    chunk = f.read(1 << 14)
                     if not chunk:
                         break
+                    Handler.send_time(len(chunk))
                     try:
                         self.wfile.write(chunk)
                     except (BrokenPipeError, ConnectionResetError):
@@ -123,11 +142,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     args = sys.argv[1:]
-    for flag, field in (('--log', 'log'), ('--hold', 'hold'), ('--site-from', 'site_from')):
+    for flag, field in (('--log', 'log'), ('--hold', 'hold'), ('--site-from', 'site_from'), ('--link', 'link')):
         if flag in args:
             i = args.index(flag)
             setattr(Handler, field, args[i + 1])
             del args[i:i + 2]
+    if getattr(Handler, 'link', None):
+        mbits, ms = Handler.link.split(',')
+        Handler.rate = float(mbits) * 1e6 / 8
+        Handler.latency = float(ms) / 1000
     if len(args) != 2:
         sys.exit('usage: serve.py SITE PORT [--log FILE]')
     Handler.site = args[0]

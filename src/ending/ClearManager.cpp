@@ -65,6 +65,7 @@ void ClearManager::Fields(lr::FieldVisitor& f) {
   f.Field("ForEnd", ForEnd);
   f.Field("ForOmakeEnd", ForOmakeEnd);
   f.Field("NotEnd", NotEnd);
+  f.Field("OutOfShot", OutOfShot);
 }
 
 void ClearManager::Awake() {
@@ -79,6 +80,34 @@ std::vector<lr::GameObject*> ClearManager::ClearButtons() const {
 void ClearManager::ResetClearScreen() {
   if (ClearImage) ClearImage->localScale = lr::vec3(0, 0, 1);
   for (lr::GameObject* g : ClearButtons()) Show(g, false);
+  BarsBack();
+}
+
+void ClearManager::BarsOut() {
+  lr::Engine& e = lr::E();
+  const lr::vec2 screen = e.screen();
+  lr::UiLayout::Compute(e.scene, screen);
+  for (lr::GameObject* g : OutOfShot) {
+    if (!g || !g->rect) continue;
+    bool known = false;
+    for (auto& [b, home] : barsHome_) known = known || b == g;
+    if (known) continue;
+    barsHome_.push_back({g, g->rect->anchoredPosition});
+    const lr::PixelRect r = lr::UiLayout::ToPixels(g, screen);
+    if (r.h <= 0) continue;
+    // Past the nearer edge, up (y grows upward in canvas units) or down, with a margin.
+    const bool up = r.y + r.h / 2 < screen.y / 2;
+    const float pixels = (up ? r.y + r.h : screen.y - r.y) + 8;
+    const float units = pixels * g->rect->computed.w / r.h;
+    const float to = g->rect->anchoredPosition.y + (up ? units : -units);
+    e.tweens.FloatTo([g] { return g->rect->anchoredPosition.y; }, [g](float v) { g->rect->anchoredPosition.y = v; }, to,
+                     kBarsOutSeconds);
+  }
+}
+
+void ClearManager::BarsBack() {
+  for (auto& [g, home] : barsHome_) g->rect->anchoredPosition = home;
+  barsHome_.clear();
 }
 
 void ClearManager::Escape() {
@@ -90,6 +119,7 @@ void ClearManager::Escape() {
   sls.gameData.isClear = true;
   sls.Save();
   Show(ClearPanel, true);
+  BarsOut();
   if (MainCamera) {
     if (auto* cam = MainCamera->Get<lr::Camera>())
       lr::E().tweens.FloatTo([cam] { return cam->fieldOfView; }, [cam](float v) { cam->fieldOfView = v; }, kPushFov,
@@ -103,6 +133,7 @@ void ClearManager::Escape() {
 void ClearManager::EscapeOmake() {
   if (FbLogManager::Instance) FbLogManager::Instance->ClearOmake();
   Show(ClearPanel, true);
+  BarsOut();
   Invoke("DelayFade", 0.2f);
   Invoke("AfterClear1", 4.5f);
   Invoke("ShowOmakeEnd", 4.5f);
@@ -138,6 +169,7 @@ lr::Routine ClearManager::FadeFunc() {
 
 void ClearManager::AfterClear1() {
   Show(GamePanel, false);
+  BarsBack();
   const bool omake = SaveLoadSystem::Instance().gameData.isOmake;
   if (MainCamera)
     if (auto* cam = MainCamera->Get<lr::Camera>()) cam->fieldOfView = 60;

@@ -4,7 +4,9 @@
 // logo bounces in and the clear screen's buttons fade in. After the last doll: the same
 // without the push-in, on the bonus ending's shot and the second clear screen. Nothing here
 // waits for the player; the steps run by name after fixed delays and three routines step an
-// opacity on the 0..255 scale.
+// opacity on the 0..255 scale. As either ending starts, the game screen's bars slide out of
+// the picture; the game screen itself goes with the ending shot.
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -29,6 +31,9 @@ class ClearManager : public lr::Behaviour {
   lr::GameObject* ForEnd = nullptr;       // shown for the ending after the escape
   lr::GameObject* ForOmakeEnd = nullptr;  // shown for the ending after the bonus stage
   lr::GameObject* NotEnd = nullptr;       // hidden during the endings
+  // The game screen's bars (header, arrows, item bar): slid off the picture's nearest edge as
+  // an ending starts, back in place once the game screen is hidden. Default: none.
+  std::vector<lr::GameObject*> OutOfShot;
 
   // The push-in and the logo.
   static constexpr float kPushSeconds = 5.9f;
@@ -62,8 +67,16 @@ class ClearManager : public lr::Behaviour {
   lr::Routine FadeFunc();
   lr::Routine FadeBtn(std::vector<lr::GameObject*> images);
 
+  // How long the bars take to leave the picture.
+  static constexpr float kBarsOutSeconds = 0.5f;
+  void BarsOut();
+  void BarsBack();
+
   // The seven clear-screen buttons and images (the reset hides them all).
   std::vector<lr::GameObject*> ClearButtons() const;
   // The new-game reset's part: the logo shrunk away, every clear-screen button hidden.
   void ResetClearScreen();
+
+ private:
+  std::vector<std::pair<lr::GameObject*, lr::vec2>> barsHome_;  // where each slid bar belongs
 };

@@ -43,6 +43,7 @@ class LockroomGame : public Game {
   }
   void Shutdown() override {
     for (auto& f : ShutdownFns()) f();
+    SaveLoadSystem::Instance().RetryIfFailing();  // a save that failed is tried once more at exit
     SaveLoadSystem::ResetInstance();
   }
 };

@@ -90,6 +90,9 @@ ItemManager::ItemManager() {
     if (make) actions_.push_back(make(*this));
 }
 
+// Scene fields (defaults, all none but SelectItem ""): SelectItem, getItemsArray (six slots,
+// each with an Image, an Outline and a Button), ItemPanel, ItemImage, the action buttons
+// BtnCard2, BtnCard3, BtnCard4, BtnTablet, BtnTablet_Act, GamePanel, ItemRoot.
 void ItemManager::Fields(lr::FieldVisitor& f) {
   f.Field("SelectItem", SelectItem);
   f.Field("getItemsArray", getItemsArray);

@@ -4,6 +4,7 @@
 
 #include "inventory/ItemManager.h"
 
+// Scene fields (defaults): EnableCameraPositionName (""), item_Name ("": the item picked up).
 void TapItemGet::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("item_Name", item_Name);

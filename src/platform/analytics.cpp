@@ -45,14 +45,18 @@ void Analytics::Log(const std::string& name, std::vector<std::pair<std::string, 
     std::string why;
     const int fd = exists && !S_ISREG(st.st_mode)
                        ? -1
-                       : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+                       : ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (exists && !S_ISREG(st.st_mode)) {
       why = "not a regular file";
     } else if (fd < 0) {
       why = std::strerror(errno);
     } else {
+      // A log cut off mid-line (a crash, a full disk) gets its line ended first, so that
+      // this event starts a line of its own.
+      char last = '\n';
       if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = "not a regular file";
-      else if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) why = std::strerror(errno);
+      else if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(0, "\n");
+      if (why.empty() && ::write(fd, line.data(), line.size()) != ssize_t(line.size())) why = std::strerror(errno);
       if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
     }
     if (!why.empty() && !warned_) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -27,6 +29,26 @@ static bool ParseInt(const std::string& s, int& out, long lo, long hi) {
 
 namespace {
 
+volatile std::sig_atomic_t gStop = 0;
+
+void OnStopSignal(int) { gStop = 1; }
+
+}  // namespace
+
+void InstallStopSignals() {
+#ifndef __EMSCRIPTEN__
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a read of the script waiting for a line returns
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+#endif
+}
+
+bool StopRequested() { return gStop != 0; }
+
+namespace {
+
 // Screens and safe areas beyond this are no phone or tablet, and would overflow the frame
 // buffers' sizes.
 constexpr long kMaxScreen = 16384;
@@ -38,7 +60,7 @@ struct OptionHelp {
 
 // The README's table says the same.
 const OptionHelp kOptionHelp[] = {
-    {"--data-dir DIR", "where the save file, analytics log and crash reports live (default $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom)"},
+    {"--data-dir DIR", "where the save file, analytics log and crash reports live (default $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom when the home folder exists)"},
     {"--assets DIR", "the game's data (default: beside the program, build/assets or <prefix>/share/lockroom)"},
     {"--screen WxH", "logical screen in pixels, 16 to 16384 each (default 750x1334)"},
     {"--platform desktop|ios|android", "which device to behave as"},
@@ -84,6 +106,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.headless = true;
     } else if (a == "--data-dir") {
       if (!next(o.dataDir)) return false;
+      if (o.dataDir.empty()) {
+        error = "--data-dir needs a folder (got an empty one)";
+        return false;
+      }
     } else if (a == "--assets") {
       if (!next(o.assetsDir)) return false;
     } else if (a == "--scene") {
@@ -143,7 +169,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             std::to_string(o.screenH) + ")";
     return false;
   }
-  if (o.dataDir.empty()) o.dataDir = Device::DefaultDataDir();
+  if (o.dataDir.empty()) o.dataDir = Device::DefaultDataDir(&o.dataDirProblem);
   if (o.assetsDir.empty()) {
     if (const char* env = std::getenv("LOCKROOM_ASSETS"); env && *env) o.assetsDir = env;
     else o.assetsDir = Device::DefaultAssetsDir();
@@ -156,17 +182,28 @@ App::App(AppOptions o, GameFactory f) : options(std::move(o)), factory_(std::mov
 App::~App() {
   Shutdown();
   if (backend) backend->Close();
+  Device::ReleaseDataDir();
 }
 
-bool App::Open(std::string* error) {
+bool App::Open(std::string* error, int* status) {
+  if (status) *status = 3;
+  // Before anything is written there: a second game on the folder writes nothing.
+  if (!options.dataDir.empty()) {
+    Device::MakeDirs(options.dataDir);
+    if (!Device::LockDataDir(options.dataDir, error)) {
+      if (status) *status = 4;
+      return false;
+    }
+  } else {
+    std::fprintf(stderr, "warning: no folder for saves (%s): progress is not kept\n", options.dataDirProblem.c_str());
+  }
   backend = options.headless ? MakeHeadlessBackend() : MakeGlBackend();
   BackendConfig bc;
   bc.screenW = options.screenW;
   bc.screenH = options.screenH;
-  bc.cacheDir = options.dataDir + "/shader_cache";
+  bc.cacheDir = options.dataDir.empty() ? "" : options.dataDir + "/shader_cache";
   if (!backend->Open(bc, error)) return false;
-  Device::MakeDirs(options.dataDir);
-  InstallCrashReporter(options.dataDir);
+  if (!options.dataDir.empty()) InstallCrashReporter(options.dataDir);
   Launch();
   // An index that cannot be read leaves nothing to play: say so instead of an empty room.
   if (engine->scene.Roots().empty()) {
@@ -261,6 +298,7 @@ int App::RunWindow(double seconds) {
   for (;;) {
     auto now = clock::now();
     if (seconds > 0 && now >= until) break;
+    if (StopRequested()) break;
     double dt = std::min(maxDt, std::chrono::duration<double>(now - last).count());
     last = now;
     Pass p = LoopPass(dt);
@@ -281,6 +319,7 @@ int App::RunWindow(double seconds) {
     double spent = std::chrono::duration<double>(clock::now() - now).count();
     double wait = std::max(p.sleep, interval - spent);
     if (seconds > 0) wait = std::min(wait, std::chrono::duration<double>(until - clock::now()).count());
+    wait = std::min(wait, 0.25);  // a stop signal is seen within a quarter of a second
     if (wait > 0.001) backend->WaitEvents(wait);
   }
   return 0;

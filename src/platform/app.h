@@ -16,7 +16,8 @@
 namespace lr {
 
 struct AppOptions {
-  std::string dataDir;
+  std::string dataDir;         // "" only when no folder could be had (dataDirProblem says why)
+  std::string dataDirProblem;
   std::string assetsDir;
   int screenW = 750, screenH = 1334;
   Platform platform = Platform::Desktop;
@@ -51,8 +52,9 @@ class App {
  public:
   App(AppOptions o, GameFactory f);
   ~App();
-  // Opens the backend and launches the game. False with a one-line reason.
-  bool Open(std::string* error);
+  // Opens the backend and launches the game. False with a one-line reason; *status is the
+  // exit status that fits (3, or 4 when another game holds the data folder).
+  bool Open(std::string* error, int* status = nullptr);
   void Launch();
   void Shutdown();
   void Restart();
@@ -84,8 +86,14 @@ class App {
   FrameDraw loopFrame_;
 };
 
-// Runs a script: one JSON line per command on out. Returns 0, or 1 if any command failed.
+// Runs a script: one JSON line per command on out. Returns 0, or 1 if any command failed
+// (or a line was longer than kMaxScriptLine, which ends the script). A stop request
+// (SIGTERM, SIGINT, SIGHUP) ends it after the command under way.
+constexpr size_t kMaxScriptLine = size_t(1) << 20;
 int RunScript(App& app, std::istream& in, std::ostream& out);
+// SIGTERM, SIGINT and SIGHUP ask for the normal shutdown instead of ending the process.
+void InstallStopSignals();
+bool StopRequested();
 // One command (for tests): the answer object.
 Json RunCommand(App& app, const std::string& line);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -22,13 +23,22 @@ DeviceFacts& Device::Facts() {
   return facts;
 }
 
-std::string Device::DefaultDataDir() {
+std::string Device::DefaultDataDir(std::string* why) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // A relative XDG_DATA_HOME is invalid and must be ignored.
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/lockroom";
   const char* home = std::getenv("HOME");
-  if (home && home[0]) return std::string(home) + "/.local/share/lockroom";
-  return ".local/share/lockroom";
+  if (!home || home[0] != '/') {
+    if (why) *why = "neither XDG_DATA_HOME nor HOME is set";
+    return "";
+  }
+  // A home that is not there is not made from the root up.
+  struct stat st;
+  if (::stat(home, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (why) *why = "the home folder " + std::string(home) + " does not exist";
+    return "";
+  }
+  return std::string(home) + "/.local/share/lockroom";
 }
 
 #ifndef LOCKROOM_DATA_REL
@@ -71,14 +81,21 @@ std::optional<std::string> ReadFail(std::string* error, const std::string& why, 
   return std::nullopt;
 }
 
+std::optional<std::string> ReadErrno(std::string* error, int* errnum, int fd = -1) {
+  const int e = errno;
+  if (errnum) *errnum = e;
+  return ReadFail(error, std::strerror(e), fd);
+}
+
 }  // namespace
 
-std::optional<std::string> Device::ReadFile(const std::string& path, std::string* error, size_t maxBytes) {
+std::optional<std::string> Device::ReadFile(const std::string& path, std::string* error, size_t maxBytes, int* errnum) {
+  if (errnum) *errnum = 0;
   // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return ReadFail(error, std::strerror(errno));
+  if (fd < 0) return ReadErrno(error, errnum);
   struct stat st;
-  if (::fstat(fd, &st) != 0) return ReadFail(error, std::strerror(errno), fd);
+  if (::fstat(fd, &st) != 0) return ReadErrno(error, errnum, fd);
   if (!S_ISREG(st.st_mode)) return ReadFail(error, std::string(KindOf(st.st_mode)) + ", not a regular file", fd);
   const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
   if (uint64_t(st.st_size) > maxBytes) return ReadFail(error, tooLarge, fd);
@@ -89,7 +106,7 @@ std::optional<std::string> Device::ReadFile(const std::string& path, std::string
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ReadFail(error, std::strerror(errno), fd);
+      return ReadErrno(error, errnum, fd);
     }
     if (n == 0) break;
     // The file may grow while it is read: the limit holds for what is read too.
@@ -180,6 +197,41 @@ bool Device::MakeDirs(const std::string& dir) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+int gLockFd = -1;
+}
+
+bool Device::LockDataDir(const std::string& dir, std::string* why) {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page holds a lock of its own on the save folder
+#else
+  ReleaseDataDir();
+  if (dir.empty()) return true;
+  const std::string path = dir + "/.lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A folder the game cannot write to: saves fail and say so; nothing is overwritten.
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) {
+      if (why) *why = "the game is already running with the data folder " + dir;
+      return false;
+    }
+    return true;  // a file system without locks: nothing to learn from it
+  }
+  gLockFd = fd;
+  return true;
+#endif
+}
+
+void Device::ReleaseDataDir() {
+  if (gLockFd >= 0) ::close(gLockFd);
+  gLockFd = -1;
+}
+
 bool Device::IsSafeURL(const std::string& url) {
   size_t rest;
   if (url.rfind("https://", 0) == 0) rest = 8;
@@ -193,6 +245,15 @@ bool Device::IsSafeURL(const std::string& url) {
     if (c <= 0x20 || c == 0x7f) return false;
   }
   return true;
+}
+
+void Device::InterfaceLanguageChosen(int choice, int lang) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ Module.lockroom && Module.lockroom.languageChosen && Module.lockroom.languageChosen($0, $1); }, choice, lang);
+#else
+  (void)choice;
+  (void)lang;
+#endif
 }
 
 bool Device::OpenURL(const std::string& url) {

@@ -24,8 +24,10 @@ struct DeviceFacts {
 class Device {
  public:
   static DeviceFacts& Facts();  // the running device
-  // Default data folder: $XDG_DATA_HOME/lockroom, else ~/.local/share/lockroom.
-  static std::string DefaultDataDir();
+  // Default data folder: $XDG_DATA_HOME/lockroom (an absolute one), else
+  // $HOME/.local/share/lockroom when HOME is a folder that exists. "" when there is none,
+  // with the reason in *why: the game then plays without saving and says so.
+  static std::string DefaultDataDir(std::string* why = nullptr);
   // The game's data, found beside the executable: <exe dir>/assets (the build tree),
   // <exe dir>/../assets (tools in build/tools) or <exe dir>/../share/lockroom (an install).
   // The first that holds scene/index.json; "" when none does. *looked lists where it looked.
@@ -34,15 +36,26 @@ class Device {
   static constexpr size_t kMaxReadBytes = size_t(64) << 20;
   // A whole regular file of at most maxBytes. Anything else (missing, a folder, a FIFO,
   // a device, too large) is nullopt with the reason in *error; it is never waited on.
+  // *errnum: the system's error number when the file could not be opened or read (ENOENT:
+  // it is not there), 0 when it was read or refused for its kind or size.
   static std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr,
-                                             size_t maxBytes = kMaxReadBytes);
+                                             size_t maxBytes = kMaxReadBytes, int* errnum = nullptr);
   // Writes through a temporary file in the same folder, flushed, then renamed over.
   // False with a reason in *error.
   static bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
   static bool MakeDirs(const std::string& dir);
+  // One game per data folder: an advisory lock on <dir>/.lock, held until ReleaseDataDir
+  // (or the process ends). False when another process holds it (*why says so) or the lock
+  // cannot be taken; a folder that cannot be locked at all (no flock there) is not refused.
+  static bool LockDataDir(const std::string& dir, std::string* why);
+  static void ReleaseDataDir();
   // Opens an http/https address in the system browser, without a shell.
   // Anything else is refused (false).
   static bool OpenURL(const std::string& url);
+  // The player chose another interface language (choice 0 follows the device; lang is the
+  // system-language number it gives). In the browser the page fetches that language's
+  // pictures and face and starts again on the saved game; elsewhere nothing is needed.
+  static void InterfaceLanguageChosen(int choice, int lang);
   static bool IsSafeURL(const std::string& url);
 };
 

@@ -377,7 +377,20 @@ const std::map<std::string, int>& KeyNames() {
 
 }  // namespace
 
+json RunCommandOnce(App& app, const std::string& rawLine);
+
+// A command after which the game could not save says so in its answer: "saveError" holds
+// what the window's notice says; a change that the driver asked for (set) fails.
 json RunCommand(App& app, const std::string& rawLine) {
+  json ans = RunCommandOnce(app, rawLine);
+  if (app.hooks.saveProblem) {
+    const std::string problem = app.hooks.saveProblem();
+    if (!problem.empty()) ans["saveError"] = problem;
+  }
+  return ans;
+}
+
+json RunCommandOnce(App& app, const std::string& rawLine) {
   std::string line = Trim(rawLine);
   json ans;
   ans["cmd"] = line;
@@ -449,10 +462,44 @@ json RunCommand(App& app, const std::string& rawLine) {
   return Fail(ans, "unknown command \"" + cmd + "\"");
 }
 
+namespace {
+
+// One line of at most kMaxScriptLine bytes; false at the end of the input (or when a read
+// was cut short by a stop signal). *tooLong: the line went on past the limit.
+bool ReadLine(std::istream& in, std::string& line, bool* tooLong) {
+  line.clear();
+  *tooLong = false;
+  std::streambuf* sb = in.rdbuf();
+  if (!sb) return false;
+  for (;;) {
+    const int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (line.size() >= kMaxScriptLine) {
+      *tooLong = true;
+      return true;
+    }
+    line += char(c);
+  }
+}
+
+}  // namespace
+
 int RunScript(App& app, std::istream& in, std::ostream& out) {
   int rc = 0;
   std::string line;
-  while (std::getline(in, line)) {
+  bool tooLong = false;
+  while (!StopRequested() && ReadLine(in, line, &tooLong)) {
+    if (tooLong) {
+      // No command is that long: the input is no script (/dev/zero, a picture); stop reading.
+      json ans = Fail(json{{"cmd", line.substr(0, 40) + "..."}}, "a driver line is longer than 1 MiB; the script ends here");
+      out << ans.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+      out.flush();
+      return 1;
+    }
     std::string t = Trim(line);
     if (t.empty() || t[0] == '#') continue;
     json ans = RunCommand(app, t);

@@ -33,6 +33,8 @@ struct DriverHooks {
   std::function<std::string(Behaviour*)> selectorKey;
   // Where the player is now, for messages ("" when the game does not say).
   std::function<std::string()> place;
+  // Why progress is not being kept now ("" while saves succeed): every answer carries it.
+  std::function<std::string()> saveProblem;
 };
 
 // The driver's text escapes: \n, \t, \\ and \".

@@ -1,7 +1,12 @@
 #include "platform/font.h"
 
+// A damaged font must not stop the game: every read of the reader below is bounded
+// (font_check.h and InitFace), and its asserts would only turn a refusal into an abort.
+#define STBTT_assert(x) ((void)0)
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+#include "platform/font_check.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -224,6 +230,11 @@ class FontBytes {
     size_ = copy_.size();
     return true;
   }
+  void Adopt(std::vector<uint8_t> bytes) {
+    Reset();
+    copy_ = std::move(bytes);
+    size_ = copy_.size();
+  }
   const unsigned char* data() const {
     return map_ ? static_cast<const unsigned char*>(map_) : copy_.data();
   }
@@ -241,17 +252,97 @@ class FontBytes {
   std::vector<uint8_t> copy_;
 };
 
-// Family name (name id 1, Windows Unicode English) as ASCII.
-std::string FamilyName(const stbtt_fontinfo& info) {
-  int len = 0;
-  const char* s = stbtt_GetFontNameString(&info, &len, STBTT_PLATFORM_ID_MICROSOFT, STBTT_MS_EID_UNICODE_BMP,
-                                          STBTT_MS_LANG_ENGLISH, 1);
-  std::string out;
-  if (!s) return out;
-  for (int k = 0; k + 1 < len; k += 2) {
-    if (s[k] == 0) out += s[k + 1];  // UTF-16BE, ASCII only
+// The reader's set-up of a face, from tables font_check.h has checked. CFF outlines are
+// read through buffers the size of the CFF table (the reader's own set-up assumes 512 MiB
+// after the table's start), so that no outline, subroutine or font dictionary reaches past
+// it; each index the reader keeps must lie whole inside the table.
+bool InitFace(stbtt_fontinfo* info, const unsigned char* data, const fontcheck::Face& f, std::string* why) {
+  *info = stbtt_fontinfo{};
+  unsigned char* d = const_cast<unsigned char*>(data);
+  info->data = d;
+  info->fontstart = int(f.start);
+  info->numGlyphs = int(f.numGlyphs);
+  info->head = int(f.head.off);
+  info->hhea = int(f.hhea.off);
+  info->hmtx = int(f.hmtx.off);
+  info->svg = 0;  // never drawn from
+  // A kerning table the checks cannot walk is left out; the text is still drawn.
+  if (f.gpos.present() && fontcheck::GposOk(data, f)) info->gpos = int(f.gpos.off);
+  else if (f.gpos.present()) std::fprintf(stderr, "font: the GPOS kerning table is damaged, text is set without it\n");
+  if (f.kern.present() && fontcheck::KernOk(data, f)) info->kern = int(f.kern.off);
+  // The character map the reader would choose: the last Unicode one listed.
+  const unsigned char* cm = data + f.cmap.off;
+  for (int i = 0, n = ttUSHORT(d + f.cmap.off + 2); i < n; ++i) {
+    const unsigned char* rec = cm + 4 + 8 * i;
+    const int platform = rec[0] << 8 | rec[1], encoding = rec[2] << 8 | rec[3];
+    if (platform == STBTT_PLATFORM_ID_UNICODE ||
+        (platform == STBTT_PLATFORM_ID_MICROSOFT &&
+         (encoding == STBTT_MS_EID_UNICODE_BMP || encoding == STBTT_MS_EID_UNICODE_FULL)))
+      info->index_map = int(f.cmap.off + ttULONG(d + f.cmap.off + 4 + 8 * i + 4));
   }
-  return out;
+  if (f.glyf.present()) {
+    info->glyf = int(f.glyf.off);
+    info->loca = int(f.loca.off);
+    info->indexToLocFormat = f.locFormat;
+    return true;
+  }
+  const unsigned char* cffData = data + f.cff.off;
+  info->cff = stbtt__new_buf(cffData, f.cff.len);
+  info->fontdicts = stbtt__new_buf(nullptr, 0);
+  info->fdselect = stbtt__new_buf(nullptr, 0);
+  stbtt__buf b = info->cff;
+  auto whole = [&](const stbtt__buf& index) {
+    return index.size > 0 && fontcheck::CffIndexWhole(cffData, f.cff.len, size_t(index.data - cffData));
+  };
+  stbtt__buf_skip(&b, 2);
+  stbtt__buf_seek(&b, stbtt__buf_get8(&b));
+  const stbtt__buf names = stbtt__cff_get_index(&b);
+  const stbtt__buf topIndex = stbtt__cff_get_index(&b);
+  if (!whole(names) || !whole(topIndex) || stbtt__cff_index_count(const_cast<stbtt__buf*>(&topIndex)) < 1) {
+    *why = "its CFF header or top dictionary is damaged";
+    return false;
+  }
+  stbtt__buf top = stbtt__cff_index_get(topIndex, 0);
+  const stbtt__buf strings = stbtt__cff_get_index(&b);
+  info->gsubrs = stbtt__cff_get_index(&b);
+  if (!whole(strings) || !whole(info->gsubrs)) {
+    *why = "its CFF string or subroutine index is damaged";
+    return false;
+  }
+  stbtt_uint32 cstype = 2, charstrings = 0, fdarray = 0, fdselect = 0;
+  stbtt__dict_get_ints(&top, 17, 1, &charstrings);
+  stbtt__dict_get_ints(&top, 0x100 | 6, 1, &cstype);
+  stbtt__dict_get_ints(&top, 0x100 | 36, 1, &fdarray);
+  stbtt__dict_get_ints(&top, 0x100 | 37, 1, &fdselect);
+  info->subrs = stbtt__get_subrs(b, top);
+  if (cstype != 2 || charstrings == 0 || charstrings >= f.cff.len) {
+    *why = "its CFF outlines are missing or of an unknown kind";
+    return false;
+  }
+  if (info->subrs.size && !whole(info->subrs)) {
+    *why = "its CFF private subroutines are damaged";
+    return false;
+  }
+  if (fdarray) {
+    if (!fdselect || fdarray >= f.cff.len || fdselect >= f.cff.len) {
+      *why = "its CFF font dictionaries are damaged";
+      return false;
+    }
+    stbtt__buf_seek(&b, int(fdarray));
+    info->fontdicts = stbtt__cff_get_index(&b);
+    info->fdselect = stbtt__buf_range(&b, int(fdselect), b.size - int(fdselect));
+    if (!whole(info->fontdicts)) {
+      *why = "its CFF font dictionaries are damaged";
+      return false;
+    }
+  }
+  stbtt__buf_seek(&b, int(charstrings));
+  info->charstrings = stbtt__cff_get_index(&b);
+  if (!whole(info->charstrings) || stbtt__cff_index_count(&info->charstrings) < 1) {
+    *why = "its CFF outline index is damaged";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -260,7 +351,7 @@ std::string FamilyName(const stbtt_fontinfo& info) {
 
 struct Font::Impl {
   FontBytes data;
-  int faceOffset[kFaceCount] = {};
+  fontcheck::Face faceCheck[kFaceCount];  // each region's face, its tables checked
   stbtt_fontinfo info[kFaceCount];
   bool faceReady[kFaceCount] = {};
   bool faceFailed[kFaceCount] = {};
@@ -283,8 +374,9 @@ struct Font::Impl {
     if (face < 0 || face >= kFaceCount) face = 0;
     if (!faceReady[face]) {
       if (faceFailed[face]) return face == 0 ? nullptr : Face(0);
-      if (!stbtt_InitFont(&info[face], data.data(), faceOffset[face])) {
-        std::fprintf(stderr, "font: face %d failed to initialise, using face 0\n", face);
+      std::string why;
+      if (!InitFace(&info[face], data.data(), faceCheck[face], &why)) {
+        std::fprintf(stderr, "font: face %d cannot be used (%s), using face 0\n", face, why.c_str());
         faceFailed[face] = true;
         return face == 0 ? nullptr : Face(0);
       }
@@ -304,11 +396,16 @@ struct Font::Impl {
     if (it != glyphIndex.end()) return it->second;
     int g = stbtt_FindGlyphIndex(&info[face], static_cast<int>(cp));
     if (g == 0 && cp != kReplacement) g = stbtt_FindGlyphIndex(&info[face], kReplacement);
+    // A map may name glyphs the font does not have; an outline that would not read whole
+    // is not drawn either.
+    if (g < 0 || g >= info[face].numGlyphs || !fontcheck::GlyfGlyphOk(data.data(), faceCheck[face], uint32_t(g))) g = 0;
+    if (g == 0 && !fontcheck::GlyfGlyphOk(data.data(), faceCheck[face], 0)) g = -1;
     glyphIndex.emplace(key, g);
     return g;
   }
 
   int Advance(int face, int g) {
+    if (g < 0) return 0;
     uint64_t key = (static_cast<uint64_t>(face) << 32) | static_cast<uint32_t>(g);
     auto it = advanceUnits.find(key);
     if (it != advanceUnits.end()) return it->second;
@@ -403,63 +500,121 @@ struct Font::Impl {
   }
 };
 
-std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& msg) -> std::unique_ptr<Font> {
-    if (error) *error = msg;
-    return nullptr;
-  };
+namespace {
+
+// Checks a font file's directory and faces and picks a face per region; "" when it can be
+// used, else what is wrong with it.
+std::string PickFaces(Font::Impl& m);
+
+}  // namespace
+
+std::unique_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string* error) {
   auto impl = std::make_unique<Impl>();
-  std::string used;
-  if (path.empty()) {
-    for (const char* p : kDefaultPaths) {
-      if (impl->data.Open(p)) {
-        used = p;
-        break;
-      }
-    }
-    if (used.empty()) return fail("font: NotoSansCJK-Regular.ttc not found in the usual locations (install fonts-noto-cjk)");
-  } else {
-    if (!impl->data.Open(path)) return fail("font: cannot read '" + path + "'");
-    used = path;
+  impl->data.Adopt(std::move(bytes));
+  std::string why = PickFaces(*impl);
+  if (!why.empty()) {
+    if (error) *error = "font: '" + name + "' refused: " + why;
+    return nullptr;
   }
-
-  const unsigned char* d = impl->data.data();
-  int count = stbtt_GetNumberOfFonts(d);
-  if (count <= 0) return fail("font: '" + used + "' is not a TrueType/OpenType font");
-
-  // Map region faces by their family names; collections may order them differently.
-  static const char* const kRegion[kFaceCount] = {"JP", "KR", "SC", "TC"};
-  bool found[kFaceCount] = {};
-  for (int i = 0; i < count; ++i) {
-    int off = stbtt_GetFontOffsetForIndex(d, i);
-    stbtt_fontinfo info;
-    if (off < 0 || !stbtt_InitFont(&info, d, off)) continue;
-    std::string name = FamilyName(info);
-    if (name.find("Mono") != std::string::npos) continue;
-    for (int r = 0; r < kFaceCount; ++r) {
-      size_t n = std::strlen(kRegion[r]);
-      if (!found[r] && name.size() >= n && name.compare(name.size() - n, n, kRegion[r]) == 0) {
-        impl->faceOffset[r] = off;
-        found[r] = true;
-      }
-    }
-  }
-  // Unnamed faces (a plain single font, or an unknown collection): fall back to
-  // position, then to the first font.
-  for (int r = 0; r < kFaceCount; ++r) {
-    if (found[r]) continue;
-    int off = stbtt_GetFontOffsetForIndex(d, r < count ? r : 0);
-    if (off < 0) return fail("font: '" + used + "' has a broken font directory");
-    impl->faceOffset[r] = off;
-  }
-  if (!impl->Face(0)) return fail("font: '" + used + "' could not be parsed");
-
   impl->atlas.assign(static_cast<size_t>(kAtlasStart) * kAtlasStart, 0);
   auto font = std::unique_ptr<Font>(new Font());
   font->impl_ = std::move(impl);
   if (error) error->clear();
   return font;
 }
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& msg) -> std::unique_ptr<Font> {
+    if (error) *error = msg;
+    return nullptr;
+  };
+  auto tryPath = [](const std::string& p, std::string* why) -> std::unique_ptr<Font> {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->data.Open(p)) {
+      struct stat st {};
+      const bool empty = ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+      *why = empty ? "font: '" + p + "' refused: the file is empty" : "font: cannot read '" + p + "'";
+      return nullptr;
+    }
+    if (std::string bad = PickFaces(*impl); !bad.empty()) {
+      *why = "font: '" + p + "' refused: " + bad;
+      return nullptr;
+    }
+    impl->atlas.assign(static_cast<size_t>(kAtlasStart) * kAtlasStart, 0);
+    auto font = std::unique_ptr<Font>(new Font());
+    font->impl_ = std::move(impl);
+    return font;
+  };
+  std::string why;
+  if (!path.empty()) {
+    auto font = tryPath(path, &why);
+    if (!font) return fail(why);
+    if (error) error->clear();
+    return font;
+  }
+  // LOCKROOM_FONT first (another font, or a test's), then the usual places; a font that
+  // is there but damaged is named and the next one tried.
+  std::vector<std::string> paths;
+  if (const char* env = std::getenv("LOCKROOM_FONT"); env && *env) paths.push_back(env);
+  for (const char* p : kDefaultPaths) paths.push_back(p);
+  std::string refused;
+  for (const std::string& p : paths) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) continue;
+    if (auto font = tryPath(p, &why)) {
+      if (error) error->clear();
+      return font;
+    }
+    std::fprintf(stderr, "%s\n", why.c_str());
+    refused += (refused.empty() ? "" : "; ") + why;
+  }
+  if (!refused.empty()) return fail(refused);
+  return fail("font: NotoSansCJK-Regular.ttc not found in the usual locations (install fonts-noto-cjk)");
+}
+
+namespace {
+
+std::string PickFaces(Font::Impl& m) {
+  const uint8_t* d = m.data.data();
+  const size_t n = m.data.size();
+  std::vector<uint32_t> starts;
+  std::string why;
+  if (!fontcheck::Directory(d, n, &starts, &why)) return why;
+  std::vector<fontcheck::Face> faces;
+  std::string firstBad;
+  for (uint32_t start : starts) {
+    fontcheck::Face f;
+    if (fontcheck::CheckFace(d, n, start, &f, &why)) faces.push_back(f);
+    else if (firstBad.empty()) firstBad = why;
+  }
+  if (faces.empty()) return firstBad;
+  if (!firstBad.empty()) std::fprintf(stderr, "font: a face is left out: %s\n", firstBad.c_str());
+
+  // Map region faces by their family names; collections may order them differently.
+  static const char* const kRegion[kFaceCount] = {"JP", "KR", "SC", "TC"};
+  bool found[kFaceCount] = {};
+  for (const fontcheck::Face& f : faces) {
+    std::string name = fontcheck::FamilyName(d, f);
+    if (name.find("Mono") != std::string::npos) continue;
+    for (int r = 0; r < kFaceCount; ++r) {
+      size_t k = std::strlen(kRegion[r]);
+      if (!found[r] && name.size() >= k && name.compare(name.size() - k, k, kRegion[r]) == 0) {
+        m.faceCheck[r] = f;
+        found[r] = true;
+      }
+    }
+  }
+  // Unnamed faces (a plain single font, or an unknown collection): fall back to
+  // position, then to the first font.
+  for (int r = 0; r < kFaceCount; ++r)
+    if (!found[r]) m.faceCheck[r] = faces[size_t(r) < faces.size() ? size_t(r) : 0];
+  stbtt_fontinfo probe;
+  if (!InitFace(&probe, d, m.faceCheck[0], &why)) return why;
+  if (!m.Face(0)) return "its first face cannot be read";
+  return "";
+}
+
+}  // namespace
 
 Font::~Font() = default;
 

@@ -23,7 +23,11 @@ class Font {
  public:
   // Loads the font collection; path "" searches the usual Debian locations
   // (fonts-noto-cjk: /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc).
+  // Path "" tries $LOCKROOM_FONT first. A file that is not a font, or whose tables do not
+  // hold together, is refused with its name (and for "" the next location is tried).
   static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
+  // The same from bytes in memory (name only for the messages).
+  static std::unique_ptr<Font> FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string* error);
   ~Font();
 
   // Lay out UTF-8 text in a box (w, h pixels) with alignment 0..8

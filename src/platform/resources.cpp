@@ -13,6 +13,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// No picture of the game comes near this; a header claiming more is refused unread.
+#define STBI_MAX_DIMENSIONS 16384
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
@@ -20,6 +22,10 @@
 #include <stb_image.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
+
+#ifndef __EMSCRIPTEN__
+#include <vorbis/vorbisfile.h>
 #endif
 
 namespace lr {
@@ -58,6 +64,56 @@ bool HasExtension(const std::string& path) {
 
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+// Largest picture decoded (pixels): 8192 x 8192 at 4 bytes is 256 MiB.
+constexpr uint64_t kMaxPicturePixels = uint64_t(8192) * 8192;
+// Longest sound decoded: 64 Mi samples (128 MiB), some 12 minutes of stereo at 44.1 kHz.
+constexpr size_t kMaxClipSamples = size_t(64) << 20;
+
+}  // namespace
+
+bool PngHeader(const std::string& bytes, int* w, int* h, std::string* why) {
+  auto fail = [&](const char* what) {
+    if (why) *why = what;
+    return false;
+  };
+  static const char kSig[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.empty()) return fail("empty file");
+  if (bytes.size() < 8 || bytes.compare(0, 8, kSig, 8) != 0) return fail("not a PNG file");
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.size() < 33) return fail("PNG file cut short in its header");
+  if (Be32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) return fail("PNG file without its header chunk");
+  const uint32_t pw = Be32(p + 16), ph = Be32(p + 20);
+  const int depth = p[24], color = p[25];
+  if (pw == 0 || ph == 0) return fail("PNG picture of no pixels");
+  if (pw > STBI_MAX_DIMENSIONS || ph > STBI_MAX_DIMENSIONS || uint64_t(pw) * ph > kMaxPicturePixels)
+    return fail("PNG picture too large");
+  const bool depthOk = (color == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                       (color == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+                       ((color == 2 || color == 4 || color == 6) && (depth == 8 || depth == 16));
+  if (!depthOk || p[26] != 0 || p[27] != 0 || p[28] > 1) return fail("PNG header with an unknown format");
+  // Every chunk whole and inside the file, up to the end chunk, with picture data.
+  bool data = false;
+  for (size_t at = 8;;) {
+    if (bytes.size() - at < 12) return fail("PNG file cut short");
+    const uint32_t len = Be32(p + at);
+    if (len > 0x7FFFFFFFu || bytes.size() - at - 12 < len) return fail("PNG file cut short");
+    const uint8_t* tag = p + at + 4;
+    if (std::memcmp(tag, "IDAT", 4) == 0) {
+      if (len == 0) return fail("PNG file with an empty data chunk");
+      data = true;
+    }
+    if (std::memcmp(tag, "IEND", 4) == 0) break;
+    at += 12 + size_t(len);
+  }
+  if (!data) return fail("PNG file without picture data");
+  if (w) *w = int(pw);
+  if (h) *h = int(ph);
+  return true;
+}
+
+namespace {
 
 }  // namespace
 
@@ -254,9 +310,10 @@ std::shared_ptr<const Picture> Resources::LoadPicture(const std::string& path) {
     Warn("picture", path);
   } else if (auto bytes = Device::ReadFile(file)) {
     ++loads_;
-    result = DecodePng(*bytes);
+    std::string why;
+    result = DecodePng(*bytes, &why);
     if (!result) {
-      std::fprintf(stderr, "warning: cannot decode picture \"%s\": %s\n", path.c_str(), stbi_failure_reason());
+      std::fprintf(stderr, "warning: cannot decode picture \"%s\" (%s): %s\n", path.c_str(), file.c_str(), why.c_str());
       warned_.insert("picture\n" + path);
     }
   } else {
@@ -279,12 +336,10 @@ bool Resources::HasPicture(const std::string& path) {
   if (!bytes) {
     Warn("picture", path);
   } else {
-    int w = 0, h = 0, n = 0;
-    ok = bytes->size() < size_t(INT32_MAX) &&
-         stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()), &w, &h, &n) &&
-         w > 0 && h > 0;
+    std::string why;
+    ok = PngHeader(*bytes, nullptr, nullptr, &why);
     if (!ok) {
-      std::fprintf(stderr, "warning: cannot decode picture \"%s\": %s\n", path.c_str(), stbi_failure_reason());
+      std::fprintf(stderr, "warning: cannot decode picture \"%s\" (%s): %s\n", path.c_str(), file.c_str(), why.c_str());
       warned_.insert("picture\n" + path);
     }
   }
@@ -349,11 +404,20 @@ std::shared_ptr<const std::string> Resources::LoadText(const std::string& path) 
   return result;
 }
 
-std::shared_ptr<Picture> DecodePng(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return nullptr;
+std::shared_ptr<Picture> DecodePng(const std::string& bytes, std::string* why) {
+  int hw = 0, hh = 0;
+  if (!PngHeader(bytes, &hw, &hh, why)) return nullptr;
+  if (bytes.size() > size_t(INT32_MAX)) {
+    if (why) *why = "PNG file too large";
+    return nullptr;
+  }
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
-  if (!px) return nullptr;
+  if (!px || w != hw || h != hh) {
+    if (why) *why = px ? "PNG picture of another size than its header" : "PNG data damaged or cut short";
+    stbi_image_free(px);
+    return nullptr;
+  }
   auto pic = std::make_shared<Picture>();
   pic->w = w;
   pic->h = h;
@@ -392,6 +456,7 @@ std::shared_ptr<Clip> DecodeWav(const std::string& bytes) {
       const size_t dataLen = std::min(len, avail);
       const size_t frameBytes = size_t(channels) * (bits / 8);
       const size_t frames = dataLen / frameBytes;
+      if (frames * channels > kMaxClipSamples) return nullptr;
       auto clip = std::make_shared<Clip>();
       clip->rate = int(rate);
       clip->channels = channels;
@@ -408,11 +473,40 @@ std::shared_ptr<Clip> DecodeWav(const std::string& bytes) {
   return nullptr;
 }
 
+namespace {
+
+// The Vorbis identification header in the first Ogg page: refused before any decoder
+// sees the file when its counts are out of range.
+bool OggHeaderOk(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t n = bytes.size();
+  if (n < 27 || std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) return false;
+  const size_t segments = p[26];
+  if (27 + segments > n) return false;
+  size_t packet = 0;
+  for (size_t i = 0; i < segments; ++i) {
+    packet += p[27 + i];
+    if (p[27 + i] < 255) break;
+  }
+  const size_t at = 27 + segments;
+  if (packet < 30 || at + 30 > n) return false;
+  const uint8_t* id = p + at;
+  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || Le32(id + 7) != 0) return false;
+  const int channels = id[11];
+  const uint32_t rate = Le32(id + 12);
+  const int small = id[28] & 15, large = id[28] >> 4;
+  return channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000 && small >= 6 && large <= 13 &&
+         small <= large && (id[29] & 1);
+}
+
+}  // namespace
+
 std::shared_ptr<Clip> DecodeOgg(const std::string& bytes) {
+  if (!OggHeaderOk(bytes)) return nullptr;
   int channels = 0, rate = 0;
   short* out = nullptr;
   const int frames = DecodeVorbisMemory(bytes, &channels, &rate, &out);
-  if (frames < 0 || !out || channels < 1 || rate <= 0) {
+  if (frames < 0 || !out || channels < 1 || rate <= 0 || size_t(frames) * size_t(channels) > kMaxClipSamples) {
     std::free(out);
     return nullptr;
   }
@@ -424,9 +518,87 @@ std::shared_ptr<Clip> DecodeOgg(const std::string& bytes) {
   return clip;
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// Ogg Vorbis through libvorbisfile, reading from memory.
+struct OggMemory {
+  const std::string& bytes;
+  size_t pos = 0;
+};
+
+size_t OggRead(void* dst, size_t size, size_t count, void* src) {
+  auto* m = static_cast<OggMemory*>(src);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (m->bytes.size() - m->pos) / size);
+  std::memcpy(dst, m->bytes.data() + m->pos, n * size);
+  m->pos += n * size;
+  return n;
+}
+
+int OggSeek(void* src, ogg_int64_t off, int whence) {
+  auto* m = static_cast<OggMemory*>(src);
+  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->pos) : ogg_int64_t(m->bytes.size());
+  const ogg_int64_t to = base + off;
+  if (to < 0 || to > ogg_int64_t(m->bytes.size())) return -1;
+  m->pos = size_t(to);
+  return 0;
+}
+
+long OggTell(void* src) { return long(static_cast<OggMemory*>(src)->pos); }
+
+int DecodeVorbisMemory(const std::string& bytes, int* channels, int* rate, short** out) {
+  *out = nullptr;
+  OggMemory mem{bytes};
+  OggVorbis_File vf;
+  const ov_callbacks cb{OggRead, OggSeek, nullptr, OggTell};
+  if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) != 0) return -1;
+  const vorbis_info* vi = ov_info(&vf, -1);
+  if (!vi || vi->channels < 1 || vi->channels > 8 || vi->rate < 1000 || vi->rate > 384000) {
+    ov_clear(&vf);
+    return -1;
+  }
+  *channels = vi->channels;
+  *rate = int(vi->rate);
+  std::vector<int16_t> pcm;
+  char buf[16384];
+  int section = 0;
+  bool ok = true;
+  for (;;) {
+    const long n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+    if (n == 0) break;
+    if (n == OV_HOLE) continue;  // a gap in the stream: the rest still plays
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    // A chained stream that changes its layout midway is refused, not played garbled.
+    const vorbis_info* now = ov_info(&vf, section);
+    if (!now || now->channels != *channels || now->rate != *rate || pcm.size() + size_t(n) / 2 > kMaxClipSamples) {
+      ok = false;
+      break;
+    }
+    const size_t had = pcm.size();
+    pcm.resize(had + size_t(n) / 2);
+    std::memcpy(pcm.data() + had, buf, size_t(n) / 2 * 2);
+  }
+  ov_clear(&vf);
+  if (!ok || pcm.empty()) return -1;
+  pcm.resize(pcm.size() - pcm.size() % size_t(*channels));
+  *out = static_cast<short*>(std::malloc(pcm.size() * sizeof(short)));
+  if (!*out) return -1;
+  std::memcpy(*out, pcm.data(), pcm.size() * sizeof(short));
+  return int(pcm.size() / size_t(*channels));
+}
+
+}  // namespace
+#endif
+
 }  // namespace lr
 
-// Last, so that its one-letter macros cannot reach the code above.
+// Last, so that its one-letter macros cannot reach the code above. Only the browser build
+// decodes with it (no Vorbis library there); the desktop uses libvorbisfile.
+#ifdef __EMSCRIPTEN__
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -452,3 +624,4 @@ int DecodeVorbisMemory(const std::string& bytes, int* channels, int* rate, short
 }
 }  // namespace
 }  // namespace lr
+#endif

@@ -84,7 +84,10 @@ class Resources {
 };
 
 // Decoders (also used by tools and tests).
-std::shared_ptr<Picture> DecodePng(const std::string& bytes);
+// Each checks the file's header first (sizes, counts, formats) and refuses what is out of
+// range before decoding; null on any fault (for pictures, *why says which).
+std::shared_ptr<Picture> DecodePng(const std::string& bytes, std::string* why = nullptr);
+bool PngHeader(const std::string& bytes, int* w, int* h, std::string* why);
 std::shared_ptr<Clip> DecodeWav(const std::string& bytes);
 std::shared_ptr<Clip> DecodeOgg(const std::string& bytes);
 

@@ -19,6 +19,9 @@ const std::map<int, Door_Tap::PositionsClass>& Door_Tap::Table() {
 
 Door_Tap::Door_Tap() { Step("Aft1", [this] { Through(); }); }
 
+// Scene fields (defaults): EnableCameraPositionName (""), Idx (0: the door, 0 to 5; its row
+// of Table() names the viewpoint behind it), MoveL, MoveR (the leaves, none; the markers
+// OpenL/OpenR/ClosedL/ClosedR beside them).
 void Door_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Idx", Idx);

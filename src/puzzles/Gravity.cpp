@@ -111,6 +111,7 @@ Gravity_Judge::Gravity_Judge() {
   Step("Aft2", [] { HideBlocker(); });
 }
 
+// Scene fields (defaults): see Gravity.h above the class.
 void Gravity_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   f.Field("Blocks", Blocks);
@@ -192,6 +193,8 @@ void Gravity_Judge::Reset() {
 
 LR_REGISTER(Gravity_Tap);
 
+// Scene fields (defaults): EnableCameraPositionName ("": both raised views, ";"-separated),
+// Idx (0: the cell, 1 to 8), JudgeClass (the board's Gravity_Judge, none).
 void Gravity_Tap::Fields(lr::FieldVisitor& f) {
   f.Field("EnableCameraPositionName", EnableCameraPositionName);
   f.Field("Idx", Idx);
@@ -237,6 +240,7 @@ LR_PUZZLE_ROW(Gravity, kGravity);
 
 Lever_Tap::Lever_Tap() : EventTap<TapCollider>(kGravity) {}
 
+// Scene fields (defaults): see Gravity.h above the class.
 void Lever_Tap::Fields(lr::FieldVisitor& f) {
   EventTap<TapCollider>::Fields(f);
   f.Field("Status", Status);
@@ -284,6 +288,8 @@ class FlagCameraMove : public TapCameraMove {
   LR_BEHAVIOUR(FlagCameraMove)
  public:
   std::string RequiredFlag;
+  // Scene fields (defaults): those of TapCameraMove, and RequiredFlag ("": the record's flag
+  // that opens the passage).
   void Fields(lr::FieldVisitor& f) override {
     TapCameraMove::Fields(f);
     f.Field("RequiredFlag", RequiredFlag);

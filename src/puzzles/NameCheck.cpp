@@ -146,6 +146,10 @@ struct RowChecker {
         case Op::Fade:
           if (!ViewOk(k, op.a, false)) Problem(where, "unknown viewpoint \"" + op.a + "\"");
           break;
+        case Op::IfFlag:
+          Ops(op.whenSet, where);
+          Ops(op.whenNot, where);
+          break;
         case Op::MoveToView:
           if (!ViewOk(k, op.b, false)) Problem(where, "unknown viewpoint \"" + op.b + "\"");
           break;

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "navigation/CameraManager.h"
-#include "shell/FadeManager.h"
 
 using namespace puzzle;
 
@@ -13,7 +12,8 @@ namespace {
 
 
 // ------------------------------------------------------------------ the suit
-// The first time the second story page follows; later taps only repeat the fade outside.
+// Put on behind a fade; the first time the second story page follows (its close fades
+// outside, see Suit_Tap::Awake), later taps fade straight outside.
 const PuzzleRow kSuit = [] {
   PuzzleRow r;
   r.name = "Suit";
@@ -21,6 +21,13 @@ const PuzzleRow kSuit = [] {
   r.step = 26;
   r.fields = {Obj("Def"), Obj("Panel")};
   r.resetLook = {On("Def"), Off("Panel")};
+  r.steps = {{"Aft1", 0.8f,
+              {Off("Def"), On("Panel"),
+               IfFlag("", {Then("Aft2")}, {SetFlag(), SaveRecord(), LogStep(), Then("Aft3")})},
+              kEndsChain},
+             {"Aft3", 1.5f, {BlockerDown(), MidStory()}, kEndsChain},
+             {"Aft2", 2.1f, {Fade("Out1"), BlockerDown()}},
+             {"Aft4", 1.1f, {Off("Panel")}, kEndsChain}};
   return r;
 }();
 
@@ -105,26 +112,7 @@ LR_ITEM_USE_TAP(Antena_Tap, kAntena);
 LR_REGISTER(Suit_Tap);
 LR_PUZZLE_ROW(Suit, kSuit);
 
-Suit_Tap::Suit_Tap() : EventTap<TapCollider>(kSuit), back_(this) {
-  Step("Aft1", [this] {
-    Run({Off("Def"), On("Panel")});
-    if (!FlagOn("isClearSuit")) {
-      SetFlagAndSave("isClearSuit");
-      SendStep(26);
-      Invoke("Aft3", 1.5f);
-    } else {
-      Invoke("Aft2", 2.1f);
-    }
-  });
-  // The story page takes over: closing it fades outside, and the panel goes 1.1 s later.
-  Step("Aft3", [this] { Run({BlockerDown(), MidStory()}); });
-  Step("Aft2", [this] {
-    if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Out1"});
-    Invoke("Aft4", 1.1f);
-    HideBlocker();
-  });
-  Step("Aft4", [this] { HidePanel(); });
-}
+Suit_Tap::Suit_Tap() : EventTap<TapCollider>(kSuit), back_(this) {}
 
 void Suit_Tap::Awake() {
   EventTap<TapCollider>::Awake();
@@ -140,9 +128,7 @@ Suit_Tap::~Suit_Tap() {
 void Suit_Tap::OnTap() {
   TapCollider::OnTap();
   if (IsOmake()) return;
-  ShowBlocker(true);
-  if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({"Suit"});
-  Invoke("Aft1", 0.8f);
+  Run({BlockerUp(), Fade("Suit"), Then("Aft1")});
 }
 
 void Suit_Tap::HidePanel() {
@@ -181,6 +167,9 @@ Out_Tap::Out_Tap() {
   });
 }
 
+// Scene fields (defaults): EnableCameraPositionName (""), Camera (the main camera, none),
+// Idx (0: the outside view it leads to, 2 to 6 or 9), Position1, Position2 ("": set by the
+// tap, the approach point and the view).
 void Out_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Camera", Camera);

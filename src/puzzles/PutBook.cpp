@@ -67,6 +67,9 @@ void PutBook_Judge::ContinueLook(const GameData& g) {
   PuzzleCore::ContinueLook(g);
 }
 
+// Scene fields (defaults): Status (the shelf's books), Defs, Acts (one Obj_Set per shelf
+// place: the books at rest, lifted), NewIdx, OldIdx (9: no book lifted), NewStatus,
+// OldStatus (0), and the row's declared fields (Before, After, ...).
 void PutBook_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   lr::FieldRefs(f, "Defs", Defs);
@@ -180,6 +183,8 @@ void PutBook_Judge::Judge() {
 
 // ------------------------------------------------------------------ PutBook_Tap
 
+// Scene fields (defaults): EnableCameraPositionName (""), Idx (0: the shelf place),
+// JudgeClass (the PutBook_Judge, none).
 void PutBook_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Idx", Idx);

@@ -1,3 +1,10 @@
+// The lock machinery (see PuzzleMechanics.h). Sections:
+//   status strings, progress record, items, managers   small helpers every puzzle uses
+//   fields, operations                                 the row's vocabulary
+//   table                                              registration and the checks of rows
+//   PuzzleCore                                         declared fields, the looks, running operations
+//   LockJudge, DialTapCore                             judging, re-arming, the dials' turns and feedback
+//   ItemUseCore, item actions                          single item taps, the enlarged view's presses
 #include "puzzles/PuzzleMechanics.h"
 
 #include <algorithm>
@@ -217,6 +224,12 @@ Op LogStep(int step) {
 Op First() { return Make(Op::First); }
 Op MidStory() { return Make(Op::MidStory); }
 Op Then(std::string step) { return Make(Op::Then, std::move(step)); }
+Op IfFlag(std::string flag, std::vector<Op> whenSet, std::vector<Op> whenNot) {
+  Op o = Make(Op::IfFlag, std::move(flag));
+  o.whenSet = std::move(whenSet);
+  o.whenNot = std::move(whenNot);
+  return o;
+}
 Op MoveToView(std::string field, std::string viewpoint, float seconds) {
   Op o = Make(Op::MoveToView, std::move(field), std::move(viewpoint));
   o.seconds = seconds;
@@ -386,6 +399,13 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
       case Op::Call:
         if (!op.fn) out.push_back(row.name + ": " + where + ": an empty call");
         break;
+      case Op::IfFlag: {
+        const std::string flag = op.a.empty() ? row.clearFlag : op.a;
+        if (!GameData::HasFlag(flag)) out.push_back(row.name + ": " + where + ": the record has no flag \"" + flag + "\"");
+        CheckOps(row, op.whenSet, where, out);
+        CheckOps(row, op.whenNot, where, out);
+        break;
+      }
       case Op::Then:
         if (std::none_of(row.steps.begin(), row.steps.end(), [&](const FollowStep& s) { return s.name == op.a; }))
           out.push_back(row.name + ": " + where + ": no step \"" + op.a + "\" to go on with");
@@ -407,7 +427,7 @@ bool Raises(const std::vector<Op>& ops) {
 }
 bool Lowers(const std::vector<Op>& ops) {
   for (auto& o : ops)
-    if (o.kind == Op::BlockerDown) return true;
+    if (o.kind == Op::BlockerDown || (o.kind == Op::IfFlag && Lowers(o.whenSet) && Lowers(o.whenNot))) return true;
   return false;
 }
 
@@ -766,6 +786,9 @@ void PuzzleCore::Run(const Op& op) {
       if (GameHooks().escape) GameHooks().escape();
       else ReportOnce(row_->name + ": no ending in this scene; the escape is skipped");
       break;
+    case Op::IfFlag:
+      Run(FlagOn(op.a.empty() ? row_->clearFlag : op.a) ? op.whenSet : op.whenNot);
+      break;
     case Op::Then:
       for (const FollowStep& st : row_->steps)
         if (st.name == op.a) self_->Invoke(st.name, st.delay);
@@ -791,6 +814,10 @@ void PuzzleCore::Success() {
 
 LockJudge::LockJudge(const LockRow& row) : PuzzleCore(this, row), Status(row.start), lock_(&row) {}
 
+// Scene fields (defaults): Status (the row's start), then the row's declared fields in
+// their order (objects, lists, judges and dials of other locks; none until set). Its dials
+// (DialTap<>) carry EnableCameraPositionName (""), Idx (0), Btns (the state objects, one per
+// digit), Def/Act (swap and light feedback only) and JudgeClass (the judge, none).
 void LockJudge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   VisitDeclared(f);
@@ -979,8 +1006,8 @@ bool DialTapCore::Inert() const {
 }
 
 float DialTapCore::ReturnSeconds() const {
-  if (row_->feedbackSeconds > 0) return row_->feedbackSeconds;
-  return row_->feedback == Feedback::Flash ? 0.2f : 0.1f;
+  const float usual = row_->feedbackSeconds > 0 ? row_->feedbackSeconds : row_->feedback == Feedback::Flash ? 0.2f : 0.1f;
+  return std::max(usual, puzzle::kPressSeconds);
 }
 
 void DialTapCore::Push(float dz) {
@@ -989,10 +1016,14 @@ void DialTapCore::Push(float dz) {
   g->SetWorldPosition(g->WorldPosition() + g->WorldRotation() * lr::vec3(0, 0, dz));
 }
 
-void DialTapCore::Darken(bool on) {
+void puzzle::PressedLook::Release() {
   for (auto& [r, c] : lit_) r->material.color = c;
   lit_.clear();
-  if (!on || !self_ || !self_->gameObject) return;
+}
+
+void puzzle::PressedLook::Press(lr::GameObject* key) {
+  Release();
+  if (!key) return;
   std::function<void(lr::GameObject*)> walk = [&](lr::GameObject* g) {
     if (g->renderer) {
       lit_.push_back({g->renderer.get(), g->renderer->material.color});
@@ -1004,7 +1035,12 @@ void DialTapCore::Darken(bool on) {
     }
     for (auto* k : g->children) walk(k);
   };
-  walk(self_->gameObject);
+  walk(key);
+}
+
+void DialTapCore::Darken(bool on) {
+  if (on && self_) look_.Press(self_->gameObject);
+  else look_.Release();
 }
 
 void DialTapCore::PressFeedback() {

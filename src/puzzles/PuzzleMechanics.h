@@ -1,5 +1,8 @@
 #pragma once
-// The machinery every lock of the room is built from.
+// The machinery every lock of the room is built from. Sections: status strings, progress
+// record, items, managers (small helpers); fields of a puzzle, operations (the row's
+// vocabulary); rows; the common core (PuzzleCore); judge (LockJudge); dial tap (DialTapCore,
+// DialTap<>); event taps, item-use event tap, item actions; registration (the LR_ macros).
 //
 // A lock is data: a LockRow (starting status, answer, prerequisite flags, tap sound,
 // press feedback, clear flag, analytics step, the extra fields its judge carries) plus its
@@ -124,6 +127,7 @@ struct Op {
     First,                                         // schedule the first follow-up step
     MidStory, Escape,
     Then,                                          // a = a step of the row, after its own delay
+    IfFlag,                                        // a = flag ("" = own): whenSet, else whenNot
     MoveToView,                                    // a = object field, b = viewpoint, seconds
     Call                                           // fn
   } kind = Call;
@@ -134,6 +138,7 @@ struct Op {
   lr::RotateMode mode = lr::RotateMode::ShortWay;
   int n = 0;
   std::function<void(PuzzleCore&)> fn;
+  std::vector<Op> whenSet, whenNot;  // IfFlag
 };
 Op Sound(std::string name);
 Op View(std::string viewpoint);        // ChangeCameraPosition
@@ -181,6 +186,8 @@ Op First();
 Op MidStory();
 // Schedules step `step` of the row after its own delay (a branch into another chain).
 Op Then(std::string step);
+// `whenSet` when the record's flag (the row's own for "") is set, else `whenNot`.
+Op IfFlag(std::string flag, std::vector<Op> whenSet, std::vector<Op> whenNot);
 // Moves the object to the position of a viewpoint of the viewpoint table (the camera rising
 // with the board to the view above it).
 Op MoveToView(std::string field, std::string viewpoint, float seconds);
@@ -245,6 +252,21 @@ struct PuzzleRow {
 };
 
 enum class Feedback { None, Push, DeepPush, Light, Swap, Flash };
+namespace puzzle {
+// The shortest time a pressed key shows its press, whatever its variant or row says: long
+// enough to be seen, also in a picture taken a tenth of a second after the tap.
+inline constexpr float kPressSeconds = 0.2f;
+// A pushed key's look: it darkens (a dark one lights) until released, so that a press reads
+// without sound. Pressing again first releases the earlier look.
+class PressedLook {
+ public:
+  void Press(lr::GameObject* key);
+  void Release();
+
+ private:
+  std::vector<std::pair<lr::Renderer*, lr::vec4>> lit_;
+};
+}  // namespace puzzle
 
 struct LockRow : PuzzleRow {
   std::string start;                       // starting status
@@ -256,7 +278,7 @@ struct LockRow : PuzzleRow {
   bool sequence = false;                   // shift register of presses
   std::string tapSound;
   Feedback feedback = Feedback::None;
-  float feedbackSeconds = 0;               // 0: the variant's usual return time
+  float feedbackSeconds = 0;               // 0: the variant's usual return time (never below kPressSeconds)
   bool tapGuardsOwnFlag = true;            // false: the taps guard on the bonus stage only
   // A dial that shows nothing until an item is put in it: dark after the reset, at its
   // starting digit in a continue once `putFlag` is set.
@@ -437,11 +459,10 @@ class DialTapCore {
 
  private:
   void Push(float dz);
-  // A pushed key also darkens (a dark one lights) until it returns, so that a press reads
-  // without sound.
+  // A pushed key also darkens (a dark one lights) until it returns.
   void Darken(bool on);
   float ReturnSeconds() const;
-  std::vector<std::pair<lr::Renderer*, lr::vec4>> lit_;
+  puzzle::PressedLook look_;
   const LockRow* row_;
   lr::Behaviour* self_ = nullptr;
   std::string judgeType_;

@@ -14,6 +14,7 @@ class Room1Follow : public lr::Behaviour {
   lr::GameObject* Target = nullptr;
   std::vector<lr::GameObject*> Also;
 
+  // Scene fields (defaults): Target (none: the object it follows), Also (none: more of them).
   void Fields(lr::FieldVisitor& f) override {
     f.Field("Target", Target);
     f.Field("Also", Also);

@@ -60,6 +60,7 @@ class Pie_Put : public lr::Behaviour {
   lr::GameObject* PieAr2 = nullptr;  // slice 0's state-2 look, shown once placed
   std::string EnableCameraPositionName;
 
+  // Scene fields (defaults): PieAr2 (none), EnableCameraPositionName ("": its one viewpoint).
   void Fields(lr::FieldVisitor& f) override {
     f.Field("PieAr2", PieAr2);
     f.Field("EnableCameraPositionName", EnableCameraPositionName);

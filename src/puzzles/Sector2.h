@@ -1,23 +1,15 @@
 #pragma once
 // Sector 2 (the star dial, the window buttons, the hexagon panel with its door buttons, PC 2
 // with the camera and its buttons), the corridor's block tray and door-3 socket, and
-// sector 3's arm mechanism: the places their sequences move things to, and the two turning
-// puzzles, whose statuses are computed beside the turn and never read back from the object.
+// sector 3's arm mechanism: the two turning puzzles, whose statuses are computed beside the
+// turn and never read back from the object. Rest angles are the scene's; the places things
+// move to are markers beside them (Block1Sunk, Block1Raised; Arm0Solved to Arm2Solved).
 #include "platform/lrmath.h"
 #include "puzzles/PuzzleMechanics.h"
 
 struct GameData;
 
 namespace sector2 {
-
-// The star at rest, and block 1 sunk in the console and risen out of it.
-inline constexpr lr::vec3 kStarRest{-60.04f, -156.841f, 6.032f};
-inline constexpr lr::vec3 kBlock1Sunk{150.5779f, 0.6975867f, -14.9557f};
-inline constexpr lr::vec3 kBlock1Raised{150.5779f, 1.410387f, -14.9557f};
-
-// The four arms at rest, and arms 0 to 2 in the solved pose (arm 3 keeps its rest angle).
-inline constexpr lr::vec3 kArmRest[4] = {{90, 0, -49}, {-90, 0, 90}, {-90, 0, 0}, {-90, 0, 90}};
-inline constexpr lr::vec3 kArmSolved[3] = {{90, 0, 131}, {-90, 0, 0}, {-90, 0, -90}};
 
 // Rows of the single taps, for the tests that check them.
 const PuzzleRow& CameraRow();
@@ -50,6 +42,9 @@ class Mars_Judge : public LockJudge {
   void ResetDial();
   // The star stopped where the answer ends (Mars, two sixths on from the Earth).
   void ShowSolvedDial();
+
+ private:
+  lr::vec3 starRest_{0};  // the scene's angles of the star
 };
 
 // ------------------------------------------------------------------ the arm mechanism
@@ -71,6 +66,9 @@ class Mecha_Judge : public lr::Behaviour, public PuzzleCore {
   // solved pose (arm 3 keeps its rest angle) and the door open.
   void ResetLook() override;
   void ContinueLook(const GameData& g) override;
+
+ private:
+  std::vector<lr::vec3> armRest_;  // the scene's angles of the arms
 };
 
 // ------------------------------------------------------------------ the block tray

@@ -112,17 +112,17 @@ const LockRow kMars = [] {
   r.fields = {Objs("Switchs"), Obj("Star"), Obj("Block1")};
   r.reveal = "Block1";
   // At rest: the star pointing at the first planet, direction +1, block 1 sunk in the console.
-  r.resetLook = {Place("Block1", sector2::kBlock1Sunk), Call([](PuzzleCore& c) {
+  r.resetLook = {Place("Block1", Mark{"Block1Sunk"}), Call([](PuzzleCore& c) {
                    if (auto* m = dynamic_cast<Mars_Judge*>(&c)) m->ResetDial();
                  })};
-  r.solvedLook = {Place("Block1", sector2::kBlock1Raised), Call([](PuzzleCore& c) {
+  r.solvedLook = {Place("Block1", Mark{"Block1Raised"}), Call([](PuzzleCore& c) {
                     if (auto* m = dynamic_cast<Mars_Judge*>(&c)) m->ShowSolvedDial();
                   })};
   r.start = "0000";
   r.answer = "0412";
   r.prerequisites = {"isClearWindowBtn"};
   r.steps = {{"Aft9", 1.3f, {Glide("Mars_After")}},
-             {"Aft10", 2.3f, {View("Mars_After"), On("Block1"), MoveTo("Block1", sector2::kBlock1Raised, 2.0f)}},
+             {"Aft10", 2.3f, {View("Mars_After"), On("Block1"), MoveTo("Block1", Mark{"Block1Raised"}, 2.0f)}},
              {"Aft11", 2.1f, {BlockerDown()}}};
   return r;
 }();
@@ -201,6 +201,10 @@ Mars_Judge::Mars_Judge() : LockJudge(kMars) {
   });
 }
 
+// Scene fields (defaults): Status ("0000"), Position (0: sixths from the Earth), Switch (1:
+// clockwise; -1 the other way), the row's declared fields (Switchs: the two direction
+// faces; Star; Block1, with its markers Block1Sunk and Block1Raised beside it), Idx (0: the
+// turn in progress). The star's rest angle is the scene's.
 void Mars_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   f.Field("Position", Position);
@@ -211,9 +215,9 @@ void Mars_Judge::Fields(lr::FieldVisitor& f) {
 
 void Mars_Judge::Awake() {
   LockJudge::Awake();
+  if (lr::GameObject* star = Object("Star")) starRest_ = star->localEuler();
   if (Objects("Switchs").size() != 2)
-    std::fprintf(stderr, "puzzles: object '%s': Mars_Judge: 'Switchs' needs two objects (direction + and -)\n",
-                 gameObject ? gameObject->Path().c_str() : "?");
+    Warn(this, "'Switchs' needs two objects (direction + and -)");
 }
 
 void Mars_Judge::TapSwitch() {
@@ -262,7 +266,7 @@ void Mars_Judge::ResetDial() {
   const auto& sw = Objects("Switchs");
   if (sw.size() > 0 && sw[0]) sw[0]->SetActive(true);
   if (sw.size() > 1 && sw[1]) sw[1]->SetActive(false);
-  if (lr::GameObject* star = Object("Star")) star->SetWorldEuler(sector2::kStarRest);
+  if (lr::GameObject* star = Object("Star")) star->SetLocalEuler(starRest_);
 }
 
 void Mars_Judge::ShowSolvedDial() {
@@ -282,7 +286,7 @@ class Mars_Tap : public TapCollider {
   Mars_Judge* JudgeClass = nullptr;
 
   Mars_Tap() {
-    Step("AfterPush", [this] { Push(0.005f); });
+    Step("AfterPush", [this] { Push(0.005f), look_.Release(); });
     Step("AfterPush2", [this] {
       if (JudgeClass) JudgeClass->TapBtn(Idx);
     });
@@ -290,6 +294,8 @@ class Mars_Tap : public TapCollider {
       if (JudgeClass) JudgeClass->TapReset();
     });
   }
+  // Scene fields (defaults): EnableCameraPositionName (""), Idx (0: 0 the direction switch, 9
+  // the reset, 1 to 3 a turn by that many sixths), JudgeClass (the Mars_Judge, none).
   void Fields(lr::FieldVisitor& f) override {
     TapCollider::Fields(f);
     f.Field("Idx", Idx);
@@ -312,7 +318,8 @@ class Mars_Tap : public TapCollider {
     }
     PlaySE("TapButton");
     Push(-0.005f);
-    Invoke("AfterPush", 0.1f);
+    look_.Press(gameObject);
+    Invoke("AfterPush", kPressSeconds);
     Invoke(Idx == 9 ? "AfterPush3" : "AfterPush2", 0.6f);
   }
 
@@ -320,5 +327,6 @@ class Mars_Tap : public TapCollider {
   void Push(float dz) {
     gameObject->SetWorldPosition(gameObject->WorldPosition() + gameObject->WorldRotation() * lr::vec3(0, 0, dz));
   }
+  PressedLook look_;
 };
 LR_REGISTER(Mars_Tap);

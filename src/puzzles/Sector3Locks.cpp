@@ -96,6 +96,9 @@ Block_Tap::Block_Tap() : EventTap<TapCollider>(kBlock) {
   Step("Judge", [this] { Judge(); });
 }
 
+// Scene fields (defaults): EnableCameraPositionName (""), Status ("": the stack, bottom
+// first), the row's declared fields (Before; Blocks and Acts: the stack's looks and the
+// blocks being put down), No (0: the block being put down).
 void Block_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Status", Status);
@@ -201,6 +204,10 @@ Mecha_Judge::Mecha_Judge() : PuzzleCore(this, kMecha) {
   Step("Judge", [this] { Judge(); });
 }
 
+// Scene fields (defaults): Status ([0, 0, 0, 0]: quarter turns of the arms), the row's
+// declared fields (Arms: four arms, their rest angles the scene's, the markers Arm0Solved to
+// Arm2Solved beside them; After; MoveL, MoveR: the mecha door), Idx, No1, No2 (0: the key
+// pressed and the two arms it turns).
 void Mecha_Judge::Fields(lr::FieldVisitor& f) {
   f.Field("Status", Status);
   VisitDeclared(f);
@@ -212,6 +219,10 @@ void Mecha_Judge::Fields(lr::FieldVisitor& f) {
 void Mecha_Judge::Awake() {
   ReportMissing();
   if (Objects("Arms").size() != 4) Warn(this, "'Arms' needs four objects");
+  for (lr::GameObject* a : Objects("Arms")) armRest_.push_back(a ? a->localEuler() : lr::vec3(0));
+  for (int i = 0; i < 3 && i < int(Objects("Arms").size()); ++i)
+    if (!Beside(Objects("Arms")[size_t(i)], "Arm" + std::to_string(i) + "Solved"))
+      Warn(this, "no marker 'Arm" + std::to_string(i) + "Solved' beside arm " + std::to_string(i));
 }
 
 void Mecha_Judge::Tap(int idx) {
@@ -237,8 +248,8 @@ void Mecha_Judge::Judge() {
 void Mecha_Judge::ResetLook() {
   Status.assign(4, 0);
   const auto& arms = Objects("Arms");
-  for (size_t i = 0; i < arms.size() && i < 4; ++i)
-    if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmRest[i]);
+  for (size_t i = 0; i < arms.size() && i < armRest_.size(); ++i)
+    if (arms[i]) arms[i]->SetLocalEuler(armRest_[i]);
   PuzzleCore::ResetLook();
 }
 
@@ -246,8 +257,10 @@ void Mecha_Judge::ContinueLook(const GameData& g) {
   PuzzleCore::ContinueLook(g);
   if (!g.isClearMecha && !g.isOmake) return;
   const auto& arms = Objects("Arms");
-  for (size_t i = 0; i < arms.size() && i < 3; ++i)
-    if (arms[i]) arms[i]->SetLocalEuler(sector2::kArmSolved[i]);
+  // Arms 0 to 2 to their markers; arm 3 keeps its rest angle.
+  for (int i = 0; i < int(arms.size()) && i < 3; ++i)
+    if (lr::GameObject* m = Beside(arms[size_t(i)], "Arm" + std::to_string(i) + "Solved"); m && arms[size_t(i)])
+      arms[size_t(i)]->SetLocalEuler(m->localEuler());
 }
 
 // One of the three arm buttons: lights, then asks the mechanism to turn its two arms.
@@ -267,6 +280,8 @@ class Mecha_Tap : public TapCollider {
       if (JudgeClass) JudgeClass->Tap(Idx);
     });
   }
+  // Scene fields (defaults): EnableCameraPositionName (""), Idx (0: the key, 0 to 2), Act (its
+  // lit look, none), JudgeClass (the Mecha_Judge, none).
   void Fields(lr::FieldVisitor& f) override {
     TapCollider::Fields(f);
     f.Field("Idx", Idx);

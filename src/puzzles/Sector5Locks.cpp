@@ -91,6 +91,9 @@ LR_REGISTER(Battery_Tap);
 
 Battery_Judge::Battery_Judge() : PuzzleCore(this, kBattery) {}
 
+// Scene fields (defaults): the row's declared fields (Before, After: the display dark and
+// powered), Bats (one Obj_Set per slot, five: the empty look, then batteries 1 to 3),
+// OldPosition ("": where the player stood when the holder was solved).
 void Battery_Judge::Fields(lr::FieldVisitor& f) {
   VisitDeclared(f);
   lr::FieldRefs(f, "Bats", Bats);
@@ -196,6 +199,8 @@ int Battery_Judge::ShowSlots(const GameData& g, const std::vector<std::vector<lr
 
 // ------------------------------------------------------------------ Battery_Tap
 
+// Scene fields (defaults): EnableCameraPositionName (""), Idx (0: the slot, 0 to 4),
+// JudgeClass (the Battery_Judge, none).
 void Battery_Tap::Fields(lr::FieldVisitor& f) {
   TapCollider::Fields(f);
   f.Field("Idx", Idx);

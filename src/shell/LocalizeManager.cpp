@@ -139,6 +139,7 @@ void LocalizeManager::Choose(int languageNo) {
   sls.gameData.LanguageChoice = languageNo;
   sls.Save();
   Apply(languageNo == 0 ? sceneLanguageNo : languageNo);
+  lr::Device::InterfaceLanguageChosen(languageNo, lang_);
 }
 
 void LocalizeManager::Apply(int languageNo) {

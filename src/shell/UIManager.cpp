@@ -301,6 +301,13 @@ void UIManager::BindButtons() {
   });
   bind(BtnMemo_Close, "BtnMemo_Close", [this] { OnTapMemoClose(); });
   bind(BtnMemo_Close2, "BtnMemo_Close2", [this] { OnTapMemoClose(); });
+  // A link with no page yet shows no button.
+  for (auto [key, buttons] : {std::pair{"developerPage", std::vector<lr::GameObject*>{BtnMenu_Other, BtnClear_OtherApp, BtnClear_OtherApp2}},
+                              std::pair{"x", std::vector<lr::GameObject*>{BtnMenu_X, BtnClear_X}},
+                              std::pair{"line", std::vector<lr::GameObject*>{BtnMenu_LINE, BtnClear_LINE}}})
+    if (links_.none.count(key))
+      for (lr::GameObject* b : buttons)
+        if (b) Show(b, false);
 }
 
 
@@ -335,7 +342,7 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
   auto place = h.commands["goto"];
   h.commands["goto"] = [place](const std::string& view, lr::Json& answer, std::string& error) {
     if (!place) {
-      error = "goto is not available: the viewpoints are not built yet";
+      error = "goto is not available: the camera installed no viewpoints";
       return false;
     }
     if (!place(view, answer, error)) return false;

@@ -8,6 +8,7 @@
 // start, continue, bonus stage, return to the title), _Menus (menus, settings, links, memo
 // panel), _Story (story pages), _Lang (interface pictures), _Layout (screen shapes).
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,9 +239,11 @@ class UIManager : public lr::Behaviour {
   void AjudstSizePosition();
 
   // The outside link addresses as read from the link settings ("" for one that is missing
-  // or not a plain http/https address: that link does nothing).
+  // or not a plain http/https address: that link does nothing). A key set to "" on purpose
+  // names a page that does not exist yet: its buttons are not shown (`none`).
   struct Links {
     std::string otherApp, x, line;
+    std::set<std::string> none;
   };
   static Links LoadLinks(const std::string& settingsPath);
   static Links ParseLinks(const std::string& text, const std::string& settingsPath);

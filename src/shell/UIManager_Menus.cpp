@@ -154,6 +154,10 @@ UIManager::Links UIManager::ParseLinks(const std::string& text, const std::strin
       std::fprintf(stderr, "settings: %s: no \"%s\"; that link does nothing\n", path.c_str(), key);
       return;
     }
+    if (it->is_string() && it->get<std::string>().empty()) {
+      out.none.insert(key);
+      return;
+    }
     if (!it->is_string() || !lr::Device::IsSafeURL(it->get<std::string>())) {
       std::fprintf(stderr, "settings: %s: \"%s\" is not an http or https address; that link does nothing\n",
                    path.c_str(), key);

@@ -18,13 +18,29 @@ class SaveLoadSystem {
   // <data folder>/gameSaveData.json
   std::string SaveDataPath() const;
 
-  // Writes the whole record. On failure the record stays in memory, one line goes to
-  // stderr and false is returned; the next Save writes the whole record again.
+  // Writes the whole record (and the members of a newer version it was read with). On
+  // failure the record stays in memory, one line goes to stderr, SaveProblem() says why
+  // and false is returned; the next Save writes the whole record again. A save that is a
+  // symbolic link is written through to its target.
   bool Save();
-  // Reads the save file into a new record and makes it current. A file that cannot be
-  // read or parsed is kept aside as gameSaveData.json.bad-<time>, and a default record
-  // becomes current and is saved; then false is returned.
+  // Reads the save file into a new record and makes it current.
+  // - A member of the wrong type or out of range takes its default (a warning each); the
+  //   rest is kept, the file as it was is copied to gameSaveData.json.orig-<time>, and
+  //   LoadNotice() names what was reset.
+  // - A file that cannot be parsed at all is kept aside as gameSaveData.json.bad-<time>
+  //   and a default record becomes current and is saved; false is returned.
+  // - A file that cannot be read (permission, I/O) is no damage: it is left as it is, a
+  //   default record becomes current, nothing is ever written over it this run, and
+  //   SaveProblem() says so; false is returned.
+  // Only the newest five kept copies stay.
   bool Load();
+  // Saves once more if the last save failed (at exit).
+  void RetryIfFailing();
+  // Why progress is not being kept now, for the player: "" while saves succeed.
+  const std::string& SaveProblem() const { return saveProblem_; }
+  // What the last load repaired or set aside, for the player ("" when nothing); it
+  // changes only at a load.
+  const std::string& LoadNotice() const { return loadNotice_; }
   // A new default record, saved.
   void GameStart();
   // A new default record keeping settings, bonus-stage progress and the escape flag, saved.
@@ -34,5 +50,9 @@ class SaveLoadSystem {
   bool CheckFileExist();
 
  private:
+  void NoteFailure(const std::string& why);
   bool saveFailing_ = false;  // report a run of failed saves once
+  bool readBlocked_ = false;  // the save could not be read: it is never written over
+  std::string saveProblem_, loadNotice_;
+  std::string unknownMembers_;  // ",\"key\":value..." of members this record does not have
 };

@@ -73,9 +73,13 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
   };
   h.commands["set"] = [](const std::string& args, lr::Json&, std::string& err) {
     if (!SetRecordField(SaveLoadSystem::Instance().gameData, args, err)) return false;
-    SaveLoadSystem::Instance().Save();
+    if (!SaveLoadSystem::Instance().Save()) {
+      err = SaveLoadSystem::Instance().SaveProblem();
+      return false;
+    }
     return true;
   };
+  h.saveProblem = [] { return SaveLoadSystem::Instance().SaveProblem(); };
 }));
 
 }  // namespace

@@ -4,3 +4,5 @@
 
 const LockRow& TestColorRow();
 const ItemUseRow& TestPutBookRow();
+// The worked example of the architecture notes (SampleLock.cpp), as they quote it.
+const LockRow& SampleLockRow();

@@ -1,88 +1,98 @@
-// The web build's figures in headless Chromium from a local server: module and data sizes
-// (as stored and gzip-compressed, as a web server sends them), what is transferred before
-// the title is interactive, time to the title, the module's memory, and an idle game's
-// frames. A measurement, not a test: it prints the README's table rows.
+// The web build's figures in headless Chromium, from the site served as a static host does
+// (web/serve.py: brotli copies, caching headers) over a phone's link (9 Mbit/s shared by
+// every response, 60 ms before each: scripts/web.sh bench), on a phone's shape (390x844 CSS pixels at
+// pixel ratio 3): what the whole site and what arrives before the title weigh as served,
+// the time to the title on a first visit over a link of 9 Mbit/s and 60 ms and again from
+// the service worker, and how busy the page's main thread is while idle at the title and
+// at a hub of the room (Chromium's own task-duration figure). A measurement, not a test: it
+// prints the README's table rows.
 //   node tests/web/bench.mjs http://127.0.0.1:PORT SITE_DIR
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const [base, site] = process.argv.slice(2);
-const gz = new Map();
-function sizes(rel) {
-  if (!gz.has(rel)) {
-    const data = fs.readFileSync(path.join(site, rel));
-    gz.set(rel, { raw: data.length, gzip: zlib.gzipSync(data, { level: 6 }).length });
-  }
-  return gz.get(rel);
+const MB = (n) => (n / 1e6).toFixed(2) + ' MB';
+// As served: the brotli copy where there is one.
+function served(rel) {
+  const full = path.join(site, rel);
+  return fs.existsSync(full + '.br') ? fs.statSync(full + '.br').size : fs.statSync(full).size;
 }
 function walk(dir, out = []) {
   for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
     const p = path.join(dir, e.name);
-    if (e.isDirectory()) walk(p, out); else out.push(path.relative(site, p));
+    if (e.isDirectory()) walk(p, out);
+    else if (!/\.(br|gz)$/.test(e.name)) out.push(path.relative(site, p));
   }
   return out;
 }
-const MB = (n) => (n / 1e6).toFixed(2) + ' MB';
-const sum = (xs, k) => xs.reduce((s, x) => s + sizes(x)[k], 0);
 const all = walk(site);
-const module = ['app.wasm', 'app.js'];
+const raw = all.reduce((s, f) => s + fs.statSync(path.join(site, f)).size, 0);
+const whole = all.reduce((s, f) => s + served(f), 0);
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
 });
-const rows = [];
-for (const dpr of [1, 3]) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: dpr,
-                                             hasTouch: true, isMobile: true, locale: 'en-US' });
-  const page = await context.newPage();
-  await page.goto(base + '/?test');
-  await page.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 120000 });
-  const start = await page.evaluate(() => {
-    const t = window.lockroomTitleAt;
-    const files = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
-      .filter((e) => e.responseEnd <= t)
-      .map((e) => { const u = new URL(e.name); return u.pathname.replace(/^\//, '') || 'index.html'; });
-    return { t, files, heap: Module.HEAPU8.length };
-  });
-  const before = [...new Set(start.files)].filter((f) => fs.existsSync(path.join(site, f)));
-  const driver = (cmd) => page.evaluate((c) => window.lockroomDriver(c), cmd);
-  const press = async (name) => {
-    for (let i = 0; i < 300; i++) {
-      const a = await driver('get ui ' + name);
-      if (a.ok && a.value.visible && a.value.interactable && !(await driver('get blocker')).value.panel) return driver('press ' + name);
-      await page.waitForTimeout(100);
-    }
-    throw new Error(name + ' never came');
-  };
-  await press('BtnTitle_Start');
-  await press('BtnStory_Close');
-  for (let i = 0; i < 300 && (await driver('get view')).value !== 'Room1Start'; i++) await page.waitForTimeout(100);
-  await page.waitForTimeout(3000);
-  const frames = () => page.evaluate(() => JSON.parse(Module.ccall('lockroom_frames', 'string', [], [])));
-  const f0 = await frames();
-  await page.waitForTimeout(5000);
-  const f1 = await frames();
-  const heap = await page.evaluate(() => Module.HEAPU8.length);
-  // The page's script heap (Chromium's figure) holds the in-memory files besides.
-  const js = await page.evaluate(() => (performance.memory ? performance.memory.usedJSHeapSize : 0));
-  rows.push({ dpr, title: start.t, before, heapTitle: start.heap, heap, js,
-              idle: { passes: (f1.passes - f0.passes) / 5, drawn: (f1.drawn - f0.drawn) / 5 } });
-  await context.close();
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                           hasTouch: true, isMobile: true, locale: 'en-US' });
+const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
+await cdp.send('Performance.enable');
+
+const titleAt = () => page.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 180000 })
+  .then(() => page.evaluate(() => window.lockroomTitleAt));
+await page.goto(base + '/?test');
+const cold = await titleAt();
+const before = await page.evaluate(() => performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+  .filter((e) => e.responseEnd <= window.lockroomTitleAt).map((e) => ({ name: e.name, bytes: e.encodedBodySize })));
+const beforeBytes = before.reduce((s, e) => s + e.bytes, 0);
+
+// The rest streams in; then the page is kept offline-ready.
+await page.waitForFunction(() => window.lockroomStreamed === true && window.lockroomOffline === true, null, { timeout: 300000 });
+const streamedAt = await page.evaluate(() => performance.now());
+
+// Idle: the main thread's busy share over 10 s, at the title and at Room 1's first view.
+async function busy(seconds) {
+  const m = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+  await page.waitForTimeout(5000);  // what was just started settles
+  const a = await m();
+  await page.waitForTimeout(seconds * 1000);
+  const b = await m();
+  const frames = await page.evaluate(() => JSON.parse(Module.ccall('lockroom_frames', 'string', [], [])));
+  return { share: (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp), frames };
 }
+const idleTitle = await busy(10);
+const driver = (cmd) => page.evaluate((c) => window.lockroomDriver(c), cmd);
+const press = async (name) => {
+  for (let i = 0; i < 600; i++) {
+    const a = await driver('get ui ' + name);
+    if (a.ok && a.value.visible && a.value.interactable && !(await driver('get blocker')).value.panel) return driver('press ' + name);
+    await page.waitForTimeout(100);
+  }
+  throw new Error(name + ' never came');
+};
+await press('BtnTitle_Start');
+await press('BtnStory_Close');
+for (let i = 0; i < 600 && (await driver('get view')).value !== 'Room1Start'; i++) await page.waitForTimeout(100);
+const idleHub = await busy(10);
+
+// Warm: the next start, from the service worker's cache (the page itself asked of the
+// network first, over the same link).
+await page.reload();
+const warm = await titleAt();
+// Answered by the network rather than the service worker's cache (the page itself aside).
+const warmFetched = await page.evaluate(() => performance.getEntriesByType('resource')
+  .filter((e) => e.responseEnd <= window.lockroomTitleAt && e.transferSize > 0).map((e) => e.name));
 await browser.close();
 
-const data = all.filter((f) => f.startsWith('data/'));
-console.log('| web: module (app.wasm + app.js) | ' + MB(sum(module, 'raw')) + ' (' + MB(sum(module, 'gzip')) + ' gzip) |');
-console.log('| web: data packs | ' + MB(sum(data, 'raw')) + ' (' + MB(sum(data, 'gzip')) + ' gzip) |');
-console.log('| web: whole site | ' + MB(sum(all, 'raw')) + ' (' + MB(sum(all, 'gzip')) + ' gzip) |');
-for (const r of rows) {
-  const d = 'phone 390x844 at DPR ' + r.dpr;
-  console.log('| web: transferred before the title, ' + d + ' | ' + MB(sum(r.before, 'raw')) + ' (' + MB(sum(r.before, 'gzip')) +
-              ' gzip; ' + r.before.length + ' files) |');
-  console.log('| web: time to the title, ' + d + ' | ' + (r.title / 1000).toFixed(2) + ' s |');
-  console.log('| web: module memory, ' + d + ' | ' + MB(r.heapTitle) + ' at the title, ' + MB(r.heap) + ' in room 1 (the peak: it only grows); page script heap ' + MB(r.js) + ' |');
-  console.log('| web: idle in room 1, ' + d + ' | ' + r.idle.drawn.toFixed(1) + ' frames drawn/s, ' + r.idle.passes.toFixed(1) + ' loop passes/s |');
-}
+// The README's rows: measure, goal, figure (a figure past its goal is marked).
+const row = (what, goal, figure, met) => console.log('| ' + what + ' | ' + goal + ' | ' + figure + (met ? '' : ' (missed)') + ' |');
+row('whole site as served (brotli where it shrinks)', '≤ 10 MB', MB(whole) + ' (' + MB(raw) + ' as files)', whole <= 10e6);
+row('transferred before the title', '≤ 2.0 MB', MB(beforeBytes) + ' in ' + before.length + ' requests', beforeBytes <= 2.0e6);
+row('time to the title, first visit', '≤ 3 s', (cold / 1000).toFixed(2) + ' s; everything in by ' + (streamedAt / 1000).toFixed(1) + ' s', cold <= 3000);
+row('time to the title, from the service worker', '≤ 0.6 s', (warm / 1000).toFixed(2) + ' s (' + warmFetched.length +
+    ' requests answered by the network but the page)', warm <= 600);
+row('main thread busy while idle, at the title / at a hub', '≤ 0.5 %', (100 * idleTitle.share).toFixed(2) + ' % / ' +
+    (100 * idleHub.share).toFixed(2) + ' %', Math.max(idleTitle.share, idleHub.share) <= 0.005);
+if (process.env.BENCH_VERBOSE) console.log(JSON.stringify({ before, idleTitle, idleHub, warmFetched}));

@@ -1,6 +1,7 @@
 // The web build's browser test in headless Chromium (the system's), driven by playwright-core.
 //   node tests/web/chromium.mjs http://127.0.0.1:PORT OUT_DIR
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -48,6 +49,21 @@ try {
   assert.equal(await second.evaluate(() => document.getElementById('notice').hidden), true, 'the notice is gone');
   console.log('chromium: a second tab waited (' + said + ') and started when the first closed');
 
+  // "Play here" on a waiting tab takes the game over: it starts, and the tab that had it
+  // stops saving and says so.
+  const fourth = await context.newPage();
+  await fourth.goto(base + '/?test');
+  await fourth.waitForFunction(() => !document.getElementById('notice-button').hidden, null, { timeout: 30000 });
+  assert.equal(await fourth.evaluate(() => document.getElementById('notice-button').textContent), 'Play here');
+  await fourth.click('#notice-button');
+  await fourth.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  await second.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 10000 });
+  const gave = await second.evaluate(() => document.getElementById('notice').textContent);
+  assert.match(gave, /opened in another tab or window, which now keeps the progress/, 'the other tab says it gave up: ' + gave);
+  assert.equal(await fourth.evaluate(() => document.getElementById('notice').hidden), true, 'the new holder plays');
+  console.log('chromium: "Play here" took the game over; the other tab said: ' + gave);
+  await fourth.close();
+
   // A lock left behind by a page that no longer answers (as an engine may keep a reloaded
   // page's): the game takes it over and starts; the holder learns that it lost it.
   await second.close();
@@ -77,11 +93,51 @@ try {
   await context.setOffline(false);
   console.log('chromium: offline, the game started from the service worker\'s cache with its save');
 
+  // A release that changed one pack: the next start fetches that pack (and the page and its
+  // script, which name it), nothing else; the rest comes from the cache.
+  const requests = () => fs.readFileSync(process.env.LOCKROOM_SERVE_LOG, 'utf8').split('\n').filter(Boolean);
+  await third.waitForFunction(() => window.lockroomStreamed === true && window.lockroomOffline === true, null, { timeout: 60000 });
+  const siteNow = fs.readFileSync(process.env.LOCKROOM_SITE_FROM, 'utf8').trim();
+  const next = path.join(path.dirname(process.env.LOCKROOM_SITE_FROM), 'release');
+  const changed = execFileSync('/usr/bin/python3', ['tests/web/release.py', siteNow, next, 'sector5'], { encoding: 'utf8' }).trim();
+  fs.writeFileSync(process.env.LOCKROOM_SITE_FROM, next);
+  const mark = requests().length;
+  await third.reload();
+  await third.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  await third.waitForFunction(() => window.lockroomStreamed === true, null, { timeout: 60000 });
+  const asked = requests().slice(mark).filter((l) => / 200 /.test(l)).map((l) => l.split(' ')[1]);
+  const heavy = asked.filter((u) => /^\/(data|app\.)/.test(u));
+  assert.deepEqual(heavy, ['/data/' + changed], 'only the changed pack is downloaded: ' + asked.join(' '));
+  fs.writeFileSync(process.env.LOCKROOM_SITE_FROM, siteNow);
+  console.log('chromium: after a release that changed one pack, the start fetched ' + asked.join(' '));
+
   // The keyboard in the page: Space takes the title's default button.
   await third.keyboard.press('Space');
   await third.waitForFunction(() => window.lockroomDriver('get ui BtnTitle_Start').value.visible === false, null,
                               { timeout: 15000 });
   console.log('chromium: Space took the title\'s default button');
+
+  // Site data blocked in the browser's settings: the tab lock, the storage, the cache and
+  // the service worker all refuse (SecurityError). The game starts without saving and says
+  // why. (Headless Chromium has no such setting: the page's storage refuses as it would.)
+  const blocked = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
+                                             hasTouch: true, isMobile: true, locale: 'en-US' });
+  await blocked.addInitScript(() => {
+    const no = () => new DOMException('The operation is insecure.', 'SecurityError');
+    Object.defineProperty(window, 'indexedDB', { get() { throw no(); } });
+    navigator.locks.request = () => Promise.reject(no());
+    caches.open = () => Promise.reject(no());
+    navigator.serviceWorker.register = () => Promise.reject(no());
+  });
+  const refused = await blocked.newPage();
+  await refused.goto(base + '/?test');
+  await refused.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  const toldWhy = await refused.evaluate(() => document.getElementById('toast').textContent);
+  assert.match(toldWhy, /blocks this site's data/, 'the player is told why nothing is kept: ' + toldWhy);
+  await refused.evaluate(() => window.lockroomDriver('press BtnTitle_Start'));
+  await refused.waitForFunction(() => window.lockroomDriver('get ui BtnStory_Close').value.visible === true, null, { timeout: 30000 });
+  console.log('chromium: with site data blocked the game started and said: ' + toldWhy);
+  await blocked.close();
   console.log('chromium: passed');
 } catch (e) {
   failed = true;

@@ -3,7 +3,9 @@
 // (the game waits with the blocker's icon and a figure, then shows it), the first lock
 // solved by touch while the rest streams in, a reload that continues to it solved, sound
 // after the first tap, a memo in non-Latin text that survives a reload, a 2,000,000-character
-// paste that leaves the module alive and the memo at its limit, and a turn of the page.
+// paste that leaves the module alive and the memo at its limit, Korean chosen in the
+// settings (the page starts again in it, keeps it, and follows the device again), and a turn
+// of the page.
 //
 // An engine adapter gives: open(url), reload(), evaluate(jsExpression) -> value,
 // tap(cssX, cssY) with a real touch (or the engine's nearest pointer), type(text) into the
@@ -238,6 +240,42 @@ async function play(b, base, log) {
   assert.equal((await driver('frames 1')).ok, true, 'the module is alive after the paste');
   log('a 2,000,000-character paste: the memo holds ' + pasted.length + ' (' + pasted.left + ')');
   await press('BtnMemo_Close');
+
+  // 6. Korean chosen in the settings: the page starts again with Korean pictures and
+  // notices and keeps the choice over a reload; the device's language brings English back.
+  async function chooseLanguage(button) {
+    await press('BtnHeader_Menu');
+    await press('BtnMenu_Edit');
+    await press('BtnEdit_Lang');
+    await b.evaluate('window.lockroomOldPage = true');  // a new page has no such mark
+    await press(button);
+  }
+  await chooseLanguage('BtnLang_Korean');
+  // The page goes away under the test while it starts again.
+  const startedIn = (what, test) => until(what, async () => {
+    try {
+      if (!(await b.evaluate('!window.lockroomOldPage && !!(window.lockroomTitleAt && window.lockroomDriver)'))) return { why: 'not at the new title yet' };
+      const l = (await driver('get lang')).value;
+      return { done: test(l), why: JSON.stringify(l) };
+    } catch (e) {
+      return { why: 'the page is starting again: ' + e.message };
+    }
+  }, 60000);
+  await startedIn('the page started again in Korean', (l) => l.Lang === 23);
+  assert.equal((await driver('get ui BtnTitle_Start')).value.sprite, '02_UI/Start_ko', 'Korean title buttons');
+  assert.ok((await b.evaluate('window.lockroomFetched.join(" ")')).includes('-ko'), 'the Korean packs were fetched');
+  assert.match(await b.evaluate("document.getElementById('upright').textContent"), /[가-힣]/, 'the page speaks Korean');
+  await b.reload();
+  await waitTitle();
+  assert.equal((await driver('get lang')).value.Lang, 23, 'the choice is kept over a reload');
+  await press('BtnTitle_Continue');
+  await waitView('Room1Start');
+  await chooseLanguage('BtnLang_System');
+  await startedIn('the page back in the device language', (l) => l.Lang !== 23 && l.choice === 0);
+  assert.equal((await driver('get ui BtnTitle_Start')).value.sprite, '02_UI/Start_other', 'English title buttons again');
+  log('language: Korean chosen, kept over a reload, the device language again');
+  await press('BtnTitle_Continue');
+  await waitView('Room1Start');
 
   // 7. A turn of the page and back: the game lays itself out for the new shape each time,
   // the canvas filled with no bands; a phone held sideways says to turn it upright.

@@ -34,12 +34,15 @@ inline Shape ColourMark(int hue, V c, float s) {
   }
 }
 
-// A dark mark in a thin light rim: every one of the colours is lighter than the mark, to any
-// eye, so the mark keeps its contrast whatever the colour and whoever looks.
+// A mark in a thin rim of the other tone: light on the darker colours (red, blue; a red
+// looks darker still to a protanope), dark on the lighter ones (green, yellow), so that it
+// keeps its contrast whatever the colour, the room's light and the eye.
 inline void DrawColourMark(Canvas& cv, int hue, V c, float s) {
   const Shape m = ColourMark(hue, c, s);
-  cv.Fill(Offset(m, s * 0.07f), Alpha(Hex("#fbf6e8"), 0.55f));
-  cv.Fill(m, Hex("#1b2030"));
+  const bool dark = hue == kHueGreen || hue == kHueYellow;
+  const Col ink = Hex("#1b2030"), paper = Hex("#fbf6e8");
+  cv.Fill(Offset(m, s * 0.07f), Alpha(dark ? paper : ink, 0.55f));
+  cv.Fill(m, dark ? ink : paper);
 }
 
 // A coloured face with its mark over most of it: a colour key's cap, a lamp, a cube's side.

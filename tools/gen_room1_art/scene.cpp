@@ -240,7 +240,8 @@ J ColorCabinet() {
           {"NoBtnAr1", "Room1/NoBtnLock/Keypad/Key1"}});
   CabinetBody(g, zc, c0, c1, "#cdd2d6");
   const char* colours[5] = {"#8a8f98", "#d84c40", "#46b45a", "#3f7fd8", "#e8c040"};
-  const char* glows[5] = {"#000000", "#5a1410", "#123f1a", "#0f2c5c", "#5a4508"};
+  // A soft glow: a stronger one would wash out the caps' marks.
+  const char* glows[5] = {"#000000", "#2a0a08", "#081c0c", "#07142a", "#2a2004"};
   for (int i = 0; i < 4; ++i) {
     const double z = zc - 0.1125 + 0.075 * i;
     J key = Box("Btn" + std::to_string(i), {139.036, 1.165, z}, {0.072, 0.072, 0.024}, kBezel);
@@ -310,6 +311,10 @@ J MeterPanel() {
     const char* hubs[3] = {"#d84c40", "#46b45a", "#3f7fd8"};
     J hub = Box("Hub", pivot + V3{0.008, 0, 0}, {0.008, 0.022, 0.022}, hubs[i]);
     Add(m, hub);
+    // Under the dial, on the panel's face, the meter's colour and its mark (as on its needle
+    // in the gauge).
+    J tag = Box("Mark", {0.003, -0.125, 0}, {0.006, 0.05, 0.05}, "#ffffff");
+    Add(m, Tex(tag, "colour_mark_" + std::to_string(i)));
     Beh(m, {{"type", "MeterBtn_Tap"},
             {"EnableCameraPositionName", "MeterBtn_Before"},
             {"Idx", i},
@@ -459,7 +464,7 @@ J Bookshelf() {
   Add(after, BoxE("CoverOpen", {144.32, 144.458, 1.512, 1.53, -52.3, -51.7}, "#e6d8bb"));
   // As the player reads them: blue, green, red, yellow, each with its colour's mark.
   const int hue[4] = {2, 1, 0, 3};
-  const char* glow[4] = {"#1f4fa0", "#207a34", "#a02418", "#a07a10"};
+  const char* glow[4] = {"#0f2750", "#103d1a", "#50120c", "#503d08"};  // lit, the marks still plain
   for (int i = 0; i < 4; ++i) {
     J l = BoxE("Lamp" + std::to_string(i), {144.452, 144.46, 1.43, 1.49, zs[i] - 0.03, zs[i] + 0.03}, "#ffffff");
     Tex(l, "colour_mark_" + std::to_string(hue[i]));

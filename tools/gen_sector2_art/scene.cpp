@@ -333,7 +333,11 @@ O MarsDial() {
   g.add(O("PowerLamp").pos(Of(kDialPowerLamp)).rot({0, 28, 0}).box({0.4, 0.006, 0.03}, "#3b4458"));
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
   // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
-  g.add(BlockCube("Block1", 1, 0.15).off().pos({150.5779, 0.6975867, -14.9557}).collider({0, 0, 0}, {0.24, 0.24, 0.24})
+  // Block 1 sunk in the console and risen out of it: the places the dial's moves name.
+  const V3 sunk{150.5779, 0.6975867, -14.9557};
+  g.add(O("Block1Sunk").pos(sunk).note("marker: block 1 sunk in the console"));
+  g.add(O("Block1Raised").pos({sunk.x, 1.410387, sunk.z}).note("marker: block 1 risen out of the hatch"));
+  g.add(BlockCube("Block1", 1, 0.15).off().pos(sunk).collider({0, 0, 0}, {0.24, 0.24, 0.24})
             .add(O("Lift").pos({0, -0.3625, 0}).box({0.08, 0.575, 0.08}, kSteel))
             .beh({{"type", "TapItemGet"}, {"EnableCameraPositionName", "Mars_After;MarsArea"}, {"item_Name", "Block1"}}));
   g.add(O("Zoom").pos({150.5, 0.9, -14.7}).collider({0, 0, 0}, {3.9, 0.9, 2.3}).beh(Zoom("Sector2Left", "MarsArea")));
@@ -575,6 +579,13 @@ O Mecha() {
     vec3 axis = F * (lr::EulerToQuat(To(rest[i])) * vec3(0, 0, 1));
     if (std::fabs(std::fabs(axis.z) - 1) > 1e-3) std::fprintf(stderr, "gen_sector2_art: arm %d does not turn in the panel's face\n", i);
     arms.add(a);
+  }
+  // The solved pose of arms 0 to 2 (arm 3 keeps its rest angle): what a continue shows.
+  static const V3 solved[3] = {{90, 0, 131}, {-90, 0, 0}, {-90, 0, -90}};
+  for (int i = 0; i < 3; ++i) {
+    vec3 off{i % 2 ? -0.26f : 0.26f, i < 2 ? 0.27f : -0.27f, 0};
+    arms.add(O("Arm" + std::to_string(i) + "Solved").pos(Of(glm::inverse(F) * off)).rot(solved[i])
+                 .note("marker: arm " + std::to_string(i) + " in the solved pose"));
   }
   g.add(arms);
   O keys("Keys");

@@ -471,15 +471,40 @@ O Dolls(std::vector<std::string>& paths) {
 }
 
 // ---------------------------------------------------------------- endings
-// "End" looks south-south-east, away from the station: the escape pod 20 down its axis,
-// heading for the Earth. "End_Omake" looks from above sector 1 at the roof of room 1: the
+// "End" looks south-south-east, away from the station: the station's tail fills the lower
+// left corner, and the escape pod flies out of its bay, past the camera's side, down the
+// view toward the Earth. "End_Omake" looks from above sector 1 at the roof of room 1: the
 // twenty dolls gathered on a stage under a banner.
 O Endings() {
   O g("Ending");
   O forEnd("ForEnd");
-  forEnd.off().note("the escape pod on its way home");
+  forEnd.off().note("the escape pod leaving the station on its way home");
+  // The shot's own frame: where "End" stands and looks (x right, y up, z ahead), so that the
+  // hull's corner and the pod's way read as the shot frames them.
+  O shot("Shot");
+  shot.pos({150.0, 6.0, -75.0}).rot({18, -206, 0});
+  O tail("StationTail");
+  tail.note("the station's south end the pod leaves: its hull beside and below the camera, the bay open ahead");
+  tail.pos({-3.0, -3.7, 3.0});
+  O hull("Hull");
+  hull.box({3.0, 3.2, 12.0}, "#b8bec8");
+  mats::Use(hull.j, "hull");
+  tail.add(hull);
+  // The bay open and lit on the side the camera sees, its rim striped like the pod's band.
+  tail.add(O("BayRim").pos({1.5, 0.3, 4.6}).rot({0, 0, 90}).cyl(1.0, 0.06, "#de7a38").emissive("#6a3a18"));
+  tail.add(O("Bay").pos({1.52, 0.3, 4.6}).rot({0, 0, 90}).cyl(0.88, 0.06, "#ffd9a0").emissive("#ffcf8a").unlit());
+  for (int k = 0; k < 4; ++k)  // lit ports along that side
+    tail.add(O("Port" + std::to_string(k)).pos({1.51, 0.9, -4.0 + 1.7 * k}).box({0.02, 0.3, 0.55}, "#ffd27a").emissive("#ffd27a").unlit());
+  tail.add(O("Stripe").pos({1.51, -1.0, 0}).box({0.02, 0.12, 12.0}, "#de7a38").emissive("#4a2810"));
+  shot.add(tail);
+  // The pod's way: out of the bay to far down the view, in front of the Earth, between the
+  // clear logo above and the clear screen's buttons below.
+  shot.add(O("PodLaunch").pos({-0.6, -3.4, 7.6}));
+  shot.add(O("PodAway").pos({0.4, -0.6, 28.0}));
   O pod("Pod");
-  pod.pos({158.3, -0.2, -92.1}).rot({70, 150, 0});
+  pod.pos({-0.6, -3.4, 7.6}).rot({90, 0, 0});
+  pod.j["scale"] = 0.55;
+  pod.beh({{"type", "FlyAlong"}, {"From", "PodLaunch"}, {"To", "PodAway"}, {"Delay", 6.3}, {"Seconds", 10.0}});
   pod.add(O("Body").cyl(1.5, 2.2, "#e8ebf0"));
   pod.add(O("Nose").pos({0, 1.3, 0}).shape("sphere", {1.5, 1.0, 1.5}, "#e8ebf0"));
   pod.add(O("Band").pos({0, 0.4, 0}).cyl(1.54, 0.25, "#de7a38"));
@@ -487,7 +512,8 @@ O Endings() {
   pod.add(O("Engine").pos({0, -1.2, 0}).cyl(1.1, 0.3, "#3a3430"));
   pod.add(O("Flame").pos({0, -1.9, 0}).shape("sphere", {0.9, 1.6, 0.9}, "#8fdcffd0").emissive("#8fdcff").unlit());
   pod.add(O("Trail").pos({0, -4.5, 0}).shape("sphere", {0.5, 5.0, 0.5}, "#8fdcff50").emissive("#4fb0ff").unlit());
-  forEnd.add(pod);
+  shot.add(pod);
+  forEnd.add(shot);
   O earth("Home");
   earth.pos({172.0, -14.0, -118.0}).rot({10, 120, 15}).sphere(26, "#ffffff");
   earth.j["texture"] = "room/earth";

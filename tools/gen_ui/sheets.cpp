@@ -173,9 +173,15 @@ bool WriteSheets(const std::vector<Generated>& all, const std::string& dir, cons
           {"02_UI/M_Other", 140, 50, 250, 270}, {"02_UI/M_X", -140, -255, 250, 270}, {"02_UI/M_LINE", 140, -255, 250, 270},
           {"02_UI/Back", 0, -530, 300, 100}}},
         {"settings", true,
-         {{"02_UI/BGM", 0, 90, 400, 100}, {"02_UI/Btn_on", 0, -8, 180, 80}, {"02_UI/SE", 0, -110, 400, 100},
+         {{"02_UI/M_Edit", 0, 405, 200, 216}, {"02_UI/TxtLang", -160, 250, 300, 80}, {"02_UI/Choice_System", 160, 250, 300, 68},
+          {"02_UI/TxtResume", -85, 176, 400, 64}, {"02_UI/Btn_on", 210, 176, 150, 64},
+          {"02_UI/BGM", 0, 90, 400, 100}, {"02_UI/Btn_on", 0, -8, 180, 80}, {"02_UI/SE", 0, -110, 400, 100},
           {"02_UI/Btn_off", 0, -208, 180, 80}, {"02_UI/TxtCamera", 0, -300, 400, 100}, {"02_UI/Btn_on", 0, -398, 180, 80},
           {"02_UI/Back", 0, -530, 300, 100}}},
+        {"language", true,
+         {{"02_UI/TxtLang", 0, 305, 400, 100}, {"02_UI/Choice_System", 0, 190, 400, 90}, {"02_UI/Choice_Japanese", 0, 75, 400, 90},
+          {"02_UI/Choice_English", 0, -40, 400, 90}, {"02_UI/Choice_Chinese", 0, -155, 400, 90},
+          {"02_UI/Choice_Korean", 0, -270, 400, 90}, {"02_UI/Back", 0, -530, 300, 100}}},
         {"story", true, {{"05_Story/Start", 0, 40, 560, 560}, {"02_UI/Btn_Close", 0, -530, 300, 100}}},
         {"hint", true,
          {{"02_UI/HintBtn2", 0, 300, 300, 100}, {"02_UI/HintBtn2", 0, 40, 300, 100}, {"02_UI/HintBtn2", 0, -220, 300, 100},
@@ -184,7 +190,8 @@ bool WriteSheets(const std::vector<Generated>& all, const std::string& dir, cons
          {{"02_UI/Clear", 0, 300, 720, 290}, {"02_UI/Other", 0, -360, 300, 100}, {"02_UI/Omake", 0, -510, 300, 100}}},
         {"tracking", true, {{"02_UI/ATT", 0, 0, 400, 600}}},
     };
-    Picture mock(4 * sw, 2 * (shh + lab));
+    const int mockRows = static_cast<int>((screens.size() + 3) / 4);
+    Picture mock(4 * sw, mockRows * (shh + lab));
     FillRect(mock, 0, 0, mock.w, mock.h, Rgba{0.12f, 0.14f, 0.18f, 1});
     for (size_t i = 0; i < screens.size(); ++i) {
       int ox = static_cast<int>(i % 4) * sw, oy = static_cast<int>(i / 4) * (shh + lab);

@@ -39,6 +39,7 @@ bool g_stalled = false;
 std::set<std::string> g_coming;
 // The loop is paused while nothing is due; input, a due time or the page resume it.
 bool g_paused = false;
+constexpr double kQuietMax = 4.0;
 
 void ReadComing() {
   std::ifstream in("/streaming.txt");
@@ -153,11 +154,20 @@ void Tick() {
     EM_ASM({ Module.lockroom && Module.lockroom.firstFrame(); });
   }
   PlaceMemoOverlay();
-  // Nothing due for a while and no input: no wake on each animation frame until then.
-  if (p.sleep > 0.05) {
+  // Nothing due for a while and no input: no wake on each animation frame until then. With
+  // nothing due at all (the longest sleep) and nothing new drawn, each look is further off
+  // than the last, up to kQuietMax: an idle page wakes a few times a minute.
+  static double quiet = 0;
+  if (p.drawn || p.sleep < lr::FramePacer::kMaxSleep) quiet = 0;
+  else quiet = std::min(kQuietMax, std::max(p.sleep, 2 * quiet));
+  // Never past a step or routine that falls due.
+  const double sleep = std::min(std::max(p.sleep, quiet), std::max(p.sleep, app.engine->IdleFor()));
+  g_wakeAt = now + sleep;
+  g_maxDt = std::max(0.25, sleep);
+  if (sleep > 0.05) {
     emscripten_pause_main_loop();
     g_paused = true;
-    emscripten_async_call(Resume, nullptr, int(p.sleep * 1000));
+    emscripten_async_call(Resume, nullptr, int(sleep * 1000));
   }
 }
 
