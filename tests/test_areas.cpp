@@ -164,16 +164,6 @@ class Areas : public gametest::GameTest, public ::testing::WithParamInterface<Ar
     for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << what << ": " << k;
   }
   void CheckTargets(bool solved);
-  // The bonus stage from the title, as a player who escaped before enters it.
-  void EnterBonusStage() {
-    NewGame();
-    Cmd("set isClear true");
-    Cmd("restart");
-    Cmd("press BtnTitle_Omake");
-    Wait(8);
-    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
-    Wait(5);
-  }
   void Enter(bool solved) {
     if (GetParam().bonusStage) EnterBonusStage();
     else if (solved) ContinueWith(SolvedRecord());

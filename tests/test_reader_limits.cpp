@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "hints/HintLoad.h"
 #include "platform/device.h"
@@ -209,22 +210,35 @@ class DamagedAssetsGame : public ReadLimits {
     int code;
     std::string out, err;
   };
-  // Replaces scene/<name> of the copy by what make() puts at the path it is given.
-  void Replace(const std::string& name, const std::function<void(const std::string&)>& make) {
-    const fs::path built = LOCKROOM_TEST_ASSETS;
+  // Replaces <rel> of the copy ("" for none) by what make() puts at the path it is given;
+  // everything beside the folders on its way is a link to the build's data.
+  void ReplaceAsset(const std::string& rel, const std::function<void(const std::string&)>& make) {
     assets_ = dir_ + "/assets";
-    fs::create_directories(assets_ + "/scene");
-    for (auto& e : fs::directory_iterator(built))
-      if (e.path().filename() != "scene") fs::create_symlink(e.path(), assets_ + "/" + e.path().filename().string());
-    for (auto& e : fs::directory_iterator(built / "scene"))
-      if (e.path().filename() != name) fs::create_symlink(e.path(), assets_ + "/scene/" + e.path().filename().string());
-    make(assets_ + "/scene/" + name);
+    std::vector<std::string> parts;
+    for (const auto& p : fs::path(rel)) parts.push_back(p.string());
+    fs::path from = LOCKROOM_TEST_ASSETS, to = assets_;
+    fs::create_directories(to);
+    for (size_t i = 0;; ++i) {
+      const std::string keep = i < parts.size() ? parts[i] : "";
+      for (auto& e : fs::directory_iterator(from))
+        if (e.path().filename() != keep) fs::create_symlink(e.path(), to / e.path().filename());
+      if (i + 1 >= parts.size()) break;
+      from /= keep;
+      to /= keep;
+      fs::create_directories(to);
+    }
+    if (make && !rel.empty()) make((fs::path(assets_) / rel).string());
   }
-  Run Game(const std::string& script) {
+  // Replaces scene/<name> of the copy.
+  void Replace(const std::string& name, const std::function<void(const std::string&)>& make) {
+    ReplaceAsset(name.empty() ? "" : "scene/" + name, make);
+  }
+  // `wrap` goes before the program (an environment, a display); headless unless told.
+  Run Game(const std::string& script, const std::string& wrap = "", bool headless = true) {
     const std::string in = dir_ + "/script.txt", out = dir_ + "/out.txt", err = dir_ + "/err.txt";
     std::ofstream(in) << script;
-    const std::string cmd = "timeout 60 " LOCKROOM_BIN " --headless --script " + in + " --assets " + assets_ +
-                            " --data-dir " + dir_ + "/data >" + out + " 2>" + err;
+    const std::string cmd = "timeout 60 " + wrap + " " LOCKROOM_BIN + (headless ? " --headless" : "") + " --script " +
+                            in + " --assets " + assets_ + " --data-dir " + dir_ + "/data >" + out + " 2>" + err;
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lr::Device::ReadFile(out).value_or(""),
             lr::Device::ReadFile(err).value_or("")};
@@ -269,6 +283,82 @@ TEST_F(DamagedAssetsGame, AFifoAmongTheSceneFilesIsNamedAndNeverWaitedOn) {
   EXPECT_NE(r.out.find("\"value\":\"Title\""), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("scene: scene/sector2.json: cannot read the file: a FIFO, not a regular file"), std::string::npos)
       << r.err;
+}
+
+// ---------------------------------------------------------------------------
+// Damaged fonts, pictures and sounds through the real game: each is named, the game plays
+// on, and nothing of the player's record is lost.
+
+// The fuzz seeds of the decoders: the damaged inputs they must survive.
+std::string Seed(const std::string& kind, const std::string& name) {
+  return lr::Device::ReadFile(std::string(LOCKROOM_SRC) + "/tests/fuzz/corpus/" + kind + "/" + name).value_or("");
+}
+
+TEST_F(DamagedAssetsGame, DamagedFontsPicturesAndSoundsAreNamedAndPlayGoesOn) {
+  const std::string font = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  const std::string real = lr::Device::ReadFile(font, nullptr, size_t(64) << 20).value_or("");
+  ASSERT_GT(real.size(), size_t(4) << 20) << "fonts-noto-cjk is a test dependency";
+  std::string flipped = real;
+  for (size_t i = 4096; i < flipped.size(); i += 65521) flipped[i] = char(flipped[i] ^ 0xA5);
+  struct Case {
+    const char* name;
+    const char* asset;     // replaced in the copy of the data ("" for none)
+    std::string bytes;     // what takes its place (or the font's bytes)
+    bool window;           // drawn in a window (fonts and pictures are read only there)
+    const char* said;      // on stderr
+  };
+  const std::string music = "06_Music/BGM.ogg", effect = "03_SE/TapUIBtn.wav", title = "02_UI/Title_en.png";
+  const Case cases[] = {
+      {"the font cut in half", "", real.substr(0, real.size() / 2), true, "refused"},
+      {"the font cut to 1 MiB", "", real.substr(0, 1 << 20), true, "refused"},
+      {"the font with bytes flipped", "", flipped, true, ""},
+      {"an empty font", "", "", true, "refused"},
+      {"music with a damaged setup header", "06_Music/BGM.ogg", Seed("ogg", "TapUIBtn_setup"), false,
+       "cannot decode sound \"06_Music/BGM.ogg\""},
+      {"music with 255 channels", "06_Music/BGM.ogg", Seed("ogg", "Pi_channels"), false,
+       "cannot decode sound \"06_Music/BGM.ogg\""},
+      {"music cut in half", "06_Music/BGM.ogg", Seed("ogg", "Pi_cut_half"), false, ""},
+      {"an effect with 65535 channels", "03_SE/TapUIBtn.wav", Seed("wav", "many_channels.wav"), false,
+       "cannot decode sound \"03_SE/TapUIBtn.wav\""},
+      {"the title picture with an empty data chunk", "02_UI/Title_en.png", Seed("png", "found_empty_idat"), true,
+       "cannot decode picture \"02_UI/Title_en\""},
+      {"the title picture cut in half", "02_UI/Title_en.png", Seed("png", "rgba8_cut_half"), true,
+       "PNG file cut short"},
+  };
+  const bool display = std::getenv("DISPLAY") || std::system("command -v xvfb-run >/dev/null") == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.window && !display) continue;  // no window to be had here
+    fs::remove_all(dir_ + "/assets");
+    fs::remove_all(dir_ + "/data");
+    fs::create_directories(dir_ + "/data");
+    const std::string save = "\xEF\xBB\xBF{\"getItems\":\"Book;\",\"isGetBook\":true,\"isClear\":true}\n";
+    std::ofstream(dir_ + "/data/gameSaveData.json", std::ios::binary) << save;
+    std::string wrap = "env LOCKROOM_FONT=" + dir_ + "/font.ttc";
+    if (*c.asset) {
+      ReplaceAsset(c.asset, [&](const std::string& p) { std::ofstream(p, std::ios::binary) << c.bytes; });
+      fs::remove(dir_ + "/font.ttc");
+    } else {
+      ReplaceAsset("", nullptr);
+      std::ofstream(dir_ + "/font.ttc", std::ios::binary) << c.bytes;
+    }
+    if (c.window && !std::getenv("DISPLAY")) wrap += " xvfb-run -a -s '-screen 0 800x1400x24'";
+    fs::remove(dir_ + "/shot.png");
+    // The title, the memo's texts, a tap on its close button (the effect), the record.
+    Run r = Game("frames 10\ngoto Room1Start\npress BtnHeader_Memo\nframes 5\n" +
+                     std::string(c.window ? "shot " + dir_ + "/shot.png\n" : "") +
+                     "press BtnMemo_Close\nframes 5\nget record isClear\nget record getItems\n",
+                 wrap, !c.window);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("{\"cmd\":\"get record isClear\",\"ok\":true,\"value\":true}"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"value\":\"Book;\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    if (!*c.asset && *c.said) EXPECT_NE(r.err.find(dir_ + "/font.ttc"), std::string::npos) << r.err;
+    if (c.window) EXPECT_TRUE(fs::exists(dir_ + "/shot.png")) << r.out;
+    const std::string kept = lr::Device::ReadFile(dir_ + "/data/gameSaveData.json").value_or("");
+    for (const char* member : {"\"getItems\":\"Book;\"", "\"isGetBook\":true", "\"isClear\":true"})
+      EXPECT_NE(kept.find(member), std::string::npos) << member << " lost: " << kept;
+  }
 }
 
 }  // namespace

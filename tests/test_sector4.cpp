@@ -46,29 +46,10 @@ class Sector4 : public gametest::GameTest {
       else rest.push_back(kv);
     }
     if (!omake) return GameTest::ContinueWith(rest);
-    NewGame();
-    for (auto& [k, v] : rest) Cmd("set " + k + " " + v);
-    Cmd("set isClear true");
-    Cmd("restart");
-    Cmd("press BtnTitle_Omake");
-    Wait(8);
-    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
-    Wait(5);
-    Sounds();
-    StepEvents();
+    EnterBonusStage(rest);
   }
   std::string Board() { return Status("GravityHall/Board"); }
-  // The next case of a table on the same launch: the data folder emptied and the game
-  // restarted, as a first launch finds it.
-  void NextCase() {
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
-    Cmd("restart");
-  }
-  lr::quat WorldRot(const std::string& path) {
-    lr::GameObject* g = app_->engine->scene.Find(path);
-    EXPECT_TRUE(g) << path;
-    return g ? g->WorldRotation() : lr::quat(1, 0, 0, 0);
-  }
+
   lr::vec3 Euler(const std::string& path) {
     Json e = Value("get transform " + path)["euler"];
     return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>()};

@@ -531,7 +531,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   auto tryPath = [](const std::string& p, std::string* why) -> std::unique_ptr<Font> {
     auto impl = std::make_unique<Impl>();
     if (!impl->data.Open(p)) {
-      *why = "font: cannot read '" + p + "'";
+      struct stat st {};
+      const bool empty = ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+      *why = empty ? "font: '" + p + "' refused: the file is empty" : "font: cannot read '" + p + "'";
       return nullptr;
     }
     if (std::string bad = PickFaces(*impl); !bad.empty()) {

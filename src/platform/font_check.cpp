@@ -125,9 +125,10 @@ bool PairSubtableOk(View g, uint64_t t) {
   if (g.U(t + 4) != 4 || g.U(t + 6) != 0) return true;  // the reader stops at other value formats
   if (format == 1) {
     if (!g.Has(t, 10)) return false;
-    const uint32_t sets = g.U(t + 8);
-    // The reader takes the pair set's offset before comparing the index with the count.
-    if (!g.Has(t + 10, 2 * (uint64_t(std::max(sets, maxCoverage + 1))))) return false;
+    // The reader takes the pair set, and its count, before comparing the index with the
+    // number of sets: every set a covered glyph may reach must be whole.
+    const uint32_t sets = std::max<uint32_t>(g.U(t + 8), maxCoverage + 1);
+    if (!g.Has(t + 10, 2 * uint64_t(sets))) return false;
     for (uint32_t i = 0; i < sets; ++i) {
       const uint64_t set = t + g.U(t + 10 + 2 * i);
       if (!g.Has(set, 2) || !g.Has(set + 2, 4 * uint64_t(g.U(set)))) return false;

@@ -423,7 +423,8 @@ O DeckConsole() {
   const vec3 out = glm::normalize(vec3(0.875f, 0, 0.485f));
   const V3 facing = KeyFacing(out, kUp);
   // The seal stands on the top in front of the slot's foot; the strip lights on the plate above the well.
-  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.14f, 0) + out * 0.105f)).rot(facing).box({0.3, 0.36, 0.02}, "#c25c7b"));
+  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.14f, 0) + out * 0.105f)).rot(facing).box({0.3, 0.36, 0.02}, "#c25c7b")
+                     .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.336, "sector4_art/battery_seal")));
   g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.285f, 0))).rot(facing)
             .box({0.2, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
   g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Seal"}, {"After", P + "SealOpen"},
@@ -590,6 +591,7 @@ O TabletPlace() {
   const V3 face = PlaneFacing(kWest, kUp);
   g.add(O("Cradle").pos({147.56, 1.1, -42.3}).box({0.06, 0.46, 0.6}, "#4d5951"));
   g.add(O("Rim").pos({147.528, 1.1, -42.3}).rot(face).box({0.5, 0.004, 0.36}, "#3d8f73").emissive("#1f4a3c"));
+  g.add(O("DockFace").pos({147.525, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
   g.add(O("Tablet").off().pos({147.52, 1.1, -42.3}).box({0.02, 0.34, 0.48}, "#2b2f3a"));
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
