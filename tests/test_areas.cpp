@@ -29,23 +29,23 @@ struct Area {
   std::vector<std::string> solved;  // record flags of the solved area (and its pick-ups)
   std::vector<std::string> away;    // viewpoints where none of its targets answers
   // Targets another object still covers while unsolved (the shelf over the star window).
-  std::map<std::string, std::string> coveredUnsolved;
+  std::map<std::string, std::string> coveredUnsolved = {};
   // Dial taps are gone from a solved area's views (the keypad slides away with the door).
   bool solvedSkipsDials = false;
   // Judges whose new-game reset differs from the launch look by design (the hexagon cells).
-  std::set<std::string> resetDiffers;
+  std::set<std::string> resetDiffers = {};
   // Targets known to be off the screen at a listed viewpoint, waiting for their area's fix.
-  std::set<std::string> knownOffScreen;
+  std::set<std::string> knownOffScreen = {};
   // Flags that let the player into the untouched area (the door before it opened).
-  std::vector<std::string> entry;
+  std::vector<std::string> entry = {};
   // The area plays in the bonus stage only (entered from the title after an escape).
   bool bonusStage = false;
   // Targets known to be hidden at a listed viewpoint on some screens (under the interface, or
   // behind another target), waiting for their placement's fix: none of the checks at that view.
-  std::set<std::string> knownHidden;
+  std::set<std::string> knownHidden = {};
   // Targets whose collider, at a listed viewpoint, is smaller than a fingertip's square
   // (a doll seen from across its room), waiting for a larger one: no fingertip check there.
-  std::set<std::string> smallerThanAFinger;
+  std::set<std::string> smallerThanAFinger = {};
 };
 
 const Area kAreas[] = {

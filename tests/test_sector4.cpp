@@ -586,7 +586,7 @@ TEST_F(Sector4, RingsSolveAtEachAcceptedPose) {
     if (c.solved) {
       Wait(6);
       EXPECT_EQ(View(), "RingStar_After");
-      ExpectNear(Pos("Sector4/RingStar/Battery3"), {166.069f, 0.08247244f, -23.90337f}, "battery 3 out");
+      ExpectNear(Pos("Sector4/RingStar/Battery3"), Pos("Sector4/RingStar/Battery3Out"), "battery 3 out");
     }
     TearDown();
     SetUp();
@@ -662,8 +662,9 @@ TEST_F(Sector4, AnswerEnteredBeforeTheLockIsArmedIsTurnedAwayWhenItIs) {
     EXPECT_TRUE(Active(c.onState));
     EXPECT_FALSE(Rec(c.flag));
     // A ring's angle follows its digit: back at rest with its digit 0.
-    if (std::string(c.judge) == "Sector4/RingStar")
+    if (std::string(c.judge) == "Sector4/RingStar") {
       EXPECT_GT(std::abs(glm::dot(lr::EulerToQuat(Euler("Sector4/RingStar/Ring1")), ringRest)), 0.9999f);
+    }
     Cmd(std::string("goto ") + c.view);
     for (int i = 0; i < c.retry.second; ++i) {
       Tap(c.retry.first);

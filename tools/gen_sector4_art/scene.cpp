@@ -457,6 +457,26 @@ O OutsideRoute() {
   return g;
 }
 
+// A dish's bowl about local +y: a paraboloid of radius r and depth h, its lowest point at the
+// origin, opening upward; shared ring vertices so that it shades round.
+J DishBowl(double r, double h) {
+  std::vector<double> p{0, 0, 0};
+  std::vector<unsigned> ix;
+  const int rings = 6, seg = 32;
+  for (int i = 1; i <= rings; ++i) {
+    double t = double(i) / rings, rr = r * t, y = h * t * t;
+    for (int k = 0; k < seg; ++k) {
+      double a = 2 * M_PI * k / seg;
+      p.insert(p.end(), {rr * std::cos(a), y, rr * std::sin(a)});
+    }
+  }
+  auto V = [&](int ring, int k) { return unsigned(1 + (ring - 1) * seg + (k % seg)); };
+  for (int k = 0; k < seg; ++k) ix.insert(ix.end(), {0u, V(1, k + 1), V(1, k)});
+  for (int i = 1; i < rings; ++i)
+    for (int k = 0; k < seg; ++k) ix.insert(ix.end(), {V(i, k), V(i, k + 1), V(i + 1, k + 1), V(i, k), V(i + 1, k + 1), V(i + 1, k)});
+  return J{{"positions", p}, {"indices", ix}};
+}
+
 // The antenna on its boom over sector 4: its mount loose and the dish askew until the wrench
 // turns the bolt; the mast camera's lamp turns green with it.
 O Antenna() {
@@ -469,7 +489,9 @@ O Antenna() {
     O d(name);
     d.pos({160.0, 5.8, -20.95}).rot({tilt, 0, 0});
     d.add(O("Arm").pos({0, 0.2, 0}).box({0.08, 0.4, 0.08}, "#8c95a1"));
-    d.add(O("Dish").pos({0, 0.45, 0}).cyl(1.3, 0.1, "#e6e9ee"));
+    // A shallow bowl on a hub, not a flat disc, so it reads as a dish from every outside view.
+    d.add(O("Hub").pos({0, 0.425, 0}).cyl(0.3, 0.05, "#8c95a1"));
+    d.add(O("Dish").pos({0, 0.44, 0}).mesh(DishBowl(0.65, 0.2), "#e6e9ee"));
     d.add(O("Feed").pos({0, 0.75, 0}).box({0.05, 0.5, 0.05}, "#8c95a1"));
     d.add(O("Beacon").pos({0, 1.02, 0}).sphere(0.1, lamp ? "#59f29a" : "#e2574c").emissive(lamp ? "#59f29a" : "#e2574c").unlit());
     return d;

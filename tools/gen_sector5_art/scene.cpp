@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "../common/materials.hpp"
 #include "../common/orient.hpp"
@@ -100,6 +101,34 @@ O BatterySlots() {
 const double kBayZ[3] = {-31.6, -33.2, -34.8};
 const char* const kShipAccent[3] = {"#de7a38", "#27a7a0", "#7b5dc7"};
 
+// A flat plate of thickness t across x, its outline `yz` (y, z pairs, in order round it);
+// every face with its own corners so that it shades flat.
+J PlateYZ(const std::vector<std::pair<double, double>>& yz, double t) {
+  std::vector<double> p;
+  std::vector<unsigned> ix;
+  auto P = [&](double x, double y, double z) {
+    p.insert(p.end(), {x, y, z});
+    return unsigned(p.size() / 3 - 1);
+  };
+  const size_t n = yz.size();
+  for (int side = 0; side < 2; ++side) {
+    double x = side ? t / 2 : -t / 2;
+    unsigned first = unsigned(p.size() / 3);
+    for (auto& v : yz) P(x, v.first, v.second);
+    for (size_t i = 1; i + 1 < n; ++i) {
+      if (side) ix.insert(ix.end(), {first, unsigned(first + i), unsigned(first + i + 1)});
+      else ix.insert(ix.end(), {first, unsigned(first + i + 1), unsigned(first + i)});
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    auto a = yz[i], b = yz[(i + 1) % n];
+    unsigned q0 = P(-t / 2, a.first, a.second), q1 = P(-t / 2, b.first, b.second), q2 = P(t / 2, b.first, b.second),
+             q3 = P(t / 2, a.first, a.second);
+    ix.insert(ix.end(), {q0, q1, q2, q0, q2, q3});
+  }
+  return J{{"positions", p}, {"indices", ix}};
+}
+
 // A small launch ship lying along z, nose north, its row of five ports on the side the
 // player sees (west).
 O Ship(int i) {
@@ -117,7 +146,8 @@ O Ship(int i) {
   s.add(O("Tail").pos({0, 0, -0.34}).rot({90, 0, 0}).cyl(0.2, 0.06, kSteel));
   s.add(O("Engine").pos({0, 0, -0.39}).rot({90, 0, 0}).cyl(0.14, 0.04, "#2a2522"));
   s.add(O("Stripe").pos({0, 0, 0.12}).rot({90, 0, 0}).cyl(0.268, 0.05, kShipAccent[i]));
-  s.add(O("Fin").pos({0, 0.23, -0.2}).box({0.025, 0.2, 0.2}, kShipAccent[i]));
+  // A swept tail fin on the hull's top (the same bounds as a 0.2 m square plate).
+  s.add(O("Fin").mesh(PlateYZ({{0.13, -0.3}, {0.13, -0.1}, {0.33, -0.22}, {0.33, -0.3}}, 0.025), kShipAccent[i]));
   s.add(O("Cockpit").pos({0, 0.11, 0.2}).shape("sphere", {0.14, 0.09, 0.18}, "#6a4c3a"));
   // Domes half out of the hull's side.
   for (int p = 0; p < kPortsPerShip; ++p)
