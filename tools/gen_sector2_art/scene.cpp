@@ -508,7 +508,8 @@ O PC2() {
   cam.add(O("Lens").pos({-0.09, 0.04, 0}).rot({0, 0, 90}).cyl(0.07, 0.04, kPanelDark));
   cam.add(O("Led").pos({-0.071, 0.075, 0.045}).sphere(0.015, kRed).emissive(kRed).unlit());
   g.add(cam);
-  g.add(O("Zoom").pos({154.6, 1.0, -18.7}).collider({0, 0, 0}, {0.6, 1.2, 1.8}).beh(Zoom("Sector2Center", "PC2Area")));
+  // Above the doll that hides under the desk in the bonus stage.
+  g.add(O("Zoom").pos({154.6, 1.17, -18.7}).collider({0, 0, 0}, {0.6, 0.86, 1.8}).beh(Zoom("Sector2Center", "PC2Area")));
   return g;
 }
 
