@@ -613,7 +613,7 @@ O TabletPlace() {
   const V3 face = PlaneFacing(kWest, kUp);
   g.add(O("Cradle").pos({147.56, 1.1, -42.3}).box({0.06, 0.46, 0.6}, "#4d5951"));
   g.add(O("Rim").pos({147.528, 1.1, -42.3}).rot(face).box({0.5, 0.004, 0.36}, "#3d8f73").emissive("#1f4a3c"));
-  g.add(O("DockFace").pos({147.523, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
+  g.add(O("DockFace").pos({147.5245, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
   g.add(O("Tablet").off().pos({147.52, 1.1, -42.3}).box({0.02, 0.34, 0.48}, "#2b2f3a"));
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
