@@ -159,6 +159,32 @@ class GameTest : public ::testing::Test {
     return -1;
   }
 
+  // The bonus stage from the title, as a player who escaped before enters it; `fields` are
+  // set on the record first.
+  void EnterBonusStage(const std::vector<std::pair<std::string, std::string>>& fields = {}) {
+    NewGame();
+    for (auto& [k, v] : fields) Cmd("set " + k + " " + v);
+    Cmd("set isClear true");
+    Cmd("restart");
+    Cmd("press BtnTitle_Omake");
+    Wait(8);
+    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
+    Wait(5);
+    Sounds();
+    StepEvents();
+  }
+  // The next case of a table on the same launch: the data folder emptied and the game
+  // restarted, as a first launch finds it.
+  void NextCase() {
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+    Cmd("restart");
+  }
+  lr::quat WorldRot(const std::string& path) {
+    lr::GameObject* g = app_->engine->scene.Find(path);
+    EXPECT_TRUE(g) << path;
+    return g ? g->WorldRotation() : lr::quat(1, 0, 0, 0);
+  }
+
   // The save file as written (a UTF-8 line, possibly behind a byte-order mark).
   Json SavedRecord() {
     std::ifstream in(dir_ / "gameSaveData.json", std::ios::binary);

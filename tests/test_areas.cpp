@@ -29,23 +29,23 @@ struct Area {
   std::vector<std::string> solved;  // record flags of the solved area (and its pick-ups)
   std::vector<std::string> away;    // viewpoints where none of its targets answers
   // Targets another object still covers while unsolved (the shelf over the star window).
-  std::map<std::string, std::string> coveredUnsolved;
+  std::map<std::string, std::string> coveredUnsolved = {};
   // Dial taps are gone from a solved area's views (the keypad slides away with the door).
   bool solvedSkipsDials = false;
   // Judges whose new-game reset differs from the launch look by design (the hexagon cells).
-  std::set<std::string> resetDiffers;
+  std::set<std::string> resetDiffers = {};
   // Targets known to be off the screen at a listed viewpoint, waiting for their area's fix.
-  std::set<std::string> knownOffScreen;
+  std::set<std::string> knownOffScreen = {};
   // Flags that let the player into the untouched area (the door before it opened).
-  std::vector<std::string> entry;
+  std::vector<std::string> entry = {};
   // The area plays in the bonus stage only (entered from the title after an escape).
   bool bonusStage = false;
   // Targets known to be hidden at a listed viewpoint on some screens (under the interface, or
   // behind another target), waiting for their placement's fix: none of the checks at that view.
-  std::set<std::string> knownHidden;
+  std::set<std::string> knownHidden = {};
   // Targets whose collider, at a listed viewpoint, is smaller than a fingertip's square
   // (a doll seen from across its room), waiting for a larger one: no fingertip check there.
-  std::set<std::string> smallerThanAFinger;
+  std::set<std::string> smallerThanAFinger = {};
 };
 
 const Area kAreas[] = {
@@ -96,17 +96,13 @@ const Area kAreas[] = {
      {"isClearDoor4Btn"},
      false,
      {},
-     {"Sector5/TabletDock at Sector5Left", "Sector5/Ship1/Zoom at Sector5Left", "Sector5/LastLock/Zoom at Sector5Left",
-      "BatterySlots/Zoom0 at Sector1Back", "BatterySlots/Zoom3 at Sector4Left"}},
+     {}},
     {"The bonus stage's dolls", {"Dolls/"}, {}, {"Out1", "Sector3SemiLeft_Air"}, {}, false, {}, {}, {}, true,
-     // Found where the table's placements put them: on tall screens the header covers doll 11
-     // at the box cabinet and doll 18 and doll 8 fall past the edge; the capsule's close-up
-     // box lies over doll 14 seen from the right of the hall.
-     {"Dolls/Doll11 at BoxArea", "Dolls/Doll14 at Sector3SemiRight", "Dolls/Doll18 at Sector5Left",
-      "Dolls/Doll18 at Ship1", "Dolls/Doll8 at Doll8"},
-     {"Dolls/Doll1 at Room1Start", "Dolls/Doll3 at Room1Desk", "Dolls/Doll4 at Sector1Table",
-      "Dolls/Doll8 at Sector2Center", "Dolls/Doll10 at Sector3Right", "Dolls/Doll12 at Sector3Center",
-      "Dolls/Doll13 at PC3Area", "Dolls/Doll17 at Sector4Left", "Dolls/Doll20 at Sector5Right"}},
+     // Found where the table's placements put them: doll 18 falls past the edge of tall
+     // screens, seen from sector 5's hub (a placement given exactly) behind ship 1's close-up
+     // box, and from ship 1's close-up, which frames the ship's ports.
+     {"Dolls/Doll18 at Sector5Left", "Dolls/Doll18 at Ship1"},
+     {}},
 };
 
 void PrintTo(const Area& a, std::ostream* os) { *os << a.name; }
@@ -164,16 +160,6 @@ class Areas : public gametest::GameTest, public ::testing::WithParamInterface<Ar
     for (auto& [k, v] : a) EXPECT_EQ(v, b.at(k)) << what << ": " << k;
   }
   void CheckTargets(bool solved);
-  // The bonus stage from the title, as a player who escaped before enters it.
-  void EnterBonusStage() {
-    NewGame();
-    Cmd("set isClear true");
-    Cmd("restart");
-    Cmd("press BtnTitle_Omake");
-    Wait(8);
-    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
-    Wait(5);
-  }
   void Enter(bool solved) {
     if (GetParam().bonusStage) EnterBonusStage();
     else if (solved) ContinueWith(SolvedRecord());

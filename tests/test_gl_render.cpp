@@ -630,6 +630,90 @@ TEST_F(GlRender, HiddenObjectsLoadTheirPicturesOnlyWhenSeen) {
   }
 }
 
+// On the first frame nothing is loaded: what the waiting objects hide among themselves (a
+// room behind the hull seen from outside) and see-through pictures behind them still load
+// nothing, and the frame is the one drawn with every picture.
+TEST_F(GlRender, WhatWaitingObjectsHideLoadsNothing) {
+  const fs::path dir = *dir_ / "self_hidden";
+  fs::create_directories(dir);
+  WriteSolidPng(dir / "hull.png", 200, 200, 200);
+  WriteSolidPng(dir / "inside.png", 255, 128, 0);
+  WriteSolidPng(dir / "sign.png", 0, 128, 128);
+  Renderer hull, inside, sign;
+  hull.prim = Prim::Box;
+  hull.size = {3, 3, 0.2f};
+  hull.material.texture = "hull";
+  hull.material.unlit = true;
+  inside = hull;
+  inside.size = {1, 1, 1};
+  inside.material.texture = "inside";
+  sign.prim = Prim::Plane;
+  sign.size = {1, 0, 1};
+  sign.material.texture = "sign";
+  sign.material.unlit = true;
+  sign.material.color.a = 0.8f;
+  FrameDraw f = BaseFrame(kW, kH);
+  f.opaque.push_back({&inside, At({0, 0, 6})});  // listed first, as nearest surfaces may be
+  f.opaque.push_back({&hull, At({0, 0, 3})});
+  f.transparent.push_back({&sign, At({0, 0, 5}, {-90, 0, 0})});
+  Resources res(dir.string()), all(dir.string());
+  gl::GlRenderer r, plain;
+  std::string why;
+  ASSERT_TRUE(InitAskedAndPlain(r, plain, kW, kH, &why)) << why;
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Image img = RenderAndRead(r, f, res), ref = RenderAndRead(plain, f, all);
+    EXPECT_EQ(img.px, ref.px);
+    EXPECT_EQ(res.Loads(), 1u) << "only the hull's picture is decoded";
+    EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), 200, 200, 200));
+  }
+}
+
+// A picture drawn small leaves out the levels the sampler never reads there; drawn near, it
+// is made again with them. Far, near and far again look as with every level.
+TEST_F(GlRender, PicturesKeepTheLevelsTheyAreDrawnWith) {
+  const fs::path dir = *dir_ / "levels";
+  fs::create_directories(dir);
+  const int n = 256;
+  std::vector<uint8_t> px(size_t(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &px[(size_t(y) * n + x) * 4];
+      // Detail at two scales: what a level left out too many would blur.
+      p[0] = ((x / 32 + y / 32) % 2) ? 230 : 20, p[1] = ((x / 4 + y / 4) % 2) ? 220 : 30, p[2] = uint8_t(255 - y);
+      p[3] = 255;
+    }
+  WritePng((dir / "detail.png").string(), n, n, px);
+  Renderer board;
+  board.prim = Prim::Box;
+  board.size = {2, 2, 0.02f};
+  board.material.texture = "detail";
+  board.material.unlit = true;
+  Resources res(dir.string()), all(dir.string());
+  gl::GlRenderer r, plain;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  setenv("LOCKROOM_ALL_LEVELS", "1", 1);
+  const bool ok = plain.Init(kW, kH, &why);
+  unsetenv("LOCKROOM_ALL_LEVELS");
+  ASSERT_TRUE(ok) << why;
+  struct Step {
+    float z;
+    size_t loads;  // decodes so far
+  } steps[] = {{40, 1}, {40, 1}, {2.5f, 2}, {40, 2}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.z);
+    FrameDraw f = BaseFrame(kW, kH);
+    f.opaque.push_back({&board, At({0, 0, st.z})});
+    Image img = RenderAndRead(r, f, res), ref = RenderAndRead(plain, f, all);
+    ASSERT_EQ(img.px.size(), ref.px.size());
+    int worst = 0;
+    for (size_t i = 0; i < img.px.size(); ++i) worst = std::max(worst, std::abs(int(img.px[i]) - int(ref.px[i])));
+    EXPECT_LE(worst, 3) << "the levels left out were sampled";
+    EXPECT_EQ(res.Loads(), st.loads);
+  }
+}
+
 // A room seen from outside is drawn only when its bounds show past what is drawn before it:
 // through the gap of a wall that slides away it is there, behind the closed wall it is not
 // asked for, and the picture is the same as drawing everything every time.

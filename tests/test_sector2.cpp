@@ -35,17 +35,7 @@ class Sector2 : public gametest::GameTest {
   }
 
   Json Fields(const std::string& sel) { return Value("get status " + sel); }
-  // The next case of a table on the same launch: the data folder emptied and the game
-  // restarted, as a first launch finds it.
-  void NextCase() {
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
-    Cmd("restart");
-  }
-  lr::quat WorldRot(const std::string& path) {
-    lr::GameObject* g = app_->engine->scene.Find(path);
-    EXPECT_TRUE(g) << path;
-    return g ? g->WorldRotation() : lr::quat(1, 0, 0, 0);
-  }
+
   // One star-dial key at MarsBtn, and the clock run until its turn has been judged.
   void StarKey(int idx) {
     Cmd("goto MarsBtn");

@@ -46,29 +46,10 @@ class Sector4 : public gametest::GameTest {
       else rest.push_back(kv);
     }
     if (!omake) return GameTest::ContinueWith(rest);
-    NewGame();
-    for (auto& [k, v] : rest) Cmd("set " + k + " " + v);
-    Cmd("set isClear true");
-    Cmd("restart");
-    Cmd("press BtnTitle_Omake");
-    Wait(8);
-    if (Value("get ui BtnStory_Close")["visible"].get<bool>()) Cmd("press BtnStory_Close");
-    Wait(5);
-    Sounds();
-    StepEvents();
+    EnterBonusStage(rest);
   }
   std::string Board() { return Status("GravityHall/Board"); }
-  // The next case of a table on the same launch: the data folder emptied and the game
-  // restarted, as a first launch finds it.
-  void NextCase() {
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
-    Cmd("restart");
-  }
-  lr::quat WorldRot(const std::string& path) {
-    lr::GameObject* g = app_->engine->scene.Find(path);
-    EXPECT_TRUE(g) << path;
-    return g ? g->WorldRotation() : lr::quat(1, 0, 0, 0);
-  }
+
   lr::vec3 Euler(const std::string& path) {
     Json e = Value("get transform " + path)["euler"];
     return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>()};
@@ -605,7 +586,7 @@ TEST_F(Sector4, RingsSolveAtEachAcceptedPose) {
     if (c.solved) {
       Wait(6);
       EXPECT_EQ(View(), "RingStar_After");
-      ExpectNear(Pos("Sector4/RingStar/Battery3"), {166.069f, 0.08247244f, -23.90337f}, "battery 3 out");
+      ExpectNear(Pos("Sector4/RingStar/Battery3"), Pos("Sector4/RingStar/Battery3Out"), "battery 3 out");
     }
     TearDown();
     SetUp();
@@ -681,8 +662,9 @@ TEST_F(Sector4, AnswerEnteredBeforeTheLockIsArmedIsTurnedAwayWhenItIs) {
     EXPECT_TRUE(Active(c.onState));
     EXPECT_FALSE(Rec(c.flag));
     // A ring's angle follows its digit: back at rest with its digit 0.
-    if (std::string(c.judge) == "Sector4/RingStar")
+    if (std::string(c.judge) == "Sector4/RingStar") {
       EXPECT_GT(std::abs(glm::dot(lr::EulerToQuat(Euler("Sector4/RingStar/Ring1")), ringRest)), 0.9999f);
+    }
     Cmd(std::string("goto ") + c.view);
     for (int i = 0; i < c.retry.second; ++i) {
       Tap(c.retry.first);

@@ -450,7 +450,9 @@
     if (!cacheReady) {
       cacheReady = !useSW || !('caches' in window) ? Promise.reject(new Error('no service worker'))
         : navigator.serviceWorker.ready.then(() => caches.open(CACHE));
-      cacheReady.catch(() => {});
+      cacheReady.catch((e) => {
+        if (useSW && 'caches' in window) toast(say('noOffline', e && e.name || e));
+      });
     }
     return cacheReady;
   }

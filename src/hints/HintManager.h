@@ -67,8 +67,7 @@ class HintManager : public lr::Behaviour {
   int CheckProgress();
   // First unsolved puzzle of the chain (1 to 41), or first doll not found (1 to 20).
   static int ProgressFor(const GameData& g);
-  // The stages the progress walks, in order: every row's (PuzzleRow::hintStages) and
-  // those of the puzzles not built yet.
+  // The stages the progress walks, in order: every puzzle row's (PuzzleRow::hintStages).
   static const std::vector<puzzle::HintStage>& Chain();
   // Opens the sections and covers of the levels counted by CountWatch.
   void ShowHint();

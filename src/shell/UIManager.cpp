@@ -342,7 +342,7 @@ LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
   auto place = h.commands["goto"];
   h.commands["goto"] = [place](const std::string& view, lr::Json& answer, std::string& error) {
     if (!place) {
-      error = "goto is not available: the viewpoints are not built yet";
+      error = "goto is not available: the camera installed no viewpoints";
       return false;
     }
     if (!place(view, answer, error)) return false;

@@ -51,11 +51,14 @@ const beforeBytes = before.reduce((s, e) => s + e.bytes, 0);
 // The rest streams in; then the page is kept offline-ready.
 await page.waitForFunction(() => window.lockroomStreamed === true && window.lockroomOffline === true, null, { timeout: 300000 });
 const streamedAt = await page.evaluate(() => performance.now());
+// All that one player's first visit brought (the page, the module, the player's packs).
+const visit = await page.evaluate(() => performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+  .reduce((s, e) => s + e.encodedBodySize, 0));
 
 // Idle: the main thread's busy share over 10 s, at the title and at Room 1's first view.
 async function busy(seconds) {
   const m = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
-  await page.waitForTimeout(5000);  // what was just started settles
+  await page.waitForTimeout(10000);  // what was just started settles (caching, collecting the packs' memory)
   const a = await m();
   await page.waitForTimeout(seconds * 1000);
   const b = await m();
@@ -89,6 +92,7 @@ await browser.close();
 // The README's rows: measure, goal, figure (a figure past its goal is marked).
 const row = (what, goal, figure, met) => console.log('| ' + what + ' | ' + goal + ' | ' + figure + (met ? '' : ' (missed)') + ' |');
 row('whole site as served (brotli where it shrinks)', '≤ 10 MB', MB(whole) + ' (' + MB(raw) + ' as files)', whole <= 10e6);
+row('a first visit in all (one language)', '—', MB(visit), true);
 row('transferred before the title', '≤ 2.0 MB', MB(beforeBytes) + ' in ' + before.length + ' requests', beforeBytes <= 2.0e6);
 row('time to the title, first visit', '≤ 3 s', (cold / 1000).toFixed(2) + ' s; everything in by ' + (streamedAt / 1000).toFixed(1) + ' s', cold <= 3000);
 row('time to the title, from the service worker', '≤ 0.6 s', (warm / 1000).toFixed(2) + ' s (' + warmFetched.length +

@@ -138,6 +138,27 @@ try {
   await refused.waitForFunction(() => window.lockroomDriver('get ui BtnStory_Close').value.visible === true, null, { timeout: 30000 });
   console.log('chromium: with site data blocked the game started and said: ' + toldWhy);
   await blocked.close();
+
+  // A phone that starts sideways: the game is laid out upright behind the notice, and
+  // turned upright it fills the page with no bands, with no reload.
+  const sideways = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1,
+                                              hasTouch: true, isMobile: true, locale: 'en-US' });
+  const side = await sideways.newPage();
+  await side.goto(base + '/?test&nosw');
+  await side.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  const lying = await side.evaluate(() => window.lockroomScreen());
+  assert.equal(lying.upright, true, 'the notice to turn the phone: ' + JSON.stringify(lying));
+  assert.ok(lying.game[1] > lying.game[0], 'the game is laid out upright: ' + JSON.stringify(lying));
+  await side.screenshot({ path: path.join(out, 'chromium-sideways.png') });
+  await side.setViewportSize({ width: 390, height: 844 });
+  await side.waitForFunction(() => { const s = window.lockroomScreen();
+    return !s.upright && s.game[0] === s.canvas[0] && s.game[1] === s.canvas[1] && s.canvas[1] > s.canvas[0]; }, null, { timeout: 15000 });
+  const navigations = await side.evaluate(() => performance.getEntriesByType('navigation').length);
+  assert.equal(navigations, 1, 'no reload');
+  await side.screenshot({ path: path.join(out, 'chromium-sideways-upright.png') });
+  console.log('chromium: started sideways ' + JSON.stringify(lying) + ', then upright with no bands: ' +
+              JSON.stringify(await side.evaluate(() => window.lockroomScreen())));
+  await sideways.close();
   console.log('chromium: passed');
 } catch (e) {
   failed = true;

@@ -5,12 +5,16 @@
 // frame to the clear-only median.
 //
 //   bench_frame [frames per viewpoint] [viewpoint...]   (default 12 frames, every viewpoint)
+//   BENCH_FRAME_EVERY=1 bench_frame ...                 and each viewpoint's median
+//   BENCH_FRAME_CPU=1 LP_NUM_THREADS=0 bench_frame ...  CPU time, the rasteriser on one thread
 // "Title" is drawn first, in the title state the game starts in (the only state showing it).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,7 +102,17 @@ int Bench(int frames, const std::vector<std::string>& only) {
   clear.screenW = W;
   clear.screenH = H;
   if (Camera* cam = e.MainCamera()) clear.clearColor = cam->background;
-  auto timed = [](auto&& fn) {
+  // BENCH_FRAME_CPU=1: the process's CPU time instead of the wall clock (with LP_NUM_THREADS=0
+  // the software rasteriser works on this thread: a figure a loaded machine disturbs less).
+  const bool cpu = std::getenv("BENCH_FRAME_CPU") != nullptr;
+  auto timed = [cpu](auto&& fn) {
+    if (cpu) {
+      timespec a{}, b{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+      fn();
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+      return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6;
+    }
     auto t0 = std::chrono::steady_clock::now();
     fn();
     return Ms(t0, std::chrono::steady_clock::now());
@@ -137,6 +151,8 @@ int Bench(int frames, const std::vector<std::string>& only) {
     results.push_back({name, Percentile(v, 0.5)});
   }
   if (results.empty()) return std::fprintf(stderr, "bench_frame: no viewpoint drawn\n"), 1;
+  if (std::getenv("BENCH_FRAME_EVERY"))  // each viewpoint's median, in the order drawn
+    for (const Result& r : results) std::printf("  %s %.2f ms\n", r.view.c_str(), r.median);
   std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.median > b.median; });
   double cm = Percentile(empty, 0.5);
   std::printf("bench_frame: %zu viewpoints at %dx%d, %d frames each (update + build + draw + swap), vsync off\n",

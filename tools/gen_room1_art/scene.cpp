@@ -311,6 +311,10 @@ J MeterPanel() {
     const char* hubs[3] = {"#d84c40", "#46b45a", "#3f7fd8"};
     J hub = Box("Hub", pivot + V3{0.008, 0, 0}, {0.008, 0.022, 0.022}, hubs[i]);
     Add(m, hub);
+    // Under the dial, on the panel's face, the meter's colour and its mark (as on its needle
+    // in the gauge).
+    J tag = Box("Mark", {0.003, -0.125, 0}, {0.006, 0.05, 0.05}, "#ffffff");
+    Add(m, Tex(tag, "colour_mark_" + std::to_string(i)));
     Beh(m, {{"type", "MeterBtn_Tap"},
             {"EnableCameraPositionName", "MeterBtn_Before"},
             {"Idx", i},
@@ -511,7 +515,8 @@ J Bookshelf() {
     }
     Add(g, slot);
   }
-  Add(g, Zoom("Zoom", {144.6, 1.0, -52.0}, {0.4, 2.0, 1.4}, "Room1Desk", "PutBook"));
+  // Short of the shelf's top, where a doll sits in the bonus stage.
+  Add(g, Zoom("Zoom", {144.6, 0.9, -52.0}, {0.4, 1.8, 1.4}, "Room1Desk", "PutBook"));
   return g;
 }
 

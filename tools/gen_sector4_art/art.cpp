@@ -167,6 +167,35 @@ void TabResult(Canvas& cv, lr::Font* f) {
   }
 }
 
+// The cradle's face before the tablet is in: a lit outline of the tablet to put there, an
+// arrow in and a label, so the empty place reads as a dock rather than a blank screen.
+void TabDock(Canvas& cv, lr::Font* f) {
+  cv.Fill(Rect(0, 0, 320, 232, 14), Hex("1d2a26"));
+  cv.Stroke(Rect(6, 6, 314, 226, 12), 5, Hex("3d8f73"));
+  Shape slot = Rect(60, 34, 260, 176, 16);
+  cv.Fill(slot, Hex("13201c"));
+  cv.Fill(Dashed(Outline(slot, 5), {160, 105}, 28), Hex("5fe0b0"));
+  cv.Fill(Poly({{140, 70}, {180, 70}, {180, 100}, {198, 100}, {160, 140}, {122, 100}, {140, 100}}), Hex("5fe0b0"));
+  Label(cv, f, "TABLET", {160, 204}, 30, Hex("cfeee0"), 2);
+  cv.Fill(Circle({288, 204}, 8), Hex("f0a536"));
+}
+// The seal over a battery slot: a hatch in its area's colour with hazard stripes, a padlock
+// and the slot's number.
+void BatterySeal(Canvas& cv, lr::Font* f, Col base, Col rim, const std::string& n) {
+  cv.Fill(Rect(0, 0, 240, 288, 10), base);
+  for (int i = -4; i < 10; ++i)
+    cv.Fill(Inter(Rect(0, 0, 240, 40, 0), Poly({{i * 40.0f, 40}, {i * 40.0f + 20, 40}, {i * 40.0f + 60, 0}, {i * 40.0f + 40, 0}})),
+            Hex("1c1a2b"));
+  cv.Fill(Rect(0, 34, 240, 40, 0), Hex("1c1a2b"));
+  cv.Stroke(Rect(4, 4, 236, 284, 8), 6, rim);
+  Shape shackle = Sub(RRect({120, 118}, 34, 40, 34), RRect({120, 118}, 20, 28, 20));
+  cv.Fill(Inter(shackle, Rect(0, 70, 240, 130, 0)), Hex("f3f1f8"));
+  Part(cv, Rect(72, 126, 168, 204, 12), Hex("f3f1f8"), 5);
+  cv.Fill(Circle({120, 156}, 10), kInk);
+  cv.Fill(Rect(115, 160, 125, 184, 3), kInk);
+  Label(cv, f, n, {120, 248}, 48, Hex("f3f1f8"), 3);
+}
+
 // Hint answer picture 35: door 4's keys at 2, 1, 3.
 void Answer35(Canvas& cv, lr::Font* f) {
   cv.Fill(Rect(0, 0, 512, 320, 0), Hex("d7dbe1"));
@@ -268,6 +297,11 @@ std::vector<Art> Build() {
   v.push_back({"sector4_art/tab_connect", 320, 240, TabConnect});
   v.push_back({"sector4_art/tab_load", 320, 60, TabLoad});
   v.push_back({"sector4_art/tab_result", 320, 240, TabResult});
+  v.push_back({"sector4_art/tab_dock", 320, 232, TabDock});
+  v.push_back({"sector4_art/battery_seal_2", 240, 288,
+               [](Canvas& cv, lr::Font* f) { BatterySeal(cv, f, Hex("c25c7b"), Hex("7d2f49"), "2"); }});
+  v.push_back({"sector4_art/battery_seal_3", 240, 288,
+               [](Canvas& cv, lr::Font* f) { BatterySeal(cv, f, Hex("27998b"), Hex("17615a"), "3"); }});
   v.push_back({"04_Hint/ImgAnswer/35", 512, 320, Answer35});
   v.push_back({"sector4_art/valve_arrow", 128, 128, ValveArrow});
   v.push_back({"sector4_art/handle_plate", 512, 288, HandlePlate});

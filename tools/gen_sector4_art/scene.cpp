@@ -423,7 +423,8 @@ O DeckConsole() {
   const vec3 out = glm::normalize(vec3(0.875f, 0, 0.485f));
   const V3 facing = KeyFacing(out, kUp);
   // The seal stands on the top in front of the slot's foot; the strip lights on the plate above the well.
-  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.14f, 0) + out * 0.105f)).rot(facing).box({0.3, 0.36, 0.02}, "#c25c7b"));
+  g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.14f, 0) + out * 0.105f)).rot(facing).box({0.3, 0.36, 0.02}, "#c25c7b")
+                     .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.336, "sector4_art/battery_seal_2")));
   g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.285f, 0))).rot(facing)
             .box({0.2, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
   g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Seal"}, {"After", P + "SealOpen"},
@@ -456,6 +457,26 @@ O OutsideRoute() {
   return g;
 }
 
+// A dish's bowl about local +y: a paraboloid of radius r and depth h, its lowest point at the
+// origin, opening upward; shared ring vertices so that it shades round.
+J DishBowl(double r, double h) {
+  std::vector<double> p{0, 0, 0};
+  std::vector<unsigned> ix;
+  const int rings = 6, seg = 32;
+  for (int i = 1; i <= rings; ++i) {
+    double t = double(i) / rings, rr = r * t, y = h * t * t;
+    for (int k = 0; k < seg; ++k) {
+      double a = 2 * M_PI * k / seg;
+      p.insert(p.end(), {rr * std::cos(a), y, rr * std::sin(a)});
+    }
+  }
+  auto V = [&](int ring, int k) { return unsigned(1 + (ring - 1) * seg + (k % seg)); };
+  for (int k = 0; k < seg; ++k) ix.insert(ix.end(), {0u, V(1, k + 1), V(1, k)});
+  for (int i = 1; i < rings; ++i)
+    for (int k = 0; k < seg; ++k) ix.insert(ix.end(), {V(i, k), V(i, k + 1), V(i + 1, k + 1), V(i, k), V(i + 1, k + 1), V(i + 1, k)});
+  return J{{"positions", p}, {"indices", ix}};
+}
+
 // The antenna on its boom over sector 4: its mount loose and the dish askew until the wrench
 // turns the bolt; the mast camera's lamp turns green with it.
 O Antenna() {
@@ -468,7 +489,9 @@ O Antenna() {
     O d(name);
     d.pos({160.0, 5.8, -20.95}).rot({tilt, 0, 0});
     d.add(O("Arm").pos({0, 0.2, 0}).box({0.08, 0.4, 0.08}, "#8c95a1"));
-    d.add(O("Dish").pos({0, 0.45, 0}).cyl(1.3, 0.1, "#e6e9ee"));
+    // A shallow bowl on a hub, not a flat disc, so it reads as a dish from every outside view.
+    d.add(O("Hub").pos({0, 0.425, 0}).cyl(0.3, 0.05, "#8c95a1"));
+    d.add(O("Dish").pos({0, 0.44, 0}).mesh(DishBowl(0.65, 0.2), "#e6e9ee"));
     d.add(O("Feed").pos({0, 0.75, 0}).box({0.05, 0.5, 0.05}, "#8c95a1"));
     d.add(O("Beacon").pos({0, 1.02, 0}).sphere(0.1, lamp ? "#59f29a" : "#e2574c").emissive(lamp ? "#59f29a" : "#e2574c").unlit());
     return d;
@@ -590,6 +613,7 @@ O TabletPlace() {
   const V3 face = PlaneFacing(kWest, kUp);
   g.add(O("Cradle").pos({147.56, 1.1, -42.3}).box({0.06, 0.46, 0.6}, "#4d5951"));
   g.add(O("Rim").pos({147.528, 1.1, -42.3}).rot(face).box({0.5, 0.004, 0.36}, "#3d8f73").emissive("#1f4a3c"));
+  g.add(O("DockFace").pos({147.525, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
   g.add(O("Tablet").off().pos({147.52, 1.1, -42.3}).box({0.02, 0.34, 0.48}, "#2b2f3a"));
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
@@ -856,7 +880,8 @@ O HoloKeys() {
   }
   g.add(O("Zoom").pos({168.03, 1.35, -24.55}).collider({0, 0, 0}, {0.08, 0.14, 0.4}).beh(Zoom("Battery3", "HoroBtn")));
   g.add(O("Seal").pos({167.935, 0.98, -24.3}).rot(KeyFacing(kWest, kUp))  // in front of the slot's foot
-     .box({0.3, 0.38, 0.02}, "#27998b"));
+     .box({0.3, 0.38, 0.02}, "#27998b")
+     .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.355, "sector4_art/battery_seal_3")));
   g.add(O("SealOpen").off().pos({168.04, 1.135, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.2, 0.025, 0.01}, kGreen).emissive(kGreen).unlit());
   g.beh({{"type", "HoroBtn_Judge"}, {"Before", P + "/Seal"}, {"After", P + "/SealOpen"},
          {"Battery2", "BatterySlots/Slot3/Battery2"}});

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "../common/materials.hpp"
 #include "../common/orient.hpp"
@@ -85,13 +86,13 @@ O BatterySlots() {
   g.note("the holder's five slots, one per sector; sector 5's plate routes batteries 2, 1, -, -, 3");
   const std::string P = "BatterySlots/";
   g.add(Slot(0, {138.55, 0.78, -44.4}, kEast, "Battery0", P + "Slot0"));
-  g.add(O("Zoom0").pos({138.6, 0.95, -44.4}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector1Back", "Battery0")));
+  g.add(O("Zoom0").pos({138.6, 0.95, -44.4}).collider({0, 0, 0}, {0.2, 0.95, 0.95}).beh(Zoom("Sector1Back", "Battery0")));
   g.add(Slot(1, {154.152, 0.2, -15.4}, kWest, "BoxArea", P + "Slot1"));
   // Slot 2 stands on the lower deck's console (its plate reaches 4 cm below the origin), behind the antenna buttons' seal: battery 1
   // is the one that lock reveals. Slot 3 likewise behind the hologram buttons: battery 2.
   g.add(Slot(2, {158.9, -2.548, -57.05}, glm::normalize(vec3(0.875f, 0, 0.485f)), "Battery2", P + "Slot2", {"Battery1"}));
   g.add(Slot(3, {168.04, 0.85, -24.3}, kWest, "Battery3", P + "Slot3", {"", "Battery2"}));
-  g.add(O("Zoom3").pos({168.0, 1.05, -24.3}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector4Left", "Battery3")));
+  g.add(O("Zoom3").pos({168.0, 1.05, -24.3}).collider({0, 0, 0}, {0.2, 0.8, 0.8}).beh(Zoom("Sector4Left", "Battery3")));
   g.add(Slot(4, {177.45, 0.95, -37.0}, kWest, "Battery4", P + "Slot4"));
   return g;
 }
@@ -99,6 +100,34 @@ O BatterySlots() {
 // ---------------------------------------------------------------- sector 5
 const double kBayZ[3] = {-31.6, -33.2, -34.8};
 const char* const kShipAccent[3] = {"#de7a38", "#27a7a0", "#7b5dc7"};
+
+// A flat plate of thickness t across x, its outline `yz` (y, z pairs, in order round it);
+// every face with its own corners so that it shades flat.
+J PlateYZ(const std::vector<std::pair<double, double>>& yz, double t) {
+  std::vector<double> p;
+  std::vector<unsigned> ix;
+  auto P = [&](double x, double y, double z) {
+    p.insert(p.end(), {x, y, z});
+    return unsigned(p.size() / 3 - 1);
+  };
+  const size_t n = yz.size();
+  for (int side = 0; side < 2; ++side) {
+    double x = side ? t / 2 : -t / 2;
+    unsigned first = unsigned(p.size() / 3);
+    for (auto& v : yz) P(x, v.first, v.second);
+    for (size_t i = 1; i + 1 < n; ++i) {
+      if (side) ix.insert(ix.end(), {first, unsigned(first + i), unsigned(first + i + 1)});
+      else ix.insert(ix.end(), {first, unsigned(first + i + 1), unsigned(first + i)});
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    auto a = yz[i], b = yz[(i + 1) % n];
+    unsigned q0 = P(-t / 2, a.first, a.second), q1 = P(-t / 2, b.first, b.second), q2 = P(t / 2, b.first, b.second),
+             q3 = P(t / 2, a.first, a.second);
+    ix.insert(ix.end(), {q0, q1, q2, q0, q2, q3});
+  }
+  return J{{"positions", p}, {"indices", ix}};
+}
 
 // A small launch ship lying along z, nose north, its row of five ports on the side the
 // player sees (west).
@@ -117,12 +146,13 @@ O Ship(int i) {
   s.add(O("Tail").pos({0, 0, -0.34}).rot({90, 0, 0}).cyl(0.2, 0.06, kSteel));
   s.add(O("Engine").pos({0, 0, -0.39}).rot({90, 0, 0}).cyl(0.14, 0.04, "#2a2522"));
   s.add(O("Stripe").pos({0, 0, 0.12}).rot({90, 0, 0}).cyl(0.268, 0.05, kShipAccent[i]));
-  s.add(O("Fin").pos({0, 0.23, -0.2}).box({0.025, 0.2, 0.2}, kShipAccent[i]));
+  // A swept tail fin on the hull's top (the same bounds as a 0.2 m square plate).
+  s.add(O("Fin").mesh(PlateYZ({{0.13, -0.3}, {0.13, -0.1}, {0.33, -0.22}, {0.33, -0.3}}, 0.025), kShipAccent[i]));
   s.add(O("Cockpit").pos({0, 0.11, 0.2}).shape("sphere", {0.14, 0.09, 0.18}, "#6a4c3a"));
   // Domes half out of the hull's side.
   for (int p = 0; p < kPortsPerShip; ++p)
     s.add(O("Port" + std::to_string(p)).pos({-0.13, 0.03, -0.18 + 0.09 * p}).sphere(0.045, kPortOff));
-  s.add(O("Zoom").collider({-0.05, 0, 0}, {0.5, 0.5, 0.8}).beh(Zoom("Sector5Left", "Ship" + std::to_string(i + 1))));
+  s.add(O("Zoom").collider({-0.05, 0, 0}, {0.5, 0.62, 0.95}).beh(Zoom("Sector5Left", "Ship" + std::to_string(i + 1))));
   return s;
 }
 
@@ -213,7 +243,7 @@ O LastLock() {
               {"JudgeClass", "Sector5/LastLock"}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({177.4, 0.98, -33.12}).collider({0, 0, 0}, {0.12, 0.5, 0.7}).beh(Zoom("Sector5Left", "LastBtn")));
+  g.add(O("Zoom").pos({177.4, 0.98, -33.3}).collider({0, 0, 0}, {0.12, 0.68, 0.9}).beh(Zoom("Sector5Left", "LastBtn")));
   return g;
 }
 
@@ -231,7 +261,7 @@ O TabletDock() {
   tab.add(Face("Load", 0.25, 0.16, "sector5_art/tablet_1", 0.010).off());
   tab.add(Face("Sc2", 0.25, 0.16, "sector5_art/tablet_2", 0.011).off());
   d.add(tab);
-  d.collider({0, 0, 0.03}, {0.34, 0.3, 0.1})
+  d.collider({0, 0.04, 0.12}, {0.6, 0.6, 0.28})
       .beh({{"type", "Tablet2_Tap"}, {"EnableCameraPositionName", "LastBtn;Sector5Left"}, {"Tablet", P + "Tablet"},
             {"Sc1", P + "Tablet/Sc1"}, {"Load", P + "Tablet/Load"}, {"Sc2", P + "Tablet/Sc2"},
             {"Last", "Sector5/LastLock"}, {"LastAr2", "Sector5/LastLock/Key2"}});
@@ -406,6 +436,7 @@ struct DollPlace {
   double yaw;  // the direction it faces (toward its viewer)
   const char* views;
   double scale = 1.0;
+  double reach = 1.0;  // its tap box, times the usual (a doll seen from across a hall)
 };
 // Doll n at kPlaces[n - 1]: the site plan's places, and six more in views the player
 // already knows (the door frame of room 1, the top of the Earth window, the emptied block
@@ -426,7 +457,7 @@ const DollPlace kPlaces[20] = {
     {{154.65, 1.4, -14.6}, 270, "BoxArea;Doll11"},
     {{165.9, 2.8, -50.6}, 0, "Sector3Center;Doll12"},
     {{171.2, 0.0, -50.3}, 270, "PC3Area;Doll13"},
-    {{191.9, 0.0, -62.7}, 300, "Suit;Sector3SemiRight;Doll14", 1.3},
+    {{191.9, 0.0, -62.7}, 300, "Suit;Sector3SemiRight;Doll14", 1.3, 1.7},
     {{162.55, 1.41, -35.64}, 0, "Door3Set"},
     {{168.0, 2.76, -26.95}, 240, "Horo;Sector4Right;Doll16"},
     {{166.6, 1.3, -23.45}, 200, "Sector4Left;Doll17"},
@@ -445,8 +476,10 @@ O Dolls(std::vector<std::string>& paths) {
     d.off().pos(p.at).rot({0, p.yaw, 0});
     if (p.scale != 1.0) d.j["scale"] = p.scale;
     d.add(DollModel(k));
-    // Generous: a doll is found by tapping near it, not by hitting its ear.
-    d.collider({0, 0.16, 0}, {0.42, 0.46, 0.42})
+    // Generous: a doll is found by tapping near it, not by hitting its ear, also from across
+    // its room (a fingertip's square round it), and before the close-up boxes behind it.
+    const double r = 0.9 * p.reach;
+    d.collider({0, 0.16, 0}, {r, r, r})
         .beh({{"type", "Omake_Tap"}, {"EnableCameraPositionName", p.views}, {"Idx", k + 1}});
     g.add(d);
     paths.push_back("Dolls/" + name);

@@ -482,6 +482,7 @@ bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string&
   // A browser answers occlusion queries only in a later frame: there every picture in view is loaded.
   occlusion_ = std::getenv("LOCKROOM_NO_OCCLUSION") == nullptr;
 #endif
+  allLevels_ = std::getenv("LOCKROOM_ALL_LEVELS") != nullptr;  // for comparing the pictures
   return MakeTargets(logW, logH, error);
 }
 
@@ -631,7 +632,7 @@ const GlRenderer::Texture* GlRenderer::TextureFor(const std::string& path, Resou
     auto n = pictureNeed_.find(path);
     if (n != pictureNeed_.end()) need = n->second;
   }
-  auto skipAt = [&](int w, int h, float slack) { return skip >= 0 ? skip : SkipFor(w, h, need, slack); };
+  auto skipAt = [&](int w, int h, float slack) { return skip >= 0 || allLevels_ ? std::max(skip, 0) : SkipFor(w, h, need, slack); };
   // Drawn clearly larger than its texture holds (a press that swells a button by a few per
   // cent is not): made again from the picture with the levels it needs.
   if (it != textures_.end() && it->second.skip > 0 && skipAt(it->second.w, it->second.h, 1.25f) < it->second.skip) {
@@ -991,14 +992,20 @@ bool GlRenderer::NeedsPicture(const lr::Renderer& r) const {
 }
 
 // The light pages, the largest pictures, decode on a worker thread while the first objects
-// are drawn. The others decode in turn as they are drawn: decoded all at once they would
-// all be held at once.
+// are drawn, then the interface's. The room's others decode in turn as they are drawn:
+// decoded all at once they would all be held at once.
 void GlRenderer::PrefetchFrame(const FrameDraw& f, Resources& res) {
   std::vector<std::string> paths;
   for (const auto* list : {&f.opaque, &f.transparent})
     for (const Draw3D& d : *list)
       if (d.renderer && d.renderer->visible && !d.renderer->lightMap.empty() && !lightMaps_.count(d.renderer->lightMap))
         paths.push_back(d.renderer->lightMap);
+  // The interface's pictures are all drawn (nothing hides them): they decode while the room
+  // is drawn, the interface coming last.
+  for (const DrawUI& d : f.ui)
+    if (d.kind == DrawUI::Rect && !d.sprite.empty() && d.color.a > 0 && d.w > 0 && d.h > 0 &&
+        !textures_.count(d.sprite) && !failed_.count(d.sprite))
+      paths.push_back(d.sprite);
   if (!paths.empty()) res.PrefetchPictures(paths);
 }
 
@@ -1047,6 +1054,8 @@ void GlRenderer::DrawOpaque(const FrameDraw& f, Resources& res) {
       (d.renderer && occlusion_ && NeedsPicture(*d.renderer) ? waiting_ : ready_).push_back(d);
   }
   DrawPass(f, ready_, res, 0);
+  // What waits for its picture hides areas too (the hull, on the first frame at the title).
+  if (!later.empty() && !waiting_.empty()) DepthBehind(f, waiting_);
   // The nearest area that shows is drawn before the others are asked again: a recess seen
   // through its opening hides the rooms behind it.
   for (int round = 0; round < kAreaRounds && !later.empty(); ++round) {
@@ -1182,6 +1191,7 @@ std::vector<char> GlRenderer::AreasShowing(const FrameDraw& f, const std::vector
   std::vector<char> wanted(f.areas.size(), 0);
   for (const Draw3D& d : later) wanted[size_t(d.area)] = 1;
   Sig sig = DepthSoFar(f, ready_, coverSig_);
+  AddDepthSig(sig, waiting_);
   sig.Add(wanted.data(), wanted.size());
   for (const AreaBounds& a : f.areas) sig.Add(&a, sizeof a);
   uint64_t& kept = areaSig_[round];
@@ -1216,6 +1226,33 @@ bool GlRenderer::BackgroundShows(const FrameDraw& f) {
   return backgroundAnswer_;
 }
 
+// The depth of the draws, pushed back a little so that each shape's own surface still
+// passes a question: the draws that show then write their true depth over it, and what
+// shows of the rest lies behind them.
+void GlRenderer::DepthBehind(const FrameDraw& f, const std::vector<Draw3D>& list) {
+  glUseProgram(prog3d_);
+  const mat4 vp = f.proj * f.view;
+  glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 4.0f);
+  for (const Draw3D& d : list) {
+    const GpuMesh* g = d.renderer ? MeshFor(*d.renderer) : nullptr;
+    if (!g || !g->count) continue;
+    if (d.renderer->material.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    const mat4 model = d.model * ShapeScale(*d.renderer);
+    glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &model[0][0]);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 // Keeps the draws of `list` that show past the frame so far; the answers hold while the
 // camera and every shape drawn or asked about stay as they were.
 void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding,
@@ -1235,30 +1272,7 @@ void GlRenderer::KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept
     const GpuMesh* g = d.renderer ? MeshFor(*d.renderer) : nullptr;
     shapes.push_back({g, d.renderer ? d.model * ShapeScale(*d.renderer) : d.model});
   }
-  if (selfHiding && list.size() > 1) {
-    // Their depth first, pushed back a little so that each shape's own surface still passes;
-    // the draws that show then write their true depth over it, and what shows of the rest
-    // lies behind them.
-    glUseProgram(prog3d_);
-    const mat4 vp = f.proj * f.view;
-    glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 4.0f);
-    for (size_t i = 0; i < list.size(); ++i) {
-      const GpuMesh* g = shapes[i].first;
-      if (!g || !g->count) continue;
-      if (list[i].renderer->material.doubleSided) glDisable(GL_CULL_FACE);
-      else glEnable(GL_CULL_FACE);
-      glUniformMatrix4fv(u3_.model, 1, GL_FALSE, &shapes[i].second[0][0]);
-      glBindVertexArray(g->vao);
-      glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  }
+  if (selfHiding && list.size() > 1) DepthBehind(f, list);
   const std::vector<char> shows = Ask(f, shapes);
   size_t n = 0;
   for (size_t i = 0; i < list.size(); ++i)

@@ -98,6 +98,7 @@ class GlRenderer {
   void MeasurePictures(const FrameDraw& f);
   static int SkipFor(int w, int h, const PictureNeed& need, float slack);
   std::map<std::string, PictureNeed> pictureNeed_;
+  bool allLevels_ = false;  // LOCKROOM_ALL_LEVELS: every texture keeps every level
   // The area each picture and light page is drawn in (-1: several, or none), and the areas
   // round the camera this frame: what belongs to another area goes as soon as it is not drawn.
   std::map<std::string, int> home_;
@@ -117,6 +118,7 @@ class GlRenderer {
   };
   // selfHiding: the draws of the list hide each other too (asked against their own depth);
   // alsoDrawn: what was drawn after ready_ and is in the depth buffer too.
+  void DepthBehind(const FrameDraw& f, const std::vector<Draw3D>& list);
   void KeepVisible(const FrameDraw& f, std::vector<Draw3D>& list, Kept& kept, bool selfHiding = false,
                    const std::vector<Draw3D>* alsoDrawn = nullptr);
   void Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list, Resources& res, int pass);

@@ -39,7 +39,7 @@ bool g_stalled = false;
 std::set<std::string> g_coming;
 // The loop is paused while nothing is due; input, a due time or the page resume it.
 bool g_paused = false;
-constexpr double kQuietMax = 4.0;
+constexpr double kQuietMax = 8.0;
 
 void ReadComing() {
   std::ifstream in("/streaming.txt");
