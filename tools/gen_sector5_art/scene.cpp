@@ -451,7 +451,7 @@ const DollPlace kPlaces[20] = {
     {{143.27, 0.95, -34.68}, 75, "Block"},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
     {{168.12, 2.45, -32.78}, 270, "Door5"},
-    {{154.75, 0.0, -18.95}, 270, "PC2Area;Sector2Center;Doll8"},
+    {{154.75, 0.0, -19.1}, 270, "PC2Area;Sector2Center;Doll8"},
     {{151.55, 0.75, -14.0}, 200, "MarsArea;Doll9"},
     {{161.7, 0.0, -52.4}, 45, "Sector3Right", 1.3},
     {{154.65, 1.4, -14.6}, 270, "BoxArea;Doll11"},
