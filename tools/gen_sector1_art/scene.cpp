@@ -473,6 +473,7 @@ O BoxLock() {
     double front = 0.0245;  // face of a fixed dial
     if (slot) {
       dial.add(O("Recess").pos({0, 0, 0.004}).box({0.21, 0.21, 0.006}, "#141a26"));
+      dial.add(O("SlotMark").pos({0, 0, 0.0085}).rot(kFaceLocalZ).picture(0.2, 0.2, "sector1_art/box_slot"));
       front = 0.0255;  // face of the box once it sits in the slot, as far out as a dial's
     } else {
       dial.add(O("Disc").pos({0, 0, 0.014}).rot({90, 0, 0}).cyl(0.18, 0.02, kPanelDark));

@@ -332,6 +332,14 @@ O MarsDial() {
   // one belongs to them).
   g.add(O("PowerLamp").pos(Of(kDialPowerLamp)).rot({0, 28, 0}).box({0.4, 0.006, 0.03}, "#3b4458"));
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
+  // A steel rim round the hatch, so it reads as a lid in the console and not a hole in the picture.
+  for (int k = 0; k < 4; ++k) {
+    const bool alongX = k < 2;
+    const double off = (k % 2 ? 1 : -1) * 0.1125;
+    g.add(O("HatchRim" + std::to_string(k))
+              .pos({150.5779 + (alongX ? 0 : off), 0.762, -14.9557 + (alongX ? off : 0)})
+              .box({alongX ? 0.25 : 0.025, 0.006, alongX ? 0.025 : 0.2}, kSteel));
+  }
   // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
   // Block 1 sunk in the console and risen out of it: the places the dial's moves name.
   const V3 sunk{150.5779, 0.6975867, -14.9557};

@@ -424,7 +424,7 @@ O DeckConsole() {
   const V3 facing = KeyFacing(out, kUp);
   // The seal stands on the top in front of the slot's foot; the strip lights on the plate above the well.
   g.add(O("Seal").pos(Of(slotAt + vec3(0, 0.14f, 0) + out * 0.105f)).rot(facing).box({0.3, 0.36, 0.02}, "#c25c7b")
-                     .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.336, "sector4_art/battery_seal")));
+                     .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.336, "sector4_art/battery_seal_2")));
   g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.285f, 0))).rot(facing)
             .box({0.2, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
   g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Seal"}, {"After", P + "SealOpen"},
@@ -880,7 +880,8 @@ O HoloKeys() {
   }
   g.add(O("Zoom").pos({168.03, 1.35, -24.55}).collider({0, 0, 0}, {0.08, 0.14, 0.4}).beh(Zoom("Battery3", "HoroBtn")));
   g.add(O("Seal").pos({167.935, 0.98, -24.3}).rot(KeyFacing(kWest, kUp))  // in front of the slot's foot
-     .box({0.3, 0.38, 0.02}, "#27998b"));
+     .box({0.3, 0.38, 0.02}, "#27998b")
+     .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.355, "sector4_art/battery_seal_3")));
   g.add(O("SealOpen").off().pos({168.04, 1.135, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.2, 0.025, 0.01}, kGreen).emissive(kGreen).unlit());
   g.beh({{"type", "HoroBtn_Judge"}, {"Before", P + "/Seal"}, {"After", P + "/SealOpen"},
          {"Battery2", "BatterySlots/Slot3/Battery2"}});
