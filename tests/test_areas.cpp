@@ -96,17 +96,13 @@ const Area kAreas[] = {
      {"isClearDoor4Btn"},
      false,
      {},
-     {"Sector5/TabletDock at Sector5Left", "Sector5/Ship1/Zoom at Sector5Left", "Sector5/LastLock/Zoom at Sector5Left",
-      "BatterySlots/Zoom0 at Sector1Back", "BatterySlots/Zoom3 at Sector4Left"}},
+     {}},
     {"The bonus stage's dolls", {"Dolls/"}, {}, {"Out1", "Sector3SemiLeft_Air"}, {}, false, {}, {}, {}, true,
-     // Found where the table's placements put them: on tall screens the header covers doll 11
-     // at the box cabinet and doll 18 and doll 8 fall past the edge; the capsule's close-up
-     // box lies over doll 14 seen from the right of the hall.
-     {"Dolls/Doll11 at BoxArea", "Dolls/Doll14 at Sector3SemiRight", "Dolls/Doll18 at Sector5Left",
-      "Dolls/Doll18 at Ship1", "Dolls/Doll8 at Doll8"},
-     {"Dolls/Doll1 at Room1Start", "Dolls/Doll3 at Room1Desk", "Dolls/Doll4 at Sector1Table",
-      "Dolls/Doll8 at Sector2Center", "Dolls/Doll10 at Sector3Right", "Dolls/Doll12 at Sector3Center",
-      "Dolls/Doll13 at PC3Area", "Dolls/Doll17 at Sector4Left", "Dolls/Doll20 at Sector5Right"}},
+     // Found where the table's placements put them: doll 18 falls past the edge of tall
+     // screens, seen from sector 5's hub (a placement given exactly) behind ship 1's close-up
+     // box, and from ship 1's close-up, which frames the ship's ports.
+     {"Dolls/Doll18 at Sector5Left", "Dolls/Doll18 at Ship1"},
+     {}},
 };
 
 void PrintTo(const Area& a, std::ostream* os) { *os << a.name; }

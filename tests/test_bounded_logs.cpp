@@ -52,6 +52,21 @@ TEST_F(BoundedLogs, AnalyticsLogRotatesKeepingOnePreviousFile) {
   EXPECT_EQ(lr::Analytics::kMaxLogBytes, size_t(1) << 20);
 }
 
+// A log cut off mid-line (a crash or a full disk mid-write) does not swallow the next
+// event: it starts a line of its own, and the lines before it stay as they were.
+TEST_F(BoundedLogs, AnEventAfterACutOffLineStartsALineOfItsOwn) {
+  const std::string log = dir_ + "/analytics.jsonl";
+  std::ofstream(log) << "{\"time\":0,\"name\":\"Whole\",\"params\":{}}\n{\"time\":1,\"na";
+  {
+    lr::Analytics a(dir_);
+    a.Log("Step", {{"no", 7}});
+    a.Log("Step", {{"no", 8}});
+  }
+  EXPECT_EQ(lr::Device::ReadFile(log), "{\"time\":0,\"name\":\"Whole\",\"params\":{}}\n{\"time\":1,\"na\n"
+                                       "{\"time\":0,\"name\":\"Step\",\"params\":{\"no\":7}}\n"
+                                       "{\"time\":0,\"name\":\"Step\",\"params\":{\"no\":8}}\n");
+}
+
 // A FIFO or a device where the log belongs used to stop the game at its first event
 // (waiting for a reader) or fill the device: one warning, and the game goes on.
 TEST_F(BoundedLogs, ALogThatIsNoRegularFileIsWarnedOfOnceAndNeverWaitedOn) {

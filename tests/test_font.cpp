@@ -408,24 +408,27 @@ TEST(FontDamage, CutFlippedOrEmptyFontsAreRefusedByNameOrDrawnSafely) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    bool refused;  // must be refused; otherwise either answer is sound
+    const char* why;  // it must be refused for this reason; "" where either answer is sound
   };
   std::vector<uint8_t> flipped = real;
   for (size_t i = 4096; i < flipped.size(); i += 65521) flipped[i] ^= 0xA5;
   std::vector<Case> cases = {
-      {"half", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2), true},
-      {"one MiB", std::vector<uint8_t>(real.begin(), real.begin() + (1 << 20)), true},
-      {"empty", {}, true},
-      {"flipped", flipped, false},
+      {"half", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2), "runs past the end of the file"},
+      {"one MiB", std::vector<uint8_t>(real.begin(), real.begin() + (1 << 20)), "runs past the end of the file"},
+      {"empty", {}, "too short to be a font"},
+      {"flipped", flipped, ""},
   };
-  for (const char* seed : {"cff_cut_half", "glyf_cut_half", "cff_flipped", "glyf_flipped", "ttc_huge_count"})
-    cases.push_back({seed, ReadBytes(SeedDir() + seed), std::string(seed).find("flipped") == std::string::npos});
+  const std::pair<const char*, const char*> seeds[] = {
+      {"cff_cut_half", "runs past the end of the file"}, {"glyf_cut_half", "runs past the end of the file"},
+      {"cff_flipped", ""}, {"glyf_flipped", ""}, {"ttc_huge_count", "the collection's font list is cut short"}};
+  for (const auto& [seed, why] : seeds) cases.push_back({seed, ReadBytes(SeedDir() + seed), why});
   for (auto& c : cases) {
     std::string error;
     auto font = Font::FromBytes(c.bytes, c.name, &error);
-    if (c.refused) {
+    if (*c.why) {
       EXPECT_EQ(font, nullptr) << c.name;
-      EXPECT_NE(error.find(std::string("'") + c.name + "'"), std::string::npos) << error;
+      EXPECT_NE(error.find(std::string("'") + c.name + "' refused: "), std::string::npos) << error;
+      EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
     if (font) DrawsSomething(*font);  // under the sanitizers: no read outside the bytes
   }

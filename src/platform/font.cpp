@@ -482,6 +482,10 @@ struct Font::Impl {
     int x0, y0, x1, y1;
     stbtt_GetGlyphBitmapBox(&info[face], g, scale, scale, &x0, &y0, &x1, &y1);
     int w = x1 - x0, h = y1 - y0;
+    // No glyph of a sound font is many times its size: a box that is comes from damaged
+    // outlines, and drawing it would only fill and clear the atlas.
+    const int most = 8 * rasterPx + 16;
+    if (w > most || h > most) w = h = 0;
     if (w > 0 && h > 0) {
       int ax, ay;
       if (Allocate(w + 2 * kPad, h + 2 * kPad, &ax, &ay)) {

@@ -1,6 +1,7 @@
 #include "platform/font_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace lr::fontcheck {
@@ -275,7 +276,18 @@ struct GlyfWalk {
     return true;
   }
 
-  bool Ok(uint32_t glyph, int depth) {
+  // The points' extent after the reader's transforms (it keeps them in 16 bits).
+  struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    void Add(double x, double y) {
+      if (!any) x0 = x1 = x, y0 = y1 = y;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      any = true;
+    }
+  };
+
+  bool Ok(uint32_t glyph, int depth, Box* box) {
     if (glyph >= f.numGlyphs || depth > 8 || --budget < 0) return false;
     uint64_t off, len;
     Range(glyph, &off, &len);
@@ -294,30 +306,80 @@ struct GlyfWalk {
       if (contours > 1 && U16(p + 8 + 2 * contours) - U16(p + 6 + 2 * contours) < 2) return false;
       const uint32_t points = contours ? uint32_t(U16(p + q - 2)) + 1 : 0;
       q += 2 + U16(p + q);  // instructions
-      uint64_t coords = 0;
-      for (uint32_t i = 0; i < points;) {
+      std::vector<uint8_t> flags;
+      flags.reserve(points);
+      while (flags.size() < points) {
         if (q >= len) return false;
-        const uint8_t flags = p[q++];
+        const uint8_t fl = p[q++];
         uint32_t repeat = 1;
-        if (flags & 8) {
+        if (fl & 8) {
           if (q >= len) return false;
           repeat += p[q++];
         }
-        const uint32_t x = (flags & 2) ? 1 : (flags & 16) ? 0 : 2, y = (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
-        coords += uint64_t(x + y) * repeat;
-        i += repeat;
+        for (uint32_t k = 0; k < repeat && flags.size() < points; ++k) flags.push_back(fl);
       }
-      return q + coords <= len;
+      std::vector<int16_t> xs(points);
+      box->Add(0, 0);  // a straight segment's control point stays at the origin
+      int32_t at = 0;
+      for (uint32_t i = 0; i < points; ++i) {
+        if (flags[i] & 2) {
+          if (q + 1 > len) return false;
+          at += (flags[i] & 16) ? p[q] : -int(p[q]);
+          q += 1;
+        } else if (!(flags[i] & 16)) {
+          if (q + 2 > len) return false;
+          at += int16_t(U16(p + q));
+          q += 2;
+        }
+        xs[i] = int16_t(at);
+      }
+      at = 0;
+      for (uint32_t i = 0; i < points; ++i) {
+        if (flags[i] & 4) {
+          if (q + 1 > len) return false;
+          at += (flags[i] & 32) ? p[q] : -int(p[q]);
+          q += 1;
+        } else if (!(flags[i] & 32)) {
+          if (q + 2 > len) return false;
+          at += int16_t(U16(p + q));
+          q += 2;
+        }
+        box->Add(xs[i], int16_t(at));
+      }
+      return true;
     }
     uint64_t q = 10;
     for (;;) {
       if (q + 4 > len) return false;
       const uint16_t flags = U16(p + q), part = U16(p + q + 2);
-      q += 4 + ((flags & 1) ? 4 : 2);
-      if (flags & 8) q += 2;
-      else if (flags & 0x40) q += 4;
-      else if (flags & 0x80) q += 8;
-      if (q > len || !Ok(part, depth + 1)) return false;
+      q += 4;
+      double m[6] = {1, 0, 0, 1, 0, 0};
+      auto f2dot14 = [&](uint64_t at) { return int16_t(U16(p + at)) / 16384.0; };
+      const uint64_t args = (flags & 1) ? 4 : 2;
+      if (q + args > len) return false;
+      if (flags & 2) {
+        m[4] = (flags & 1) ? int16_t(U16(p + q)) : int8_t(p[q]);
+        m[5] = (flags & 1) ? int16_t(U16(p + q + 2)) : int8_t(p[q + 1]);
+      }
+      q += args;
+      const uint64_t scale = (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+      if (q + scale > len) return false;
+      if (flags & 8) m[0] = m[3] = f2dot14(q);
+      else if (flags & 0x40) m[0] = f2dot14(q), m[3] = f2dot14(q + 2);
+      else if (flags & 0x80) m[0] = f2dot14(q), m[1] = f2dot14(q + 2), m[2] = f2dot14(q + 4), m[3] = f2dot14(q + 6);
+      q += scale;
+      Box part_box;
+      if (!Ok(part, depth + 1, &part_box)) return false;
+      if (part_box.any) {
+        // The reader's transform, as it computes it; each corner must land in 16 bits.
+        const double sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+        for (double x : {part_box.x0, part_box.x1})
+          for (double y : {part_box.y0, part_box.y1}) {
+            const double tx = sx * (m[0] * x + m[2] * y + m[4]), ty = sy * (m[1] * x + m[3] * y + m[5]);
+            if (std::fabs(tx) > 32000 || std::fabs(ty) > 32000) return false;
+            box->Add(tx, ty);
+          }
+      }
       if (!(flags & 0x20)) return true;
     }
   }
@@ -328,7 +390,8 @@ struct GlyfWalk {
 bool GlyfGlyphOk(const uint8_t* d, const Face& f, uint32_t glyph) {
   if (!f.glyf.present()) return true;
   GlyfWalk w{d, f};
-  return w.Ok(glyph, 0);
+  GlyfWalk::Box box;
+  return w.Ok(glyph, 0, &box);
 }
 
 bool CffIndexWhole(const uint8_t* base, size_t size, size_t pos) {

@@ -515,7 +515,8 @@ J Bookshelf() {
     }
     Add(g, slot);
   }
-  Add(g, Zoom("Zoom", {144.6, 1.0, -52.0}, {0.4, 2.0, 1.4}, "Room1Desk", "PutBook"));
+  // Short of the shelf's top, where a doll sits in the bonus stage.
+  Add(g, Zoom("Zoom", {144.6, 0.9, -52.0}, {0.4, 1.8, 1.4}, "Room1Desk", "PutBook"));
   return g;
 }
 

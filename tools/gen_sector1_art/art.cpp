@@ -338,6 +338,14 @@ void DialFace(Canvas& cv, V c, float r) {
   }
 }
 void BoxDial(Canvas& cv, lr::Font*) { DialFace(cv, {64, 64}, 60); }
+// The empty slot in the cabinet: a dashed orange outline of the box that fits there, with a
+// faint dial in it, so the gap reads as a place to fill rather than a missing dial.
+void BoxSlot(Canvas& cv, lr::Font*) {
+  cv.Fill(Rect(0, 0, 128, 128, 6), Hex("141a26"));
+  cv.Fill(Dashed(Outline(Rect(10, 10, 118, 118, 8), 4), {64, 64}, 16), Hex("e9a23b"));
+  cv.Stroke(Circle({64, 64}, 30), 4, Hex("e9a23b", 0.45f));
+  cv.Fill(Capsule({64, 64}, {64, 42}, 3), Hex("e9a23b", 0.45f));
+}
 
 // The label under the box: the cabinet's six dials with their pointers, and the box
 // itself going into the third one.
@@ -473,6 +481,7 @@ std::vector<Art> Build() {
   v.push_back({"sector1_art/reader_face", 200, 260, ReaderFace});
   v.push_back({"sector1_art/star_lid", 256, 256, StarLid});
   v.push_back({"sector1_art/box_dial", 128, 128, BoxDial});
+  v.push_back({"sector1_art/box_slot", 128, 128, BoxSlot});
   v.push_back({"sector1_art/box_clue", 512, 340, BoxClue});
   // The shelf buttons' tags and the cargo cubes that are their clue: a colour and its mark.
   const Col hues[3] = {kRed, kGreen, kBlue};

@@ -473,6 +473,7 @@ O BoxLock() {
     double front = 0.0245;  // face of a fixed dial
     if (slot) {
       dial.add(O("Recess").pos({0, 0, 0.004}).box({0.21, 0.21, 0.006}, "#141a26"));
+      dial.add(O("SlotMark").pos({0, 0, 0.0085}).rot(kFaceLocalZ).picture(0.2, 0.2, "sector1_art/box_slot"));
       front = 0.0255;  // face of the box once it sits in the slot, as far out as a dial's
     } else {
       dial.add(O("Disc").pos({0, 0, 0.014}).rot({90, 0, 0}).cyl(0.18, 0.02, kPanelDark));
@@ -512,7 +513,7 @@ O BoxLock() {
       .add(O("Front").pos({0, 1.29, 0.27}).box({0.9, 0.14, 0.022}, "#6f8096"))
       .add(O("Handle").pos({0, 1.29, 0.286}).box({0.3, 0.03, 0.012}, kSteelLight));
   g.add(open);
-  g.add(O("Block3").off().pos({0, 1.305, 0.13}).box({0.13, 0.13, 0.13}, "#d9605a").collider().beh(ItemGet("BoxArea", "Block3"))
+  g.add(O("Block3").off().pos({0, 1.305, 0.13}).box({0.13, 0.13, 0.13}, "#d9605a").collider({0, 0, 0}, {0.18, 0.18, 0.18}).beh(ItemGet("BoxArea", "Block3"))
             .add(O("Digit").pos({0, 0, 0.066}).rot(kFaceLocalZ).picture(0.1, 0.1, "sector1_art/digit_3")));
   g.add(O("Zoom").pos({0, 0.7, -0.4}).collider({0, 0, 0}, {1.3, 1.5, 0.9}).beh(Zoom("Sector2Center", "BoxArea")));
   return g;

@@ -332,6 +332,14 @@ O MarsDial() {
   // one belongs to them).
   g.add(O("PowerLamp").pos(Of(kDialPowerLamp)).rot({0, 28, 0}).box({0.4, 0.006, 0.03}, "#3b4458"));
   g.add(O("Hatch").pos({150.5779, 0.761, -14.9557}).box({0.2, 0.004, 0.2}, "#0c1018"));
+  // A steel rim round the hatch, so it reads as a lid in the console and not a hole in the picture.
+  for (int k = 0; k < 4; ++k) {
+    const bool alongX = k < 2;
+    const double off = (k % 2 ? 1 : -1) * 0.1125;
+    g.add(O("HatchRim" + std::to_string(k))
+              .pos({150.5779 + (alongX ? 0 : off), 0.762, -14.9557 + (alongX ? off : 0)})
+              .box({alongX ? 0.25 : 0.025, 0.006, alongX ? 0.025 : 0.2}, kSteel));
+  }
   // It rises out of the hatch on a post that stays under it (sunk, the post is in the console).
   // Block 1 sunk in the console and risen out of it: the places the dial's moves name.
   const V3 sunk{150.5779, 0.6975867, -14.9557};
@@ -500,7 +508,8 @@ O PC2() {
   cam.add(O("Lens").pos({-0.09, 0.04, 0}).rot({0, 0, 90}).cyl(0.07, 0.04, kPanelDark));
   cam.add(O("Led").pos({-0.071, 0.075, 0.045}).sphere(0.015, kRed).emissive(kRed).unlit());
   g.add(cam);
-  g.add(O("Zoom").pos({154.6, 1.0, -18.7}).collider({0, 0, 0}, {0.6, 1.2, 1.8}).beh(Zoom("Sector2Center", "PC2Area")));
+  // Above the doll that hides under the desk in the bonus stage.
+  g.add(O("Zoom").pos({154.6, 1.17, -18.7}).collider({0, 0, 0}, {0.6, 0.86, 1.8}).beh(Zoom("Sector2Center", "PC2Area")));
   return g;
 }
 

@@ -179,20 +179,21 @@ void TabDock(Canvas& cv, lr::Font* f) {
   Label(cv, f, "TABLET", {160, 204}, 30, Hex("cfeee0"), 2);
   cv.Fill(Circle({288, 204}, 8), Hex("f0a536"));
 }
-// The seal over battery slot 2: a hatch with hazard stripes, a padlock and its slot number.
-void BatterySeal(Canvas& cv, lr::Font* f) {
-  cv.Fill(Rect(0, 0, 240, 288, 10), Hex("c25c7b"));
+// The seal over a battery slot: a hatch in its area's colour with hazard stripes, a padlock
+// and the slot's number.
+void BatterySeal(Canvas& cv, lr::Font* f, Col base, Col rim, const std::string& n) {
+  cv.Fill(Rect(0, 0, 240, 288, 10), base);
   for (int i = -4; i < 10; ++i)
     cv.Fill(Inter(Rect(0, 0, 240, 40, 0), Poly({{i * 40.0f, 40}, {i * 40.0f + 20, 40}, {i * 40.0f + 60, 0}, {i * 40.0f + 40, 0}})),
             Hex("1c1a2b"));
   cv.Fill(Rect(0, 34, 240, 40, 0), Hex("1c1a2b"));
-  cv.Stroke(Rect(4, 4, 236, 284, 8), 6, Hex("7d2f49"));
+  cv.Stroke(Rect(4, 4, 236, 284, 8), 6, rim);
   Shape shackle = Sub(RRect({120, 118}, 34, 40, 34), RRect({120, 118}, 20, 28, 20));
   cv.Fill(Inter(shackle, Rect(0, 70, 240, 130, 0)), Hex("f3f1f8"));
   Part(cv, Rect(72, 126, 168, 204, 12), Hex("f3f1f8"), 5);
   cv.Fill(Circle({120, 156}, 10), kInk);
   cv.Fill(Rect(115, 160, 125, 184, 3), kInk);
-  Label(cv, f, "2", {120, 248}, 48, Hex("f3f1f8"), 3);
+  Label(cv, f, n, {120, 248}, 48, Hex("f3f1f8"), 3);
 }
 
 // Hint answer picture 35: door 4's keys at 2, 1, 3.
@@ -297,7 +298,10 @@ std::vector<Art> Build() {
   v.push_back({"sector4_art/tab_load", 320, 60, TabLoad});
   v.push_back({"sector4_art/tab_result", 320, 240, TabResult});
   v.push_back({"sector4_art/tab_dock", 320, 232, TabDock});
-  v.push_back({"sector4_art/battery_seal", 240, 288, BatterySeal});
+  v.push_back({"sector4_art/battery_seal_2", 240, 288,
+               [](Canvas& cv, lr::Font* f) { BatterySeal(cv, f, Hex("c25c7b"), Hex("7d2f49"), "2"); }});
+  v.push_back({"sector4_art/battery_seal_3", 240, 288,
+               [](Canvas& cv, lr::Font* f) { BatterySeal(cv, f, Hex("27998b"), Hex("17615a"), "3"); }});
   v.push_back({"04_Hint/ImgAnswer/35", 512, 320, Answer35});
   v.push_back({"sector4_art/valve_arrow", 128, 128, ValveArrow});
   v.push_back({"sector4_art/handle_plate", 512, 288, HandlePlate});

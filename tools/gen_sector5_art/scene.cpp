@@ -86,13 +86,13 @@ O BatterySlots() {
   g.note("the holder's five slots, one per sector; sector 5's plate routes batteries 2, 1, -, -, 3");
   const std::string P = "BatterySlots/";
   g.add(Slot(0, {138.55, 0.78, -44.4}, kEast, "Battery0", P + "Slot0"));
-  g.add(O("Zoom0").pos({138.6, 0.95, -44.4}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector1Back", "Battery0")));
+  g.add(O("Zoom0").pos({138.6, 0.95, -44.4}).collider({0, 0, 0}, {0.2, 0.95, 0.95}).beh(Zoom("Sector1Back", "Battery0")));
   g.add(Slot(1, {154.152, 0.2, -15.4}, kWest, "BoxArea", P + "Slot1"));
   // Slot 2 stands on the lower deck's console (its plate reaches 4 cm below the origin), behind the antenna buttons' seal: battery 1
   // is the one that lock reveals. Slot 3 likewise behind the hologram buttons: battery 2.
   g.add(Slot(2, {158.9, -2.548, -57.05}, glm::normalize(vec3(0.875f, 0, 0.485f)), "Battery2", P + "Slot2", {"Battery1"}));
   g.add(Slot(3, {168.04, 0.85, -24.3}, kWest, "Battery3", P + "Slot3", {"", "Battery2"}));
-  g.add(O("Zoom3").pos({168.0, 1.05, -24.3}).collider({0, 0, 0}, {0.2, 0.6, 0.6}).beh(Zoom("Sector4Left", "Battery3")));
+  g.add(O("Zoom3").pos({168.0, 1.05, -24.3}).collider({0, 0, 0}, {0.2, 0.8, 0.8}).beh(Zoom("Sector4Left", "Battery3")));
   g.add(Slot(4, {177.45, 0.95, -37.0}, kWest, "Battery4", P + "Slot4"));
   return g;
 }
@@ -152,7 +152,7 @@ O Ship(int i) {
   // Domes half out of the hull's side.
   for (int p = 0; p < kPortsPerShip; ++p)
     s.add(O("Port" + std::to_string(p)).pos({-0.13, 0.03, -0.18 + 0.09 * p}).sphere(0.045, kPortOff));
-  s.add(O("Zoom").collider({-0.05, 0, 0}, {0.5, 0.5, 0.8}).beh(Zoom("Sector5Left", "Ship" + std::to_string(i + 1))));
+  s.add(O("Zoom").collider({-0.05, 0, 0}, {0.5, 0.62, 0.95}).beh(Zoom("Sector5Left", "Ship" + std::to_string(i + 1))));
   return s;
 }
 
@@ -219,13 +219,19 @@ O LastLock() {
   const std::string P = "Sector5/LastLock/";
   O g("LastLock");
   g.note("the last lock: each key gives the number of lit ports of the ship above its column; solved 3, 1, 4");
-  g.beh({{"type", "LastBtn_Judge"}, {"Before", P + "LampRed"}, {"After", P + "LampGreen"}});
+  g.beh({{"type", "LastBtn_Judge"}, {"Before", P + "LampRed"}, {"After", P + "LampGreen"}, {"NoPower", P + "NoPower"}});
   O plate("Plate");
   plate.pos({177.48, 0.98, -32.92}).rot(FacingOut(kWest)).box({1.15, 0.5, 0.03}, kPanel);
   mats::Use(plate.j, "metal");
   g.add(plate);
   g.add(O("LampRed").pos({177.455, 1.15, -33.12}).box({0.02, 0.035, 0.62}, "#c8321f").emissive("#c8321f").unlit());
   g.add(O("LampGreen").off().pos({177.455, 1.15, -33.12}).box({0.02, 0.04, 0.64}, "#2fae5c").emissive("#2fae5c").unlit());
+  // On the plate under the keys, a moment after the code is in while the tablet is not docked.
+  O sign("NoPower");
+  sign.off().pos({177.44, 0.79, -33.12}).rot(FacingOut(kWest));
+  sign.add(O("Back").pos({0, 0, -0.006}).box({0.62, 0.14, 0.01}, kPanelDark));
+  sign.add(Face("Face", 0.6, 0.15, "sector5_art/no_power", 0.001));
+  g.add(sign);
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left: the north end, under ship 1.
     std::string k = "Key" + std::to_string(i);
@@ -243,7 +249,7 @@ O LastLock() {
               {"JudgeClass", "Sector5/LastLock"}});
     g.add(key);
   }
-  g.add(O("Zoom").pos({177.4, 0.98, -33.12}).collider({0, 0, 0}, {0.12, 0.5, 0.7}).beh(Zoom("Sector5Left", "LastBtn")));
+  g.add(O("Zoom").pos({177.4, 0.98, -33.3}).collider({0, 0, 0}, {0.12, 0.68, 0.9}).beh(Zoom("Sector5Left", "LastBtn")));
   return g;
 }
 
@@ -261,7 +267,7 @@ O TabletDock() {
   tab.add(Face("Load", 0.25, 0.16, "sector5_art/tablet_1", 0.010).off());
   tab.add(Face("Sc2", 0.25, 0.16, "sector5_art/tablet_2", 0.011).off());
   d.add(tab);
-  d.collider({0, 0, 0.03}, {0.34, 0.3, 0.1})
+  d.collider({0, 0.04, 0.12}, {0.6, 0.6, 0.28})
       .beh({{"type", "Tablet2_Tap"}, {"EnableCameraPositionName", "LastBtn;Sector5Left"}, {"Tablet", P + "Tablet"},
             {"Sc1", P + "Tablet/Sc1"}, {"Load", P + "Tablet/Load"}, {"Sc2", P + "Tablet/Sc2"},
             {"Last", "Sector5/LastLock"}, {"LastAr2", "Sector5/LastLock/Key2"}});
@@ -436,6 +442,7 @@ struct DollPlace {
   double yaw;  // the direction it faces (toward its viewer)
   const char* views;
   double scale = 1.0;
+  double reach = 1.0;  // its tap box, times the usual (a doll seen from across a hall)
 };
 // Doll n at kPlaces[n - 1]: the site plan's places, and six more in views the player
 // already knows (the door frame of room 1, the top of the Earth window, the emptied block
@@ -450,13 +457,13 @@ const DollPlace kPlaces[20] = {
     {{143.27, 0.95, -34.68}, 75, "Block"},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
     {{168.12, 2.45, -32.78}, 270, "Door5"},
-    {{154.75, 0.0, -18.95}, 270, "PC2Area;Sector2Center;Doll8"},
+    {{154.75, 0.0, -19.1}, 270, "PC2Area;Sector2Center;Doll8"},
     {{151.55, 0.75, -14.0}, 200, "MarsArea;Doll9"},
     {{161.7, 0.0, -52.4}, 45, "Sector3Right", 1.3},
     {{154.65, 1.4, -14.6}, 270, "BoxArea;Doll11"},
     {{165.9, 2.8, -50.6}, 0, "Sector3Center;Doll12"},
     {{171.2, 0.0, -50.3}, 270, "PC3Area;Doll13"},
-    {{191.9, 0.0, -62.7}, 300, "Suit;Sector3SemiRight;Doll14", 1.3},
+    {{191.9, 0.0, -62.7}, 300, "Suit;Sector3SemiRight;Doll14", 1.3, 1.7},
     {{162.55, 1.41, -35.64}, 0, "Door3Set"},
     {{168.0, 2.76, -26.95}, 240, "Horo;Sector4Right;Doll16"},
     {{166.6, 1.3, -23.45}, 200, "Sector4Left;Doll17"},
@@ -475,8 +482,10 @@ O Dolls(std::vector<std::string>& paths) {
     d.off().pos(p.at).rot({0, p.yaw, 0});
     if (p.scale != 1.0) d.j["scale"] = p.scale;
     d.add(DollModel(k));
-    // Generous: a doll is found by tapping near it, not by hitting its ear.
-    d.collider({0, 0.16, 0}, {0.42, 0.46, 0.42})
+    // Generous: a doll is found by tapping near it, not by hitting its ear, also from across
+    // its room (a fingertip's square round it), and before the close-up boxes behind it.
+    const double r = 0.9 * p.reach;
+    d.collider({0, 0.16, 0}, {r, r, r})
         .beh({{"type", "Omake_Tap"}, {"EnableCameraPositionName", p.views}, {"Idx", k + 1}});
     g.add(d);
     paths.push_back("Dolls/" + name);
