@@ -288,6 +288,30 @@ TEST_F(Finale, TabletArmsTheLastLockOnlyOnceTheBayIsPowered) {
   EXPECT_EQ(StepEvents(), std::vector<int>{41});
 }
 
+// The last lock's code in before the tablet is docked: a short "no power" sign on its plate,
+// not for a code that is not its answer, and none once the lock is armed.
+TEST_F(Finale, TheLastLockSaysItHasNoPowerUntilTheTabletIsDocked) {
+  ContinueWith({{"getItems", "\"Tablet1;\""}, {"BatteryStatus", "\"20003\""}});
+  Cmd("goto LastBtn");
+  for (int i = 0; i < 3; ++i) Cmd("tap LastBtn_Tap:0");
+  Cmd("tap LastBtn_Tap:1");
+  for (int i = 0; i < 3; ++i) Cmd("tap LastBtn_Tap:2");
+  EXPECT_FALSE(Active("Sector5/LastLock/NoPower")) << "3, 1, 3 is not the code";
+  Cmd("tap LastBtn_Tap:2");
+  EXPECT_TRUE(Active("Sector5/LastLock/NoPower"));
+  EXPECT_FALSE(Rec("isClearAll"));
+  Wait(1.9);
+  EXPECT_TRUE(Active("Sector5/LastLock/NoPower"));
+  Wait(0.2);
+  EXPECT_FALSE(Active("Sector5/LastLock/NoPower")) << "the sign is short";
+  // Closed and continued, the sign is not there.
+  Cmd("tap LastBtn_Tap:2");
+  Cmd("restart");
+  Cmd("press BtnTitle_Continue");
+  Wait(5);
+  EXPECT_FALSE(Active("Sector5/LastLock/NoPower"));
+}
+
 // ------------------------------------------------------------------ the escape
 
 TEST_F(Finale, EscapeRunsItsWholeTimelineWithoutThePlayer) {

@@ -812,7 +812,19 @@ void PuzzleCore::Success() {
 
 // ------------------------------------------------------------------ LockJudge
 
-LockJudge::LockJudge(const LockRow& row) : PuzzleCore(this, row), Status(row.start), lock_(&row) {}
+LockJudge::LockJudge(const LockRow& row) : PuzzleCore(this, row), Status(row.start), lock_(&row) {
+  Step("NoPowerOff", [this] {
+    if (lr::GameObject* g = Object("NoPower")) g->SetActive(false);
+  });
+}
+
+void LockJudge::SignNoPower(const std::string& status) {
+  if (!lock_->signsNoPower || !Matches(status)) return;
+  lr::GameObject* g = Object("NoPower");
+  if (!g) return;
+  g->SetActive(true);
+  Invoke("NoPowerOff", puzzle::kNoPowerSeconds);
+}
 
 // Scene fields (defaults): Status (the row's start), then the row's declared fields in
 // their order (objects, lists, judges and dials of other locks; none until set). Its dials
@@ -840,14 +852,17 @@ bool LockJudge::Matches(const std::string& status) const {
 }
 
 void LockJudge::Judge() {
-  if (!PrerequisitesMet()) return;
+  if (!PrerequisitesMet()) return SignNoPower(Status);
   if (!Matches(Status)) return;
   Success();
 }
 
 void LockJudge::Judge(int Idx) {
   if (!lock_->sequence) return Judge();
-  if (!PrerequisitesMet()) return;
+  if (!PrerequisitesMet()) {
+    if (Idx >= 0 && Idx <= 9) SignNoPower(ShiftIn(Status, Idx));
+    return;
+  }
   if (Idx < 0 || Idx > 9) {
     Warn(this, "a press of value " + std::to_string(Idx) + " does not fit one digit; ignored");
     return;

@@ -256,6 +256,8 @@ namespace puzzle {
 // The shortest time a pressed key shows its press, whatever its variant or row says: long
 // enough to be seen, also in a picture taken a tenth of a second after the tap.
 inline constexpr float kPressSeconds = 0.2f;
+// How long a lock's "no power" sign stays up.
+inline constexpr float kNoPowerSeconds = 2.0f;
 // A pushed key's look: it darkens (a dark one lights) until released, so that a press reads
 // without sound. Pressing again first releases the earlier look.
 class PressedLook {
@@ -275,6 +277,9 @@ struct LockRow : PuzzleRow {
   // Replaces the exact comparison with the answer where a lock accepts several statuses.
   std::function<bool(const std::string&)> matches;
   std::vector<std::string> prerequisites;  // flags that must all be set
+  // The code complete while a prerequisite is missing shows the declared object "NoPower" for
+  // kNoPowerSeconds: a short sign that the device has no power yet.
+  bool signsNoPower = false;
   bool sequence = false;                   // shift register of presses
   std::string tapSound;
   Feedback feedback = Feedback::None;
@@ -386,6 +391,8 @@ class LockJudge : public lr::Behaviour, public PuzzleCore {
   // Does `status` solve the lock (prerequisites aside)?
   virtual bool Matches(const std::string& status) const;
   bool PrerequisitesMet() const;
+  // The "no power" sign, for a code `status` that would solve the lock were it armed.
+  void SignNoPower(const std::string& status);
 
   // The re-arm rule: when this lock's status equals its answer, turn the dial `tap`
   // (position tap->Idx) one step away, to 0 (1 where the answer digit is 0), switching

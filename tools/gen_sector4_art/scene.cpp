@@ -613,7 +613,7 @@ O TabletPlace() {
   const V3 face = PlaneFacing(kWest, kUp);
   g.add(O("Cradle").pos({147.56, 1.1, -42.3}).box({0.06, 0.46, 0.6}, "#4d5951"));
   g.add(O("Rim").pos({147.528, 1.1, -42.3}).rot(face).box({0.5, 0.004, 0.36}, "#3d8f73").emissive("#1f4a3c"));
-  g.add(O("DockFace").pos({147.525, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
+  g.add(O("DockFace").pos({147.5245, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
   g.add(O("Tablet").off().pos({147.52, 1.1, -42.3}).box({0.02, 0.34, 0.48}, "#2b2f3a"));
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
@@ -905,8 +905,9 @@ O RingDevice() {
   base.add(O("West").pos({-0.5, 0.41, -0.02}).box({0.4, 0.82, 0.56}, bc));
   base.add(O("East").pos({0.5, 0.41, -0.02}).box({0.4, 0.82, 0.56}, bc));
   base.add(O("Lintel").pos({0, 0.69, -0.28}).box({0.6, 0.26, 0.04}, bc));
-  base.add(O("Inside").pos({0, 0.045, 0.02}).box({0.58, 0.01, 0.48}, "#5f7f7c"));
-  base.add(O("BayLamp").pos({0, 0.55, 0.255}).box({0.5, 0.03, 0.01}, kTeal).emissive(kTeal).unlit());
+  // The bay is lit from inside, so the open base reads as a place where something belongs.
+  base.add(O("Inside").pos({0, 0.045, 0.02}).box({0.58, 0.01, 0.48}, "#6f9995").emissive("#24524c"));
+  base.add(O("BayLamp").pos({0, 0.48, 0.255}).box({0.5, 0.04, 0.01}, kTeal).emissive(kTeal).unlit());
   base.add(O("BayRim").pos({0, 0.565, -0.305}).box({0.62, 0.02, 0.01}, kTealDark));
   for (auto& c : base.j["children"]) mats::Use(c, "metal");
   g.add(base);

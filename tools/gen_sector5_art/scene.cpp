@@ -219,13 +219,19 @@ O LastLock() {
   const std::string P = "Sector5/LastLock/";
   O g("LastLock");
   g.note("the last lock: each key gives the number of lit ports of the ship above its column; solved 3, 1, 4");
-  g.beh({{"type", "LastBtn_Judge"}, {"Before", P + "LampRed"}, {"After", P + "LampGreen"}});
+  g.beh({{"type", "LastBtn_Judge"}, {"Before", P + "LampRed"}, {"After", P + "LampGreen"}, {"NoPower", P + "NoPower"}});
   O plate("Plate");
   plate.pos({177.48, 0.98, -32.92}).rot(FacingOut(kWest)).box({1.15, 0.5, 0.03}, kPanel);
   mats::Use(plate.j, "metal");
   g.add(plate);
   g.add(O("LampRed").pos({177.455, 1.15, -33.12}).box({0.02, 0.035, 0.62}, "#c8321f").emissive("#c8321f").unlit());
   g.add(O("LampGreen").off().pos({177.455, 1.15, -33.12}).box({0.02, 0.04, 0.64}, "#2fae5c").emissive("#2fae5c").unlit());
+  // On the plate under the keys, a moment after the code is in while the tablet is not docked.
+  O sign("NoPower");
+  sign.off().pos({177.44, 0.79, -33.12}).rot(FacingOut(kWest));
+  sign.add(O("Back").pos({0, 0, -0.006}).box({0.62, 0.14, 0.01}, kPanelDark));
+  sign.add(Face("Face", 0.6, 0.15, "sector5_art/no_power", 0.001));
+  g.add(sign);
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left: the north end, under ship 1.
     std::string k = "Key" + std::to_string(i);
@@ -451,7 +457,7 @@ const DollPlace kPlaces[20] = {
     {{143.27, 0.95, -34.68}, 75, "Block"},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
     {{168.12, 2.45, -32.78}, 270, "Door5"},
-    {{154.75, 0.0, -18.95}, 270, "PC2Area;Sector2Center;Doll8"},
+    {{154.75, 0.0, -19.1}, 270, "PC2Area;Sector2Center;Doll8"},
     {{151.55, 0.75, -14.0}, 200, "MarsArea;Doll9"},
     {{161.7, 0.0, -52.4}, 45, "Sector3Right", 1.3},
     {{154.65, 1.4, -14.6}, 270, "BoxArea;Doll11"},
