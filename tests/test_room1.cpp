@@ -485,6 +485,30 @@ TEST(Room1Meters, SolvedWhereTheGaugeReadsFromEitherEnd) {
   for (auto [s, solved] : cases) EXPECT_EQ(room1::MeterSolved(s), solved) << s;
 }
 
+// The meters at an answer before the door keypad arms them: a short "no power" sign over the
+// dials, not for a reading that is no answer, and none once they are armed.
+TEST_F(Room1, MetersSayTheyHaveNoPowerUntilTheDoorIsOpen) {
+  NewGame();
+  Cmd("goto MeterBtn_Before");
+  Tap("MeterBtn_Tap:0", 2);
+  Tap("MeterBtn_Tap:1", 1);
+  Tap("MeterBtn_Tap:2", 2);
+  EXPECT_FALSE(Active("Room1/MeterPanel/NoPower")) << "2 1 2 is no answer";
+  Tap("MeterBtn_Tap:2");
+  EXPECT_TRUE(Active("Room1/MeterPanel/NoPower"));
+  Wait(1.9);
+  EXPECT_TRUE(Active("Room1/MeterPanel/NoPower"));
+  Wait(0.2);
+  EXPECT_FALSE(Active("Room1/MeterPanel/NoPower")) << "the sign is short";
+
+  Cmd("set isClearNoBtn true");
+  Tap("MeterBtn_Tap:0", 2);  // 4 1 3 solves
+  EXPECT_FALSE(Active("Room1/MeterPanel/NoPower"));
+  Wait(3.2);
+  EXPECT_TRUE(Rec("isClearMeterBtn"));
+  EXPECT_FALSE(Active("Room1/MeterPanel/NoPower"));
+}
+
 // Each reading of the gauge solves the meters by taps; without the door open none does.
 TEST_F(Room1, MetersSolveAtEachReadingOnceTheDoorIsOpen) {
   NewGame();

@@ -70,11 +70,13 @@ const LockRow kMeterBtn = [] {
   r.name = "MeterBtn";
   r.clearFlag = "isClearMeterBtn";
   r.step = 7;
-  r.fields = {Obj("Before"), Obj("After"), Obj("Pie")};
+  r.fields = {Obj("Before"), Obj("After"), Obj("Pie"), Obj("NoPower")};
   r.reveal = "Pie";
   r.start = "000";
   r.matches = room1::MeterSolved;
   r.prerequisites = {"isClearNoBtn"};
+  r.signsNoPower = true;  // dialled before the door keypad arms them
+  r.resetLook = {Off("NoPower")};
   r.tapSound = "PushKey";
   r.feedback = Feedback::None;
   // Solved by a rule, the needles come back on the gauge's reading from the left.

@@ -255,6 +255,14 @@ void Lock(Canvas& cv) {
   cv.Fill(Poly({{56, 58}, {72, 58}, {77, 92}, {51, 92}}), Hex("#2b2418"));
 }
 
+// The meters' sign while their answer is dialled before the panel has power.
+void NoPowerSign(Canvas& cv, lr::Font& font) {
+  Shape s = RRect({256, 64}, 250, 58, 12);
+  cv.Fill(s, Hex("#141a22"));
+  cv.Stroke(s, 6, Hex("#e0483a"));
+  Text(cv, font, "NO POWER", {256, 64}, 52, Hex("#ff6a55"));
+}
+
 }  // namespace
 
 std::vector<Picture> Pictures() {
@@ -274,6 +282,7 @@ std::vector<Picture> Pictures() {
   out.push_back({"clue_keypad_b", 384, 256, [](Canvas& c, lr::Font&) { ClueCard(c, 1, kKeypad[1], 2, kKeypad[2]); }});
   for (int i = 0; i < 3; ++i)
     out.push_back({"meter_face_" + std::to_string(i), 256, 256, [i](Canvas& c, lr::Font&) { MeterFace(c, i); }});
+  out.push_back({"no_power", 512, 128, [](Canvas& c, lr::Font& f) { NoPowerSign(c, f); }});
   out.push_back({"gauge_clue", 256, 256, [](Canvas& c, lr::Font&) { ClueGauge(c); }});
   for (int b = 1; b <= 4; ++b)
     out.push_back({"spine_" + std::to_string(b), 176, 448, [b](Canvas& c, lr::Font& f) { Spine(c, f, b); }});

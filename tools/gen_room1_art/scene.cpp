@@ -284,7 +284,8 @@ J MeterPanel() {
   Beh(g, {{"type", "MeterBtn_Judge"},
           {"Before", "Room1/MeterPanel/Before"},
           {"After", "Room1/MeterPanel/After"},
-          {"Pie", "Room1/MeterPanel/Pie"}});
+          {"Pie", "Room1/MeterPanel/Pie"},
+          {"NoPower", "Room1/MeterPanel/NoPower"}});
   Add(g, BoxE("Plate", {138.508, 138.62, 0.98, 1.56, -52.5, -51.9}, kPanel));
   Add(g, BoxE("Face", {138.62, 138.628, 1.0, 1.54, -52.48, -51.92}, "#887d70"));
   Add(g, LampBezel({138.631, 1.5025, -52.21}));
@@ -322,6 +323,9 @@ J MeterPanel() {
             {"JudgeClass", "Room1/MeterPanel"}});
     Add(g, m);
   }
+  // Over the dials, a moment after their answer is in while the door keypad is still locked.
+  J sign = Box("NoPower", {138.63, 1.42, -52.21}, {0.004, 0.09, 0.36}, "#ffffff");
+  Add(g, Off(Tex(sign, "no_power", true)));
   Add(g, Zoom("ZoomMeters", {138.66, 1.27, -52.2}, {0.08, 0.6, 0.62}, "MeterBtn_Area", "MeterBtn_Before"));
   Add(g, Zoom("ZoomArea", {138.75, 1.05, -52.2}, {0.4, 1.2, 1.0}, "Room1Start", "MeterBtn_Area"));
 
