@@ -43,7 +43,10 @@ run_one() {
   mkdir -p "$dir/corpus" "$dir/artifacts"
   local start end status=0
   start=$(date +%s)
-  build-fuzz/tests/fuzz/fuzz_"$t" "$dir/corpus" "tests/fuzz/corpus/$t" -max_total_time="$seconds" \
+  # Seeds: the committed finds and, for the font and media readers, those the build made.
+  local seeds=()
+  for d in "tests/fuzz/corpus/$t" "build-fuzz/fuzz-seeds/$t"; do [ -d "$d" ] && seeds+=("$d"); done
+  build-fuzz/tests/fuzz/fuzz_"$t" "$dir/corpus" "${seeds[@]}" -max_total_time="$seconds" \
     -print_final_stats=1 -close_fd_mask=3 -artifact_prefix="$dir/artifacts/" >"$dir/log.txt" 2>&1 || status=$?
   end=$(date +%s)
   local execs crashes

@@ -377,7 +377,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return out;
 }
 
-std::string SeedDir() { return std::string(LOCKROOM_SRC) + "/tests/fuzz/corpus/font/"; }
+// The font seeds the build made (tests/fuzz/make_seeds.py).
+std::string SeedDir() { return std::string(LOCKROOM_FUZZ_SEEDS) + "/font/"; }
 
 // Lays out and draws in every face; true when any glyph was drawn.
 bool DrawsSomething(Font& font) {

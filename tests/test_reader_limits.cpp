@@ -291,7 +291,10 @@ TEST_F(DamagedAssetsGame, AFifoAmongTheSceneFilesIsNamedAndNeverWaitedOn) {
 
 // The fuzz seeds of the decoders: the damaged inputs they must survive.
 std::string Seed(const std::string& kind, const std::string& name) {
-  return lr::Device::ReadFile(std::string(LOCKROOM_SRC) + "/tests/fuzz/corpus/" + kind + "/" + name).value_or("");
+  // The fuzzers' finds are kept in the sources, the other seeds are made by the build.
+  const std::string dir = name.rfind("found_", 0) == 0 ? std::string(LOCKROOM_SRC) + "/tests/fuzz/corpus/"
+                                                        : std::string(LOCKROOM_FUZZ_SEEDS) + "/";
+  return lr::Device::ReadFile(dir + kind + "/" + name).value_or("");
 }
 
 TEST_F(DamagedAssetsGame, DamagedFontsPicturesAndSoundsAreNamedAndPlayGoesOn) {

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Writes the seed inputs of the font, PNG, WAV and Ogg fuzz targets into corpus/.
+"""Writes the seed inputs of the font, PNG, WAV and Ogg fuzz targets into OUT_DIR/<kind>/.
 
-Run by hand when the seeds should change (the files are committed):
-  /usr/bin/python3 tests/fuzz/make_seeds.py OGG_DIR   (Debian's, with python3-fonttools)
-OGG_DIR holds the sound generator's Ogg output (build/tools/gen_sounds DIR --effects-as-ogg).
+Run by the build (tests/fuzz/CMakeLists.txt), which replays them beside the committed
+finds in corpus/:
+  /usr/bin/python3 tests/fuzz/make_seeds.py OUT_DIR OGG_DIR   (Debian's, with python3-fonttools)
+OGG_DIR holds the sound generator's Ogg effects (gen_sounds DIR --effects-as-ogg, DIR/03_SE).
 Each kind has well-formed inputs and damaged ones (cut short, bytes flipped, counts made
 huge), the cases the readers must refuse without reading past their input.
 """
@@ -20,11 +21,11 @@ from fontTools.ttLib import TTFont
 from fontTools.ttLib.ttCollection import TTCollection
 from fontTools.ttLib.tables._g_l_y_f import GlyphComponent, Glyph
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "corpus")
+OUT = None  # set from the command line
 
 
 def put(kind, name, data):
+    os.makedirs(os.path.join(OUT, kind), exist_ok=True)
     with open(os.path.join(OUT, kind, name), "wb") as f:
         f.write(data)
 
@@ -175,9 +176,10 @@ def oggs(src):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
+    OUT = sys.argv[1]
     fonts()
     pngs()
     wavs()
-    oggs(sys.argv[1])
+    oggs(sys.argv[2])
