@@ -266,8 +266,8 @@ J ColorCabinet() {
     Add(g, key);
   }
   Add(g, ClueCard(zc, "clue_keypad_b"));
-  // Under the keys, while the colours are in before the bookshelf is sorted.
-  J sign = Box("NoPower", {139.027, 1.09, zc}, {0.004, 0.065, 0.26}, "#ffffff");  // on the panel
+  // Above the keys beside the lamp, while the colours are in before the bookshelf is sorted.
+  J sign = Box("NoPower", {139.027, 1.24, zc - 0.02}, {0.004, 0.05, 0.2}, "#ffffff");  // on the panel
   Add(g, Off(Tex(sign, "no_power", true)));
 
   J before = Node("Before");
