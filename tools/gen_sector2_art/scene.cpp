@@ -529,7 +529,7 @@ O CameraPair() {
   // A survey board on posts at the south edge of sector 4's roof, turned to the mast: upright,
   // it reads far better through the camera than paint seen at a grazing angle, and it stands
   // high enough to clear the arrows of CameraLeft on every screen.
-  const double roof = 4.1, bottom = 5.2, w = 2.4, h = 1.2;
+  const double roof = 4.1, bottom = 5.65, w = 2.4, h = 1.2;
   const vec3 foot{161.23f, float(roof), -29.99f};
   const vec3 board{foot.x, float(bottom + h / 2), foot.z};
   const vec3 toMast = glm::normalize(at - board);
