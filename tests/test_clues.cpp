@@ -177,4 +177,26 @@ TEST_F(Clues, EveryClueLiesWholeOnTheScreenAndLargeEnoughToRead) {
   }
 }
 
+// The drifting doll's badge is seen from the outside route's next stop at rest, upside down:
+// it shows only once the doll tumbles, goes at the title and is back after a continue.
+TEST_F(Clues, TheDollsBadgeShowsOnlyOnceTheDollHasTumbled) {
+  const char* badge = "Outside/DriftDoll/Badge";
+  FreshDir("clues");
+  StartApp(750, 1334);
+  ContinueWith({{"isClearMecha", "true"}, {"isClearGravity", "true"}, {"isClearSuit", "true"}});
+  Cmd("goto Out3");
+  EXPECT_FALSE(Active(badge)) << "seen at rest from Out3";
+  Cmd("goto Out2");
+  Tap("Doll_Tap");
+  Cmd("frames 1");
+  EXPECT_TRUE(Active(badge)) << "on its way down";
+  Wait(5.6);
+  EXPECT_TRUE(Active(badge));
+  ToTitle();
+  EXPECT_FALSE(Active(badge)) << "back at the title";
+  Cmd("press BtnTitle_Continue");
+  Wait(5);
+  EXPECT_TRUE(Active(badge)) << "after a continue";
+}
+
 }  // namespace
