@@ -537,7 +537,9 @@ O CameraPair() {
   O sign("RoofSign");
   sign.note("the camera module's number, 1021, beside a camera sign: read through the mast camera");
   for (int s : {-1, 1}) {
-    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0);
+    // Just behind the board, which leans toward the mast.
+    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0) -
+             glm::normalize(vec3(toMast.x, 0, toMast.z)) * 0.016f;
     sign.add(O(s < 0 ? "PostA" : "PostB").pos(Of(p)).box({0.08, bottom - roof + 0.2, 0.08}, kSteel));
   }
   // The board's back on the posts, the picture on its face.
