@@ -882,7 +882,8 @@ void LockJudge::Judge() {
 void LockJudge::Judge(int Idx) {
   if (!lock_->sequence) return Judge();
   if (!PrerequisitesMet()) {
-    if (Idx >= 0 && Idx <= 9) SignNoPower(ShiftIn(Status, Idx));
+    // Not recorded: only the sign hears these presses.
+    if (Idx >= 0 && Idx <= 9) SignNoPower(unarmed_ = ShiftIn(unarmed_.empty() ? lock_->start : unarmed_, Idx));
     return;
   }
   if (Idx < 0 || Idx > 9) {
@@ -938,6 +939,7 @@ void LockJudge::AddTap(DialTapCore* t) {
 
 void LockJudge::ResetLook() {
   Status = ResetStatus();
+  unarmed_.clear();
   if (!lock_->sequence)
     for (DialTapCore* t : taps_) {
       t->ResetParts();

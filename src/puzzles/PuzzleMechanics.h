@@ -351,6 +351,15 @@ struct LockRow : PuzzleRow {
   int emptyDial = -1;
   std::string putFlag;
 };
+namespace puzzle {
+// A lock that says it has no power: the row's flag, its object field "NoPower" (declared
+// after the others) and the reset hiding it. Call once the row's fields are set.
+inline void SignsNoPower(LockRow& r) {
+  r.signsNoPower = true;
+  r.fields.push_back(Obj("NoPower"));
+  r.resetLook.push_back(Off("NoPower"));
+}
+}  // namespace puzzle
 
 struct ItemUseRow;
 struct ItemActionRow;
@@ -485,6 +494,8 @@ class LockJudge : public lr::Behaviour, public PuzzleCore {
  private:
   const LockRow* lock_;
   std::vector<DialTapCore*> taps_;
+  // A sequence lock's presses while it is not armed, kept only for its "no power" sign.
+  std::string unarmed_;
 };
 
 // ------------------------------------------------------------------ dial tap

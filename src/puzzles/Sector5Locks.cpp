@@ -54,15 +54,14 @@ const LockRow kLastBtn = [] {
   r.start = "000";
   r.answer = "314";
   r.prerequisites = {"isClearTablet2"};
-  r.signsNoPower = true;  // before the tablet is docked
   r.tapSound = "TapButton";
   r.feedback = Feedback::Push;
   r.tapGuardsOwnFlag = false;
-  r.fields = {Obj("Before"), Obj("After"), Obj("NoPower")};
-  r.resetLook = {Off("NoPower")};
+  r.fields = {Obj("Before"), Obj("After")};
   r.steps = {{"Aft1", 1.5f, {Glide("Sector5Left")}},
              {"Aft2", 2.3f, {Sound("Pi6"), Off("Before"), On("After")}},
              {"Aft3", 1.5f, {BlockerDown(), Escape()}}};
+  SignsNoPower(r);
   return r;
 }();
 
