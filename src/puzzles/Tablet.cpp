@@ -24,6 +24,7 @@ const LockRow kWorld = [] {
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {Glide("WorldBtn_After")}},
              {"Aft2", 2.3f, {Sound("Slide1"), Off("Before"), On("After"), On("Tablet"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -60,6 +61,7 @@ const LockRow kDollBtn = [] {
   r.tapSound = "TapButton";
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {Sound("Slide3"), On("SDCard"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -103,6 +105,7 @@ const LockRow kDoor4Btn = [] {
               {View("Sector4Right"), Place("MoveL", Mark{"ClosedL"}), Place("MoveR", Mark{"ClosedR"}),
                ChangeItem("Tablet2", "Tablet1")}},
              {"Aft7", 1.5f, {BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 

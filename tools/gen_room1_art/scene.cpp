@@ -237,7 +237,8 @@ J ColorCabinet() {
           {"Before", "Room1/ColorCabinet/Before"},
           {"After", "Room1/ColorCabinet/After"},
           {"NoBtn", "Room1/NoBtnLock"},
-          {"NoBtnAr1", "Room1/NoBtnLock/Keypad/Key1"}});
+          {"NoBtnAr1", "Room1/NoBtnLock/Keypad/Key1"},
+          {"NoPower", "Room1/ColorCabinet/NoPower"}});
   CabinetBody(g, zc, c0, c1, "#cdd2d6");
   const char* colours[5] = {"#8a8f98", "#d84c40", "#46b45a", "#3f7fd8", "#e8c040"};
   // A soft glow: a stronger one would wash out the caps' marks.
@@ -265,6 +266,9 @@ J ColorCabinet() {
     Add(g, key);
   }
   Add(g, ClueCard(zc, "clue_keypad_b"));
+  // Above the keys beside the lamp, while the colours are in before the bookshelf is sorted.
+  J sign = Box("NoPower", {139.027, 1.24, zc - 0.02}, {0.004, 0.05, 0.2}, "#ffffff");  // on the panel
+  Add(g, Off(Tex(sign, "no_power", true)));
 
   J before = Node("Before");
   J after = Node("After");
@@ -552,7 +556,8 @@ J NoBtnLock() {
           {"MoveR", "Doors/Door0/MoveR"},
           {"MoveL", "Doors/Door0/MoveL"},
           {"Meter", "Room1/MeterPanel"},
-          {"MeterAr", Paths(meters)}});
+          {"MeterAr", Paths(meters)},
+          {"NoPower", "Room1/NoBtnLock/Keypad/NoPower"}});
   // The keypad, on the left leaf (it follows the leaf when the door slides).
   const V3 k{140.17, 1.34, -46.105};
   J pad = Node("Keypad");
@@ -593,6 +598,9 @@ J NoBtnLock() {
               {"JudgeClass", "Room1/NoBtnLock"}});
     Add(pad, key);
   }
+  // Over the digits' window, while the code is in before both cabinets are open.
+  J sign = Box("NoPower", {0, 0.065, -0.0275}, {0.26, 0.065, 0.004}, "#ffffff");
+  Add(pad, Off(Tex(sign, "no_power", true)));
   Add(g, pad);
 
   // The lamp on the keypad (red while locked, green once open); the ways in: the keypad
