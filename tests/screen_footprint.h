@@ -57,6 +57,12 @@ inline std::string UnderInterface(lr::App& app, const Rect2& r) {
       const float x = r.x0 + (r.x1 - r.x0) * (i + 0.5f) / 12, y = r.y0 + (r.y1 - r.y0) * (j + 0.5f) / 12;
       if (lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, e.screen(), x, y)) over.insert(ui->Path());
     }
+  // The header's band takes no taps but hides what lies under it all the same.
+  lr::GameObject* band = e.scene.Find("Canvas/GamePanel/GameHeader");
+  if (band && band->activeInHierarchy()) {
+    const lr::PixelRect b = lr::UiLayout::ToPixels(band, e.screen());
+    if (r.y0 < b.y + b.h) over.insert(band->Path());
+  }
   std::string out;
   for (const std::string& o : over) out += (out.empty() ? "" : ", ") + o;
   return out;

@@ -31,7 +31,7 @@ struct Clue {
 // Area by area, in the order a player meets them.
 const std::vector<Clue>& ClueTable() {
   static const std::vector<Clue> t = {
-      {"rover route on PC 1", "L R L L R: 12112", "Room1/PC1/Screen", {"PC1"}, {}},
+      {"rover route on PC 1", "L R L L R: 12112", "Room1/PC1/Screen", {"PC1", "PC1Area"}, {}, 130},
       {"first book spine", "books 4 2 1 3", "Room1/Bookshelf/Slot0/Def", {"PutBook"}, {}},
       {"last book spine", "books 4 2 1 3", "Room1/Bookshelf/Slot3/Def", {"PutBook"}, {}},
       {"first bookshelf lamp", "blue", "Room1/Bookshelf/After/Lamp0", {"PutBook"}, {"isClearPutBook", "isClearBook"}, 30},
@@ -61,10 +61,15 @@ const std::vector<Clue>& ClueTable() {
       {"valve plate", "down left right left", "Sector4/Valves/Plate", {"HandleHint"}, {}},
       {"hologram", "triangle square circle triangle square", "Sector4/Valves/Hologram", {"Horo"}, {"isClearHandle"}},
       {"ring star", "every mark toward the star", "Sector4/RingStar/Star", {"RingStar"}, {}},
+      {"shape keys over slot 3", "where the hologram's row goes", "Sector4/HoroBtn", {"Battery3"}, {"isClearHandle"}, 60},
       {"power routing plate", "sector 1 battery 2, sector 2 battery 1, sector 5 battery 3", "Sector5/RoutingPlate/Face", {"BatteryHint"}, {}},
       {"ports of ship 1", "3 lit", "Sector5/Ship1/Body", {"Ship1"}, {"isClearBattery"}},
       {"ports of ship 2", "1 lit", "Sector5/Ship2/Body", {"Ship2"}, {"isClearBattery"}},
       {"ports of ship 3", "4 lit", "Sector5/Ship3/Body", {"Ship3"}, {"isClearBattery"}},
+      // The lit ports are counted from the hub, at the final panel: each a clear dot there.
+      {"a lit port of ship 1", "3 lit", "Sector5/Powered/Ship1Port0", {"Sector5Left"}, {"isClearBattery"}, 12},
+      {"the lit port of ship 2", "1 lit", "Sector5/Powered/Ship2Port0", {"Sector5Left"}, {"isClearBattery"}, 12},
+      {"the last lit port of ship 3", "4 lit", "Sector5/Powered/Ship3Port3", {"Sector5Left"}, {"isClearBattery"}, 12},
   };
   return t;
 }
@@ -118,13 +123,32 @@ TEST_F(Clues, EveryClueLiesWholeOnTheScreenAndLargeEnoughToRead) {
         EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= e.screen().x && r.y1 <= e.screen().y)
             << what << " is cut by the screen's edge: " << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
         EXPECT_GE(std::max(r.x1 - r.x0, r.y1 - r.y0), c->minPx * scale) << what << " is too small to read";
-        // The roof number is read from a hub whose placement is given; on the tablet's layout
-        // the Back arrow reaches its lower edge (the sign's place is to move, not the view).
-        const bool known = std::string(v) == "CameraLeft" && w == 1536;
-        if (!known) EXPECT_EQ(UnderInterface(r), "") << what << " lies under the interface";
+        EXPECT_EQ(UnderInterface(r), "") << what << " lies under the interface";
       }
     TearDown();
   }
+}
+
+// The drifting doll's badge is seen from the outside route's next stop at rest, upside down:
+// it shows only once the doll tumbles, goes at the title and is back after a continue.
+TEST_F(Clues, TheDollsBadgeShowsOnlyOnceTheDollHasTumbled) {
+  const char* badge = "Outside/DriftDoll/Badge";
+  FreshDir("clues");
+  StartApp(750, 1334);
+  ContinueWith({{"isClearMecha", "true"}, {"isClearGravity", "true"}, {"isClearSuit", "true"}});
+  Cmd("goto Out3");
+  EXPECT_FALSE(Active(badge)) << "seen at rest from Out3";
+  Cmd("goto Out2");
+  Tap("Doll_Tap");
+  Cmd("frames 1");
+  EXPECT_TRUE(Active(badge)) << "on its way down";
+  Wait(5.6);
+  EXPECT_TRUE(Active(badge));
+  ToTitle();
+  EXPECT_FALSE(Active(badge)) << "back at the title";
+  Cmd("press BtnTitle_Continue");
+  Wait(5);
+  EXPECT_TRUE(Active(badge)) << "after a continue";
 }
 
 }  // namespace

@@ -542,7 +542,7 @@ O CameraPair() {
   // A survey board on posts at the south edge of sector 4's roof, turned to the mast: upright,
   // it reads far better through the camera than paint seen at a grazing angle, and it stands
   // high enough to clear the arrows of CameraLeft on every screen.
-  const double roof = 4.1, bottom = 5.2, w = 2.4, h = 1.2;
+  const double roof = 4.1, bottom = 5.65, w = 2.4, h = 1.2;
   const vec3 foot{161.23f, float(roof), -29.99f};
   const vec3 board{foot.x, float(bottom + h / 2), foot.z};
   const vec3 toMast = glm::normalize(at - board);
@@ -550,7 +550,9 @@ O CameraPair() {
   O sign("RoofSign");
   sign.note("the camera module's number, 1021, beside a camera sign: read through the mast camera");
   for (int s : {-1, 1}) {
-    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0);
+    // Just behind the board, which leans toward the mast.
+    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0) -
+             glm::normalize(vec3(toMast.x, 0, toMast.z)) * 0.016f;
     sign.add(O(s < 0 ? "PostA" : "PostB").pos(Of(p)).box({0.08, bottom - roof + 0.2, 0.08}, kSteel));
   }
   // The board's back on the posts, the picture on its face.

@@ -376,7 +376,7 @@ O WorldButtons() {
 O MonitorScreens() {
   O g("Monitor");
   g.note("the monitor above the lower deck: no signal until the antenna is repaired, then the transmission");
-  // Its close-up stands 1.4 in front: the picture is what the narrowest phone sees of it.
+  // Its close-up stands 2 m in front: the whole picture clears the header and the arrows.
   const V3 at{157.623, 2.34, -54.5};
   g.add(O("Bezel").pos({157.617, 2.34, -54.5}).box({0.01, 1.2, 0.74}, "#1b1726"));
   g.add(O("Before").pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_off"));
@@ -589,7 +589,8 @@ O DriftDoll() {
   O d("DriftDoll");
   d.pos(kDollRest).rot(kDollRestTurn).collider({0, 0.3, 0}, {0.6, 0.8, 0.6})
       .beh({{"type", "Doll_Tap"}, {"EnableCameraPositionName", "Out2"}, {"Move", "Outside/DriftDoll"},
-            {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"}});
+            {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"},
+            {"Badge", "Outside/DriftDoll/Badge"}});
   const std::string suit = "#f39ab3";
   d.add(O("Head").pos({0, 0.55, 0}).sphere(0.3, "#fbfaff"));
   d.add(O("Visor").pos({0, 0.56, 0.1}).box({0.2, 0.12, 0.1}, kVisor));
@@ -608,7 +609,8 @@ O DriftDoll() {
   const float reach = 0.15f * std::fabs(n.x) + 0.17f * std::fabs(n.y) + 0.11f * std::fabs(n.z);
   d.add(O("Body").pos({0, 0.25, 0}).box({0.3, 0.34, 0.22}, suit)
             .add(O("Pack").pos(Of(n * (reach + 0.02f))).rot(face).box({0.42, 0.08, 0.24}, "#e9e6f2")));
-  d.add(O("Badge").pos(Of(vec3(0, 0.25f, 0) + n * (reach + 0.061f))).rot(face).picture(0.4, 0.2, "sector4_art/doll_code"));
+  // Hidden at rest (it would face Out3 upside down); the drift shows it.
+  d.add(O("Badge").off().pos(Of(vec3(0, 0.25f, 0) + n * (reach + 0.061f))).rot(face).picture(0.4, 0.2, "sector4_art/doll_code"));
   // From Out9 the doll is small: a tap looks at its back from close by.
   d.add(O("BadgeZoom").pos({0, 0.3, 0}).collider({0, 0, 0}, {0.5, 0.8, 0.5}).beh(Zoom("Out9", "DollBadge")));
   return d;
