@@ -4,6 +4,7 @@
 
 #include "game/hooks.h"
 #include "platform/device.h"
+#include "platform/driver_hooks.h"
 #include "platform/ui.h"
 #include "shell/UIManager.h"
 #include "platform/json_record.h"
@@ -171,6 +172,48 @@ void LocalizeManager::Apply(int languageNo) {
     if (g) g->SetActive(true);
   ++revision;
 }
+
+// ------------------------------------------------------------------ words
+
+namespace {
+// The words file of the engine's assets, parsed once per file read.
+const lr::Json& Words() {
+  static std::shared_ptr<const std::string> read;
+  static lr::Json parsed;
+  std::shared_ptr<const std::string> text =
+      lr::Engine::Current() ? lr::E().resources.LoadText("02_UI/words.json") : nullptr;
+  if (text != read) {
+    read = text;
+    parsed = text ? lr::Json::parse(*text, nullptr, false) : lr::Json();
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      if (text) std::fprintf(stderr, "warning: 02_UI/words.json is not a words table; labels and notices stay in English\n");
+      parsed = lr::Json::object();
+    }
+  }
+  return parsed;
+}
+
+// A row by language: the language's own words, else English.
+std::string InLanguage(const lr::Json& row, int lang) {
+  if (row.is_string()) return row.get<std::string>();
+  if (!row.is_object()) return "";
+  const char* key = LocalizeManager::GroupKey(lang);
+  for (const char* k : {key, "en"})
+    if (auto it = row.find(k); it != row.end() && it->is_string()) return it->get<std::string>();
+  return "";
+}
+
+std::string Row(const char* table, const std::string& key, int lang) {
+  const lr::Json& w = Words();
+  auto t = w.find(table);
+  if (t == w.end() || !t->is_object()) return "";
+  auto r = t->find(key);
+  return r == t->end() ? "" : InLanguage(*r, lang);
+}
+}  // namespace
+
+std::string LocalizeManager::PictureWords(const std::string& sprite, int lang) { return Row("pictures", sprite, lang); }
+std::string LocalizeManager::Text(const std::string& key, int lang) { return Row("texts", key, lang); }
 
 // A text of the interface in the interface language: the words of each language, set on
 // the object's Text (with the language's face) at start and after every change of language.

@@ -4,7 +4,10 @@
 #include <emscripten.h>
 #endif
 
+#include <iterator>
+
 #include "platform/ui.h"
+#include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
 
 LR_REGISTER(SaveNotice);
@@ -14,6 +17,24 @@ void SaveNotice::Fields(lr::FieldVisitor& f) {
   f.Field("Label", Label);
 }
 
+namespace {
+// A notice in a language: its text row with the parts filled in; the English words the
+// save system wrote where the row is not there.
+std::string Say(const SaveLoadSystem::Notice& n, const std::string& english, int lang) {
+  if (n.key.empty()) return english;
+  std::string text = LocalizeManager::Text(n.key, lang);
+  if (text.empty()) return english;
+  const std::string parts[] = {n.detail, n.reason.empty() ? "" : LocalizeManager::Text(n.reason, lang),
+                               std::to_string(n.count), n.copy};
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + parts[i].size()))
+      text.replace(at, mark.size(), parts[i]);
+  }
+  return text;
+}
+}  // namespace
+
 void SaveNotice::Update() {
   const SaveLoadSystem& s = SaveLoadSystem::Instance();
   const double now = lr::Now();
@@ -21,13 +42,20 @@ void SaveNotice::Update() {
     loadNotice_ = s.LoadNotice();
     loadNoticeSince_ = now;
   }
-  std::string text = s.SaveProblem();
-  if (!loadNotice_.empty() && now - loadNoticeSince_ < kLoadNoticeSeconds)
-    text = text.empty() ? loadNotice_ : loadNotice_ + "\n" + text;
-  if (text == shown_) return;
+  const int lang = LocalizeManager::CurrentLang();
+  std::string text = Say(s.ProblemParts(), s.SaveProblem(), lang);
+  if (!loadNotice_.empty() && now - loadNoticeSince_ < kLoadNoticeSeconds) {
+    const std::string load = Say(s.LoadParts(), loadNotice_, lang);
+    text = text.empty() ? load : load + "\n" + text;
+  }
+  if (text == shown_ && lang == lang_) return;
   shown_ = text;
+  lang_ = lang;
   lr::Text* label = Label ? Label->Get<lr::Text>() : nullptr;
-  if (label) label->text = text;
+  if (label) {
+    label->text = text;
+    label->face = LocalizeManager::FontFace(lang);
+  }
   if (Panel) Panel->SetActive(!text.empty() && label);
 #ifdef __EMSCRIPTEN__
   EM_ASM({ if (Module.lockroom && Module.lockroom.saveNotice) Module.lockroom.saveNotice(UTF8ToString($0)); }, text.c_str());

@@ -1,7 +1,8 @@
 #pragma once
 // The notice over the game while progress is not being kept (saves failing, a save that
 // cannot be read, no folder for saves), and for a while after a load that reset part of
-// the save or set it aside. It takes no taps; the browser page is told the same text.
+// the save or set it aside, in the interface language (the rows of 02_UI/words.json). It
+// takes no taps; the browser page is told the same text.
 //
 // Scene fields:
 //   Panel  the notice box, shown only while there is something to say (default: none)
@@ -27,4 +28,5 @@ class SaveNotice : public lr::Behaviour {
  private:
   std::string shown_, loadNotice_;
   double loadNoticeSince_ = -1;
+  int lang_ = -1;
 };

@@ -4,6 +4,8 @@
 // return to the title), UIManager_Menus.cpp (menu, hints, settings, links, memo panel) and
 // UIManager_Story.cpp (story pages).
 #include "shell/UIManager.h"
+
+#include "shell/LocalizeManager.h"
 #include "puzzles/Outside.h"
 
 #include <cstdio>
@@ -215,6 +217,7 @@ void UIManager::RefreshFaces() {
   for (Face& f : faces_) {
     if (f.image->sprite != f.checkedSprite || !f.checked) {
       f.checkedSprite = f.image->sprite;
+      f.wordsRevision = -1;
       f.hasPicture = HasPicture(f.checkedSprite);
       f.checked = true;
     }
@@ -222,6 +225,14 @@ void UIManager::RefreshFaces() {
     if (f.button && !f.button->interactable) c = lr::vec4(lr::vec3(c) * 0.5f, c.a);
     if (f.keepAlpha) c.a = f.image->color.a;
     f.image->color = c;
+    if (f.label && !f.hasPicture && f.wordsRevision != LocalizeManager::Revision()) {
+      // The label says what the picture says, in the interface language.
+      f.wordsRevision = LocalizeManager::Revision();
+      const int lang = LocalizeManager::CurrentLang();
+      const std::string words = LocalizeManager::PictureWords(f.checkedSprite, lang);
+      if (!words.empty()) f.label->text = words;
+      f.label->face = LocalizeManager::FontFace(lang);
+    }
     if (f.label) {
       if (f.label->gameObject->activeSelf() == f.hasPicture) f.label->gameObject->SetActive(!f.hasPicture);
       f.label->color.a = f.keepAlpha ? c.a : 1.0f;
