@@ -215,6 +215,15 @@ std::string Row(const char* table, const std::string& key, int lang) {
 std::string LocalizeManager::PictureWords(const std::string& sprite, int lang) { return Row("pictures", sprite, lang); }
 std::string LocalizeManager::Text(const std::string& key, int lang) { return Row("texts", key, lang); }
 
+std::string LocalizeManager::Fill(std::string text, const std::vector<std::string>& parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + parts[i].size()))
+      text.replace(at, mark.size(), parts[i]);
+  }
+  return text;
+}
+
 // A text of the interface in the interface language: the words of each language, set on
 // the object's Text (with the language's face) at start and after every change of language.
 // Scene fields: ja, ch, ko, en (English serves every other language).

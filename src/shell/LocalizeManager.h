@@ -86,6 +86,8 @@ class LocalizeManager : public lr::Behaviour {
   // A text of the interface by key in a language (English for a language without words of
   // its own); "" when the key is unknown or the words are not there.
   static std::string Text(const std::string& key, int lang);
+  // The text with {0}, {1}, ... replaced by the parts.
+  static std::string Fill(std::string text, const std::vector<std::string>& parts);
 
  private:
   // Lang from a LanguageNo, and everything that shows it.

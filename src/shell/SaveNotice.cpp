@@ -4,8 +4,6 @@
 #include <emscripten.h>
 #endif
 
-#include <iterator>
-
 #include "platform/ui.h"
 #include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
@@ -24,14 +22,8 @@ std::string Say(const SaveLoadSystem::Notice& n, const std::string& english, int
   if (n.key.empty()) return english;
   std::string text = LocalizeManager::Text(n.key, lang);
   if (text.empty()) return english;
-  const std::string parts[] = {n.detail, n.reason.empty() ? "" : LocalizeManager::Text(n.reason, lang),
-                               std::to_string(n.count), n.copy};
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    const std::string mark = "{" + std::to_string(i) + "}";
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + parts[i].size()))
-      text.replace(at, mark.size(), parts[i]);
-  }
-  return text;
+  return LocalizeManager::Fill(text, {n.detail, n.reason.empty() ? "" : LocalizeManager::Text(n.reason, lang),
+                                      std::to_string(n.count), n.copy});
 }
 }  // namespace
 
