@@ -198,7 +198,7 @@ TEST(Layout, RealSceneTakesEveryValueOfItsColumnAndKeepsTheRest) {
     ASSERT_NE(ui, nullptr);
     const Column col = ChooseColumn(s.w, s.h, s.platform);
     for (const Row& row : Rows()) {
-      lr::GameObject* g = ui->*row.element;
+      lr::GameObject* g = ElementOf(row, *ui);
       ASSERT_TRUE(g && g->rect) << row.field << " is not an interface element of the scene";
       lr::GameObject* before = pristine.scene.Find(g->Path());
       ASSERT_TRUE(before && before->rect) << g->Path();
