@@ -628,22 +628,30 @@ TEST_F(HintPanelTest, EverySectionFitsAboveTheBackButtonOnEveryScreenShape) {
 }
 
 // The header's "?" mark and its word read as one title centred over the panel, with a gap
-// between them, on every screen shape.
+// between them, on every screen shape and in every language (its word and face).
 TEST_F(HintPanelTest, HeaderMarkAndWordAreCentredTogether) {
   std::string err;
   auto font = lr::Font::Load("", &err);
   ASSERT_TRUE(font) << err;
-  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    HintGame& g = Start({.screenW = w, .screenH = h});
+  const struct {
+    int languageNo;
+    const char* word;
+    int face;
+  } langs[] = {{2, "HINT", 0}, {1, "ヒント", 0}, {3, "提示", 2}, {4, "힌트", 1}};
+  for (const auto& l : langs)
+  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}, std::pair{360, 640}}) {
+    SCOPED_TRACE(std::string(l.word) + " " + std::to_string(w) + "x" + std::to_string(h));
+    HintGame& g = Start({.screenW = w, .screenH = h, .languageNo = l.languageNo});
     g.Open();
+    g.Cmd("frames 1");  // the title's words are put in as it starts
     auto rect = [&](const char* name) { return g.Cmd(std::string("get ui ") + name)["value"]["screenRect"]; };
+    EXPECT_EQ(g.Cmd("get ui HintTitle")["value"]["text"], l.word);
     const Json header = rect("HintHeader"), lamp = rect("HintLamp"), title = rect("HintTitle");
     const float scale = lamp[2].get<float>() / 64;
-    const float word = font->Layout("HINT", 0, 56 * scale, 1e6f, 1e6f, 4, false).width;
+    const float word = font->Layout(l.word, l.face, 56 * scale, 1e6f, 1e6f, 4, false).width;
     const float left = lamp[0].get<float>(), right = title[0].get<float>() + title[2].get<float>() / 2 + word / 2;
     const float middle = header[0].get<float>() + header[2].get<float>() / 2;
-    EXPECT_NEAR((left + right) / 2, middle, 6 * scale) << "the pair runs from " << left << " to " << right;
+    EXPECT_NEAR((left + right) / 2, middle, 2 * scale) << "the pair runs from " << left << " to " << right;
     const float gap = title[0].get<float>() + title[2].get<float>() / 2 - word / 2 - (left + lamp[2].get<float>());
     EXPECT_GE(gap, 8 * scale);
     EXPECT_LE(gap, 28 * scale);

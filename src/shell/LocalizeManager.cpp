@@ -226,16 +226,23 @@ std::string LocalizeManager::Fill(std::string text, const std::vector<std::strin
 
 // A text of the interface in the interface language: the words of each language, set on
 // the object's Text (with the language's face) at start and after every change of language.
-// Scene fields: ja, ch, ko, en (English serves every other language).
+// Words differ in width, so an element placed beside them may move with the language.
+// Scene fields: ja, ch, ko, en (English serves every other language); Moves (an element
+// beside the words; default none) and MovesX (its anchored x for ja, ch, ko and en, in
+// that order; default none: it stays).
 class LangText : public lr::Behaviour {
   LR_BEHAVIOUR(LangText)
  public:
   std::string ja, ch, ko, en;
+  lr::GameObject* Moves = nullptr;
+  std::vector<float> MovesX;
   void Fields(lr::FieldVisitor& f) override {
     f.Field("ja", ja);
     f.Field("ch", ch);
     f.Field("ko", ko);
     f.Field("en", en);
+    f.Field("Moves", Moves);
+    f.Field("MovesX", MovesX);
   }
   void Start() override { Refresh(); }
   void Update() override {
@@ -252,6 +259,8 @@ class LangText : public lr::Behaviour {
     const std::string& words = key == "ja" ? ja : key == "ch" ? ch : key == "ko" ? ko : en;
     t->text = words.empty() ? en : words;
     t->face = LocalizeManager::FontFace(lang);
+    const size_t column = key == "ja" ? 0 : key == "ch" ? 1 : key == "ko" ? 2 : 3;
+    if (Moves && Moves->rect && column < MovesX.size()) Moves->rect->anchoredPosition.x = MovesX[column];
   }
   int seen_ = -1;
 };
