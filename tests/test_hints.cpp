@@ -17,6 +17,7 @@
 #include "hints/HintSources.h"
 #include "platform/device.h"
 #include "platform/font.h"
+#include "platform/frame.h"
 #include "platform/resources.h"
 #include "shell/DebugManager.h"
 #include "shell/LocalizeManager.h"
@@ -828,6 +829,39 @@ TEST_F(HintPanelTest, TextsCaptionsAndButtonsFollowTheInterfaceLanguage) {
   HintGame& g = Start({.main = file});
   g.Open();
   EXPECT_EQ(g.Hint()["texts"][0], "ko-1-1");
+}
+
+// A hint text far longer than its box shows only the lines inside the box: the panel draws
+// it clipped, and what is drawn stays inside the box on the narrow phone.
+TEST_F(HintPanelTest, AnOverLongHintTextIsClippedToItsBox) {
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "turn the wheel again ";
+  HintGame& g = Start({.screenW = 360, .screenH = 640, .main = MakeHintFile(42, [&](Json& j) { j["en"]["hint1"][1] = longText; })});
+  g.Open();
+  g.Press("BtnAds1");
+  g.Cmd("frames 1");
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  lr::FrameDraw fd;
+  g.engine().BuildFrame(fd);
+  const lr::DrawUI* drawn = nullptr;
+  for (const lr::DrawUI& d : fd.ui)
+    if (d.kind == lr::DrawUI::Text && d.text.find("turn the wheel again turn") != std::string::npos) drawn = &d;
+  ASSERT_NE(drawn, nullptr) << "the hint text is not drawn";
+  EXPECT_TRUE(drawn->clip);
+  const lr::TextLayout lay = font->Layout(drawn->text, drawn->face, drawn->fontPx, drawn->w, drawn->h, drawn->align,
+                                          drawn->wrap, drawn->lineSpacing);
+  EXPECT_GT(lay.height, drawn->h * 2) << "the text is longer than its box";
+  int shown = 0;
+  for (const lr::GlyphQuad& q : lay.quads) {
+    if (!lay.LineInside(q.line, drawn->h)) continue;
+    ++shown;
+    EXPECT_GE(q.y0, -2.0f);
+    EXPECT_LE(q.y1, drawn->h + 2.0f) << "a glyph below the box";
+  }
+  EXPECT_GT(shown, 20) << "the first lines still show";
+  EXPECT_LT(shown, int(lay.quads.size()) / 2);
 }
 
 TEST_F(HintPanelTest, RevealButtonsFallBackToALabelWithoutTheirPicture) {
