@@ -15,17 +15,13 @@ void SaveNotice::Fields(lr::FieldVisitor& f) {
   f.Field("Label", Label);
 }
 
-namespace {
-// A notice in a language: its text row with the parts filled in; the English words the
-// save system wrote where the row is not there.
-std::string Say(const SaveLoadSystem::Notice& n, const std::string& english, int lang) {
+std::string SaveNotice::Say(const SaveLoadSystem::Notice& n, const std::string& english, int lang) {
   if (n.key.empty()) return english;
   std::string text = LocalizeManager::Text(n.key, lang);
   if (text.empty()) return english;
   return LocalizeManager::Fill(text, {n.detail, n.reason.empty() ? "" : LocalizeManager::Text(n.reason, lang),
                                       std::to_string(n.count), n.copy});
 }
-}  // namespace
 
 void SaveNotice::Update() {
   const SaveLoadSystem& s = SaveLoadSystem::Instance();

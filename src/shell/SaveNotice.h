@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "state/SaveLoadSystem.h"
 
 class SaveNotice : public lr::Behaviour {
   LR_BEHAVIOUR(SaveNotice)
@@ -21,6 +22,10 @@ class SaveNotice : public lr::Behaviour {
 
   void Fields(lr::FieldVisitor& f) override;
   void Update() override;
+
+  // A notice in a language: its text row with the parts filled in; the English words the
+  // save system wrote where the row is not there.
+  static std::string Say(const SaveLoadSystem::Notice& n, const std::string& english, int lang);
 
   // What the notice says now ("" when hidden).
   const std::string& Shown() const { return shown_; }

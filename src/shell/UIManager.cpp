@@ -8,7 +8,9 @@
 #include "shell/LocalizeManager.h"
 #include "puzzles/Outside.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "game/hooks.h"
 #include "ending/ClearManager.h"
@@ -148,7 +150,15 @@ void UIManager::Awake() {
       BtnStory_Close, TxtStory_Start,    TxtStory_Mid1,     TxtStory_Mid2,      TxtStory_Mid3,  TxtStory_Mid4,
       TxtStory_Arrow, TxtStory_Omake,    BtnATT,
       BtnMenu_Story,  ImgEdit_Resume,    BtnEdit_Resume};
-  for (lr::GameObject* g : pictured) {
+  std::vector<lr::GameObject*> faced(std::begin(pictured), std::end(pictured));
+  // And any other picture of the shell given a label (the language list and its row).
+  std::function<void(lr::GameObject*)> more = [&](lr::GameObject* g) {
+    if (!g) return;
+    if (ImageOf(g) && g->Child("Label") && std::find(faced.begin(), faced.end(), g) == faced.end()) faced.push_back(g);
+    for (lr::GameObject* c : g->children) more(c);
+  };
+  more(gameObject);
+  for (lr::GameObject* g : faced) {
     lr::Image* im = ImageOf(g);
     if (!im) continue;
     Face face;
