@@ -7,8 +7,8 @@ pkgs=(g++ cmake make pkg-config libglfw3-dev libgles-dev libegl-dev libopenal-de
       nlohmann-json3-dev libglm-dev fonts-noto-cjk libgtest-dev xvfb xauth libgl1-mesa-dri)
 # gen_sounds encodes the music as Ogg Vorbis; the game decodes it with libvorbisfile.
 pkgs+=(libvorbis-dev)
-# The browser build, its font subset and its browser tests.
-pkgs+=(emscripten python3-fonttools python3-brotli chromium webkit2gtk-driver)
+# The browser build, its font subset, its pictures' palettes and its browser tests.
+pkgs+=(emscripten python3-fonttools python3-brotli pngquant chromium webkit2gtk-driver)
 # scripts/fuzz.sh only: clang and its runtime libraries (libFuzzer, its ASan and UBSan),
 # which clang itself only recommends.
 [ "${1:-}" = fuzz ] && pkgs+=(clang libclang-rt-dev)

@@ -12,6 +12,9 @@
 #                             desktop shapes in build-web/shots/ (SHAPE=phone for some,
 #                             QUERY='&lang=22' for another language)
 #
+# JOBS: how many build jobs (and picture compressions) run at once; by default the
+# machine's cores, at most 8.
+#
 # The site is plain files: copy build-web/site/ to any static web host (README: "In a browser").
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +23,8 @@ scripts/deps.sh
 export NODE_PATH=/usr/share/nodejs
 unset EM_CACHE
 BUILD=build-web
+cores="$(nproc 2>/dev/null || echo 2)"
+export JOBS="${JOBS:-$(( cores < 8 ? cores : 8 ))}"
 # A build folder made in another copy of the checkout names that copy's paths: made anew.
 fresh() {
   local cache="$1/CMakeCache.txt"
@@ -34,12 +39,12 @@ ASSETS="${ASSETS:-}"
 if [ -z "$ASSETS" ]; then
   fresh build
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target assets -j"${JOBS:-6}" >/dev/null
+  cmake --build build --target assets -j"$JOBS" >/dev/null
   ASSETS=build/assets
 fi
 fresh "$BUILD"
 emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j"${JOBS:-6}" 2>&1 | grep -E 'error|warning: ' >&2 || true
+cmake --build "$BUILD" -j"$JOBS" 2>&1 | grep -E 'error|warning: ' >&2 || true
 [ -f "$BUILD/app.wasm" ] || { echo "web: the module did not build" >&2; exit 1; }
 # The sound effects as Ogg for the page (the window keeps WAV).
 SOUNDS=""

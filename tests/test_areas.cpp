@@ -97,12 +97,7 @@ const Area kAreas[] = {
      false,
      {},
      {}},
-    {"The bonus stage's dolls", {"Dolls/"}, {}, {"Out1", "Sector3SemiLeft_Air"}, {}, false, {}, {}, {}, true,
-     // Found where the table's placements put them: doll 18 falls past the edge of tall
-     // screens, seen from sector 5's hub (a placement given exactly) behind ship 1's close-up
-     // box, and from ship 1's close-up, which frames the ship's ports.
-     {"Dolls/Doll18 at Sector5Left", "Dolls/Doll18 at Ship1"},
-     {}},
+    {"The bonus stage's dolls", {"Dolls/"}, {}, {"Out1", "Sector3SemiLeft_Air"}, {}, false, {}, {}, {}, true, {}, {}},
 };
 
 void PrintTo(const Area& a, std::ostream* os) { *os << a.name; }

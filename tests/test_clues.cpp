@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "screen_footprint.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -30,7 +31,7 @@ struct Clue {
 // Area by area, in the order a player meets them.
 const std::vector<Clue>& ClueTable() {
   static const std::vector<Clue> t = {
-      {"rover route on PC 1", "L R L L R: 12112", "Room1/PC1/Screen", {"PC1"}, {}},
+      {"rover route on PC 1", "L R L L R: 12112", "Room1/PC1/Screen", {"PC1", "PC1Area"}, {}, 130},
       {"first book spine", "books 4 2 1 3", "Room1/Bookshelf/Slot0/Def", {"PutBook"}, {}},
       {"last book spine", "books 4 2 1 3", "Room1/Bookshelf/Slot3/Def", {"PutBook"}, {}},
       {"first bookshelf lamp", "blue", "Room1/Bookshelf/After/Lamp0", {"PutBook"}, {"isClearPutBook", "isClearBook"}, 30},
@@ -60,64 +61,25 @@ const std::vector<Clue>& ClueTable() {
       {"valve plate", "down left right left", "Sector4/Valves/Plate", {"HandleHint"}, {}},
       {"hologram", "triangle square circle triangle square", "Sector4/Valves/Hologram", {"Horo"}, {"isClearHandle"}},
       {"ring star", "every mark toward the star", "Sector4/RingStar/Star", {"RingStar"}, {}},
+      {"shape keys over slot 3", "where the hologram's row goes", "Sector4/HoroBtn", {"Battery3"}, {"isClearHandle"}, 60},
       {"power routing plate", "sector 1 battery 2, sector 2 battery 1, sector 5 battery 3", "Sector5/RoutingPlate/Face", {"BatteryHint"}, {}},
       {"ports of ship 1", "3 lit", "Sector5/Ship1/Body", {"Ship1"}, {"isClearBattery"}},
       {"ports of ship 2", "1 lit", "Sector5/Ship2/Body", {"Ship2"}, {"isClearBattery"}},
       {"ports of ship 3", "4 lit", "Sector5/Ship3/Body", {"Ship3"}, {"isClearBattery"}},
+      // The lit ports are counted from the hub, at the final panel: each a clear dot there.
+      {"a lit port of ship 1", "3 lit", "Sector5/Powered/Ship1Port0", {"Sector5Left"}, {"isClearBattery"}, 12},
+      {"the lit port of ship 2", "1 lit", "Sector5/Powered/Ship2Port0", {"Sector5Left"}, {"isClearBattery"}, 12},
+      {"the last lit port of ship 3", "4 lit", "Sector5/Powered/Ship3Port3", {"Sector5Left"}, {"isClearBattery"}, 12},
   };
   return t;
 }
 
-struct Rect2 {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  bool behind = false;
-  bool any = false;
-};
+using screenfp::Rect2;
 
 class Clues : public gametest::GameTest {
  protected:
-  // The screen rectangle of everything drawn under `g` (active and visible).
-  Rect2 Footprint(lr::GameObject* g) {
-    lr::Engine& e = *app_->engine;
-    lr::Camera* cam = e.MainCamera();
-    Rect2 r;
-    std::vector<lr::GameObject*> todo{g};
-    while (!todo.empty()) {
-      lr::GameObject* o = todo.back();
-      todo.pop_back();
-      if (!o->activeInHierarchy()) continue;
-      for (lr::GameObject* c : o->children) todo.push_back(c);
-      if (!o->renderer || !o->renderer->visible || o->renderer->prim == lr::Prim::None) continue;
-      lr::vec3 size = o->renderer->size;
-      if (o->renderer->prim == lr::Prim::Plane) size.y = 0;
-      const lr::mat4 m = o->WorldMatrix();
-      for (int k = 0; k < 8; ++k) {
-        const lr::vec3 corner((k & 1 ? 0.5f : -0.5f) * size.x, (k & 2 ? 0.5f : -0.5f) * size.y,
-                              (k & 4 ? 0.5f : -0.5f) * size.z);
-        const lr::vec3 s = cam->WorldToScreen(e.screen(), lr::vec3(m * lr::vec4(corner, 1)));
-        if (s.z <= 0) r.behind = true;
-        r.x0 = std::min(r.x0, s.x), r.x1 = std::max(r.x1, s.x);
-        r.y0 = std::min(r.y0, s.y), r.y1 = std::max(r.y1, s.y);
-        r.any = true;
-      }
-    }
-    return r;
-  }
-  // The interface elements over the clue's footprint (header, arrows, item bar, doll
-  // counter), sampled on a 12 by 12 grid; "" when it is clear of them all.
-  std::string UnderInterface(const Rect2& r) {
-    lr::Engine& e = *app_->engine;
-    lr::UiLayout::Compute(e.scene, e.screen());
-    std::set<std::string> over;
-    for (int i = 0; i < 12; ++i)
-      for (int j = 0; j < 12; ++j) {
-        const float x = r.x0 + (r.x1 - r.x0) * (i + 0.5f) / 12, y = r.y0 + (r.y1 - r.y0) * (j + 0.5f) / 12;
-        if (lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, e.screen(), x, y)) over.insert(ui->Path());
-      }
-    std::string out;
-    for (const std::string& o : over) out += (out.empty() ? "" : ", ") + o;
-    return out;
-  }
+  Rect2 Footprint(lr::GameObject* g) { return screenfp::Footprint(*app_, g); }
+  std::string UnderInterface(const Rect2& r) { return screenfp::UnderInterface(*app_, r); }
 };
 
 TEST(ClueTable, RowsNameViewsAndNoObjectTwice) {
@@ -161,13 +123,32 @@ TEST_F(Clues, EveryClueLiesWholeOnTheScreenAndLargeEnoughToRead) {
         EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= e.screen().x && r.y1 <= e.screen().y)
             << what << " is cut by the screen's edge: " << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
         EXPECT_GE(std::max(r.x1 - r.x0, r.y1 - r.y0), c->minPx * scale) << what << " is too small to read";
-        // The roof number is read from a hub whose placement is given; on the tablet's layout
-        // the Back arrow reaches its lower edge (the sign's place is to move, not the view).
-        const bool known = std::string(v) == "CameraLeft" && w == 1536;
-        if (!known) EXPECT_EQ(UnderInterface(r), "") << what << " lies under the interface";
+        EXPECT_EQ(UnderInterface(r), "") << what << " lies under the interface";
       }
     TearDown();
   }
+}
+
+// The drifting doll's badge is seen from the outside route's next stop at rest, upside down:
+// it shows only once the doll tumbles, goes at the title and is back after a continue.
+TEST_F(Clues, TheDollsBadgeShowsOnlyOnceTheDollHasTumbled) {
+  const char* badge = "Outside/DriftDoll/Badge";
+  FreshDir("clues");
+  StartApp(750, 1334);
+  ContinueWith({{"isClearMecha", "true"}, {"isClearGravity", "true"}, {"isClearSuit", "true"}});
+  Cmd("goto Out3");
+  EXPECT_FALSE(Active(badge)) << "seen at rest from Out3";
+  Cmd("goto Out2");
+  Tap("Doll_Tap");
+  Cmd("frames 1");
+  EXPECT_TRUE(Active(badge)) << "on its way down";
+  Wait(5.6);
+  EXPECT_TRUE(Active(badge));
+  ToTitle();
+  EXPECT_FALSE(Active(badge)) << "back at the title";
+  Cmd("press BtnTitle_Continue");
+  Wait(5);
+  EXPECT_TRUE(Active(badge)) << "after a continue";
 }
 
 }  // namespace

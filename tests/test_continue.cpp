@@ -139,6 +139,17 @@ std::vector<Sequence> Sequences() {
        "",
        {"Corridor4/Door4Btn/Open"},
        {"Tablet1"}},
+      // The holder lights the bay's display far away, then brings the camera back to the slot:
+      // the player resumes at that slot's hub.
+      {"battery holder",
+       Started({{"isClearDoor1", true}, {"StorySeen", {"Start", "Mid1"}}, {"BatteryStatus", "01003"},
+                {"getItems", "Battery2;"}, {"LastHub", "Sector1Back"}}),
+       {"goto Battery0", "slot 0", "frames 1", "tap Battery_Tap:0"},
+       4.5,
+       "Sector1Back",
+       "",
+       {"Sector5/Powered"},
+       {}},
       // Door 5 has no lock and records nothing: cut in its passage, the player stands
       // before it again, and it opens as ever.
       {"door 5", Started({{"isClearDoor1", true}, {"StorySeen", {"Start", "Mid1"}}, {"LastHub", "Rouka345"}}),

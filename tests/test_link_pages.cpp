@@ -3,16 +3,8 @@
 // missing or broken setting keeps its buttons, which do nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "game/game.h"
-#include "platform/app.h"
-#include "platform/driver_hooks.h"
 #include "shell/UIManager.h"
 #include "shell_fixture.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,22 +19,8 @@ TEST(LinkPages, AnEmptyAddressIsAPageNotThereYetAndSaysNothing) {
 }
 
 TEST(LinkPages, ButtonsOfLinksWithNoPageAreNotShown) {
-  fs::path root = shelltest::FreshDir("link-pages");
-  fs::path assets = root / "assets";
-  fs::create_directories(assets / "settings");
-  for (auto& e : fs::directory_iterator(fs::path(LOCKROOM_TEST_ASSETS)))
-    if (e.path().filename() != "settings") fs::create_directory_symlink(e.path(), assets / e.path().filename());
-  std::ofstream(assets / "settings" / "links.json") << R"({"developerPage": "", "x": "", "line": "https://example.com/l"})";
-
-  lr::AppOptions o;
-  o.dataDir = (root / "data").string();
-  o.assetsDir = assets.string();
-  o.headless = true;
-  o.script = "-";
-  lr::App app(o, [] { return lr::MakeGame(); });
-  app.backend = std::make_unique<shelltest::RecordingBackend>();
-  app.Launch();
-  auto cmd = [&](const std::string& l) { return lr::RunCommand(app, l); };
+  shelltest::LinksRun run("link-pages", R"({"developerPage": "", "x": "", "line": "https://example.com/l"})");
+  auto cmd = [&](const std::string& l) { return run.Cmd(l); };
   ASSERT_TRUE(cmd("goto Room1Start").value("ok", false));
   ASSERT_TRUE(cmd("press BtnHeader_Menu").value("ok", false));
   cmd("frames 30");
@@ -51,7 +29,6 @@ TEST(LinkPages, ButtonsOfLinksWithNoPageAreNotShown) {
   EXPECT_TRUE(shown("BtnMenu_LINE"));
   EXPECT_TRUE(cmd("press BtnMenu_LINE").value("ok", false));
   EXPECT_EQ(cmd("get shell")["value"]["opened"], lr::Json::array({"https://example.com/l"}));
-  app.Shutdown();
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ TEST(PuzzleTable, BrokenRowsAreNamed) {
       {"empty dial's flag", [](LockRow& r) { r.emptyDial = 0, r.putFlag = "isClearPutPei"; }, "\"isClearPutPei\""},
       {"reset look on an undeclared object", [](LockRow& r) { r.resetLook = {Off("Lid")}; },
        "reset look: \"Lid\" is not a declared object"},
+      {"a view remembered in an object field", [](LockRow& r) { r.steps[1].ops.push_back(BackTo("Before")); },
+       "\"Before\" is not a declared viewpoint field"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -239,26 +239,10 @@ TEST(UiSettings, LinkSettingsFaultsAreNamedAndThoseLinksDoNothing) {
 TEST(UiSettings, WithBrokenLinkSettingsTheLinkButtonsOpenNothing) {
   for (const char* text : {(const char*)nullptr, "{broken"}) {
     SCOPED_TRACE(text ? text : "no file");
-    fs::path root = shelltest::FreshDir(std::string("ui-brokenlinks") + (text ? "1" : "0"));
-    fs::path assets = root / "assets";
-    fs::create_directories(assets / "settings");
-    for (auto& e : fs::directory_iterator(fs::path(LOCKROOM_TEST_ASSETS)))
-      if (e.path().filename() != "settings") fs::create_directory_symlink(e.path(), assets / e.path().filename());
-    if (text) std::ofstream(assets / "settings" / "links.json") << text;
-
-    lr::AppOptions o;
-    o.dataDir = (root / "data").string();
-    o.assetsDir = assets.string();
-    o.headless = true;
-    o.script = "-";
-    lr::App app(o, [] { return lr::MakeGame(); });
-    app.backend = std::make_unique<shelltest::RecordingBackend>();
-    testing::internal::CaptureStderr();
-    app.Launch();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("settings/links.json"), std::string::npos) << err;
+    shelltest::LinksRun run(std::string("ui-brokenlinks") + (text ? "1" : "0"), text);
+    EXPECT_NE(run.launchErrors.find("settings/links.json"), std::string::npos) << run.launchErrors;
     auto cmd = [&](const std::string& l) {
-      Json a = lr::RunCommand(app, l);
+      Json a = run.Cmd(l);
       EXPECT_TRUE(a.value("ok", false)) << l << " " << a.dump();
       return a;
     };
@@ -268,7 +252,6 @@ TEST(UiSettings, WithBrokenLinkSettingsTheLinkButtonsOpenNothing) {
     for (const char* b : {"BtnMenu_Other", "BtnMenu_X", "BtnMenu_LINE"}) cmd(std::string("press ") + b);
     EXPECT_EQ(cmd("get sounds")["value"].size(), 3u);
     EXPECT_TRUE(cmd("get shell")["value"]["opened"].empty());
-    app.Shutdown();
   }
 }
 
@@ -308,21 +291,14 @@ TEST(UiSettings, OnlyIosBringsTheTrackingExplanationUpByItself) {
     SCOPED_TRACE(i);
     fs::path root = shelltest::FreshDir("ui-attplat" + std::to_string(i++));
     if (c.dismissedBefore) std::ofstream(root / "gameSaveData.json") << R"({"isATT": true})";
-    lr::AppOptions o;
-    o.dataDir = root.string();
-    o.assetsDir = std::string(LOCKROOM_TEST_ASSETS);
-    o.headless = true;
-    o.script = "-";
-    o.platform = c.platform;
-    lr::App app(o, [] { return lr::MakeGame(); });
-    app.backend = std::make_unique<shelltest::RecordingBackend>();
-    app.Launch();
-    lr::RunCommand(app, "wait " + std::to_string(IDFA::kPanelDelay + 0.1));
-    Json a = lr::RunCommand(app, "get active ATTPanel");
-    EXPECT_EQ(a["value"]["self"], c.shows);
+    testrun::Options ro;
+    ro.recordSound = true;
+    ro.platform = c.platform;
+    testrun::Run run(root, ro);
+    run.Wait(IDFA::kPanelDelay + 0.1);
+    EXPECT_EQ(run.Get("active ATTPanel")["self"], c.shows);
     EXPECT_EQ(SaveLoadSystem::Instance().gameData.isATT, c.dismissedBefore);
     EXPECT_EQ(UIManager::Instance->IDFAClass->showCalls, 0);
-    app.Shutdown();
   }
 }
 

@@ -5,6 +5,8 @@ manifest, the service worker, and a brotli and a gzip copy of every file that sh
 
     make_site.py ASSETS BUILD_WEB SITE [SOUNDS]
 
+JOBS (environment): how many pictures are compressed at once (by default the cores).
+
 SOUNDS: the sound generator's output with the effects as Ogg (gen_sounds --effects-as-ogg);
 its 03_SE/ takes the place of the WAV effects in ASSETS (a seventh of their size).
 
@@ -27,6 +29,7 @@ import subprocess
 import struct
 import sys
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 FONT_SRC = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc'
 FONT_DST = FONT_SRC  # the game looks for the font where Debian puts it
@@ -130,6 +133,41 @@ def subset_fonts(text, work):
     coll.save(path)
     out.append(path)
     return out
+
+
+# Every picture is sent with a palette of at most 256 colours, dithered (Debian's pngquant):
+# a third of the bytes, and no difference above 10 levels of 255 in the shots of the title,
+# a story page, a hub and the hint panel (the lit room's, light pages and materials
+# included, differ by at most 4). A picture that cannot reach the quality floor keeps all
+# its colours, recompressed losslessly.
+PALETTE_ARGS = ['--quality=85-100', '--speed=3', '--strip', '--skip-if-larger']
+PNGQUANT = '/usr/bin/pngquant'
+
+
+def paletted_png(data, cache):
+    """The picture with a palette (PALETTE_ARGS), or None where pngquant keeps it whole.
+    Kept in `cache` by content and settings."""
+    key = os.path.join(cache, hashlib.sha256(data + ' '.join(PALETTE_ARGS).encode()).hexdigest()[:24] + '.q.png')
+    if os.path.exists(key):
+        with open(key, 'rb') as f:
+            out = f.read()
+        return out or None
+    env = dict(os.environ, OMP_NUM_THREADS='1')  # one thread each: the build runs several
+    run = subprocess.run([PNGQUANT] + PALETTE_ARGS + ['-'], input=data, capture_output=True, env=env)
+    # 98: no smaller; 99: the quality floor not met; both keep the lossless picture
+    if run.returncode not in (0, 98, 99):
+        sys.exit('make_site: pngquant failed (%d): %s' % (run.returncode, run.stderr.decode(errors='replace')))
+    out = run.stdout if run.returncode == 0 and run.stdout[:8] == b'\x89PNG\r\n\x1a\n' else b''
+    os.makedirs(cache, exist_ok=True)
+    with open(key, 'wb') as f:
+        f.write(out)
+    return out or None
+
+
+def site_png(data, cache):
+    """The picture as the site sends it: paletted, else recompressed."""
+    small = paletted_png(data, cache)
+    return small if small and len(small) < len(data) else smaller_png(data, cache)
 
 
 def smaller_png(data, cache):
@@ -259,14 +297,22 @@ def main():
     order = [name for name, _ in PACKS]
     index = {'packs': {}, 'order': order, 'assets': '/assets/'}
     png_cache = os.path.join(build_web, 'png')
+    pictures = [(rel, full) for files in packs.values() for rel, full in files if rel.endswith('.png')]
+
+    def site_picture(item):
+        with open(item[1], 'rb') as f:
+            return item[1], site_png(f.read(), png_cache)
+    with ThreadPoolExecutor(max(1, int(os.environ.get('JOBS') or os.cpu_count() or 1))) as pool:
+        ready = dict(pool.map(site_picture, pictures))
     for name in sorted(packs) + sorted(fonts_packs):
         blob = bytearray()
         files = []
         for path, full in (packs.get(name) or fonts_packs[name]):
-            with open(full, 'rb') as f:
-                data = f.read()
-            if path.endswith('.png'):
-                data = smaller_png(data, png_cache)
+            if full in ready:
+                data = ready[full]
+            else:
+                with open(full, 'rb') as f:
+                    data = f.read()
             if path == 'settings/links.json':
                 data = without_placeholders(data)
             files.append([path if name in fonts_packs else index['assets'] + path, len(blob), len(data)])

@@ -134,35 +134,42 @@ struct RowChecker {
     out.push_back(e.file + ": row '" + e.row->name + "': " + where + ": " + msg);
   }
 
+  void View(const std::string& v, const std::string& where) {
+    if (!ViewOk(k, v, false)) Problem(where, "unknown viewpoint \"" + v + "\"");
+  }
+  void Item(const std::string& item, const std::string& where) {
+    if (!k.Item(item)) Problem(where, "unknown item \"" + item + "\"");
+  }
+
   void Ops(const std::vector<puzzle::Op>& ops, const std::string& where) {
     using puzzle::Op;
     for (const Op& op : ops) {
       switch (op.kind) {
         case Op::Sound:
-          if (!k.Sound(op.a)) Problem(where, "unknown sound \"" + op.a + "\"");
+          if (!k.Sound(op.As<Op::Clip>().sound)) Problem(where, "unknown sound \"" + op.As<Op::Clip>().sound + "\"");
           break;
         case Op::View:
         case Op::Glide:
         case Op::Fade:
-          if (!ViewOk(k, op.a, false)) Problem(where, "unknown viewpoint \"" + op.a + "\"");
+          View(op.As<Op::Camera>().viewpoint, where);
           break;
         case Op::IfFlag:
-          Ops(op.whenSet, where);
-          Ops(op.whenNot, where);
+          Ops(op.As<Op::Branch>().whenSet, where);
+          Ops(op.As<Op::Branch>().whenNot, where);
           break;
         case Op::MoveToView:
-          if (!ViewOk(k, op.b, false)) Problem(where, "unknown viewpoint \"" + op.b + "\"");
+          View(op.As<Op::ToView>().viewpoint, where);
           break;
         case Op::GetItem:
         case Op::ChangeSelect:
         case Op::GetItemQuiet:
         case Op::DeleteItem:
         case Op::Enlarge:
-          if (!k.Item(op.a)) Problem(where, "unknown item \"" + op.a + "\"");
+          Item(op.As<Op::Item>().item, where);
           break;
         case Op::ChangeItem:
-          for (const std::string* n : {&op.a, &op.b})
-            if (!k.Item(*n)) Problem(where, "unknown item \"" + *n + "\"");
+          Item(op.As<Op::Swap>().before, where);
+          Item(op.As<Op::Swap>().after, where);
           break;
         default:
           break;

@@ -95,6 +95,7 @@ const LockRow kAnteBtn = [] {
   r.resetLook = {Off("Battery1")};
   r.steps = {{"Aft1", 1.5f, {Glide("Battery2")}},
              {"Aft2", 2.3f, {Sound("OpenSeald"), Off("Before"), On("After"), On("Battery1"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 

@@ -140,107 +140,80 @@ FieldDecl JudgeOf(std::string name, const std::string& lock) { return {FieldDecl
 FieldDecl TapOf(std::string name, const std::string& lock) { return {FieldDecl::Tap, std::move(name), lock + "_Tap"}; }
 FieldDecl TapsOf(std::string name, const std::string& lock) { return {FieldDecl::Taps, std::move(name), lock + "_Tap"}; }
 FieldDecl RefTo(std::string name, std::string type) { return {FieldDecl::Ref, std::move(name), std::move(type)}; }
+FieldDecl ViewpointField(std::string name) { return {FieldDecl::Viewpoint, std::move(name), ""}; }
 
 // ------------------------------------------------------------------ operations
 
 namespace {
-Op Make(Op::Kind k, std::string a = "", std::string b = "", std::string c = "") {
+template <class P = std::monostate>
+Op Make(Op::Kind k, P with = {}) {
   Op o;
   o.kind = k;
-  o.a = std::move(a);
-  o.b = std::move(b);
-  o.c = std::move(c);
+  o.with = std::move(with);
   return o;
 }
 }  // namespace
 
-Op Sound(std::string name) { return Make(Op::Sound, std::move(name)); }
-Op View(std::string v) { return Make(Op::View, std::move(v)); }
-Op Glide(std::string v) { return Make(Op::Glide, std::move(v)); }
-Op Fade(std::string v) { return Make(Op::Fade, std::move(v)); }
-Op On(std::string field) { return Make(Op::On, std::move(field)); }
-Op Off(std::string field) { return Make(Op::Off, std::move(field)); }
+Op Sound(std::string name) { return Make(Op::Sound, Op::Clip{std::move(name)}); }
+Op View(std::string v) { return Make(Op::View, Op::Camera{std::move(v)}); }
+Op Glide(std::string v) { return Make(Op::Glide, Op::Camera{std::move(v)}); }
+Op Fade(std::string v) { return Make(Op::Fade, Op::Camera{std::move(v)}); }
+Op On(std::string field) { return Make(Op::On, Op::Switch{std::move(field)}); }
+Op Off(std::string field) { return Make(Op::Off, Op::Switch{std::move(field)}); }
 Op MoveTo(std::string field, lr::vec3 p, float s) {
-  Op o = Make(Op::MoveTo, std::move(field));
-  o.v = p;
-  o.seconds = s;
-  return o;
+  return Make(Op::MoveTo, Op::Motion{.field = std::move(field), .to = p, .seconds = s});
 }
-Op Place(std::string field, lr::vec3 p) {
-  Op o = Make(Op::Place, std::move(field));
-  o.v = p;
-  return o;
-}
+Op Place(std::string field, lr::vec3 p) { return Make(Op::Place, Op::Motion{.field = std::move(field), .to = p}); }
 Op MoveTo(std::string field, Mark to, float s) {
-  Op o = Make(Op::MoveTo, std::move(field));
-  o.mark = std::move(to.name);
-  o.seconds = s;
-  return o;
+  return Make(Op::MoveTo, Op::Motion{.field = std::move(field), .mark = std::move(to.name), .seconds = s});
 }
 Op Place(std::string field, Mark to) {
-  Op o = Make(Op::Place, std::move(field));
-  o.mark = std::move(to.name);
-  return o;
+  return Make(Op::Place, Op::Motion{.field = std::move(field), .mark = std::move(to.name)});
 }
 Op TurnTo(std::string field, lr::vec3 e, float s, lr::RotateMode m) {
-  Op o = Make(Op::TurnTo, std::move(field));
-  o.v = e;
-  o.seconds = s;
-  o.mode = m;
-  return o;
+  return Make(Op::TurnTo, Op::Motion{.field = std::move(field), .to = e, .seconds = s, .mode = m});
 }
 Op TurnTo(std::string field, Mark to, float s, lr::RotateMode m) {
-  Op o = Make(Op::TurnTo, std::move(field));
-  o.mark = std::move(to.name);
-  o.seconds = s;
-  o.mode = m;
-  return o;
+  return Make(Op::TurnTo, Op::Motion{.field = std::move(field), .mark = std::move(to.name), .seconds = s, .mode = m});
 }
 std::vector<Op> PlaceAt(const std::string& field, const Mark& to) {
   return {Place(field, to), TurnTo(field, to, 0, lr::RotateMode::ShortWay)};
 }
 Op BlockerUp() { return Make(Op::BlockerUp); }
 Op BlockerDown() { return Make(Op::BlockerDown); }
-Op Rearm(std::string judgeField, std::string tapField) { return Make(Op::Rearm, std::move(judgeField), std::move(tapField)); }
+Op Rearm(std::string judgeField, std::string tapField) {
+  return Make(Op::Rearm, Op::Dial{std::move(judgeField), std::move(tapField)});
+}
 Op ResetLock(std::string judgeField, std::string tapsField, std::string status) {
-  return Make(Op::ResetLock, std::move(judgeField), std::move(tapsField), std::move(status));
+  return Make(Op::ResetLock, Op::Dials{std::move(judgeField), std::move(tapsField), std::move(status)});
 }
-Op GetItem(std::string item) { return Make(Op::GetItem, std::move(item)); }
+Op GetItem(std::string item) { return Make(Op::GetItem, Op::Item{std::move(item)}); }
 Op UseItem() { return Make(Op::UseItem); }
-Op ChangeItem(std::string before, std::string after) { return Make(Op::ChangeItem, std::move(before), std::move(after)); }
-Op ChangeSelect(std::string item) { return Make(Op::ChangeSelect, std::move(item)); }
-Op GetItemQuiet(std::string item) { return Make(Op::GetItemQuiet, std::move(item)); }
-Op DeleteItem(std::string item) { return Make(Op::DeleteItem, std::move(item)); }
-Op Enlarge(std::string picture) { return Make(Op::Enlarge, std::move(picture)); }
-Op ShowAction(std::string button) { return Make(Op::ShowAction, std::move(button)); }
-Op HideAction(std::string button) { return Make(Op::HideAction, std::move(button)); }
-Op SetFlag(std::string flag) { return Make(Op::SetFlag, std::move(flag)); }
-Op SaveRecord() { return Make(Op::Save); }
-Op LogStep(int step) {
-  Op o = Make(Op::LogStep);
-  o.n = step;
-  return o;
+Op ChangeItem(std::string before, std::string after) {
+  return Make(Op::ChangeItem, Op::Swap{std::move(before), std::move(after)});
 }
+Op ChangeSelect(std::string item) { return Make(Op::ChangeSelect, Op::Item{std::move(item)}); }
+Op GetItemQuiet(std::string item) { return Make(Op::GetItemQuiet, Op::Item{std::move(item)}); }
+Op DeleteItem(std::string item) { return Make(Op::DeleteItem, Op::Item{std::move(item)}); }
+Op Enlarge(std::string picture) { return Make(Op::Enlarge, Op::Item{std::move(picture)}); }
+Op ShowAction(std::string button) { return Make(Op::ShowAction, Op::Button{std::move(button)}); }
+Op HideAction(std::string button) { return Make(Op::HideAction, Op::Button{std::move(button)}); }
+Op SetFlag(std::string flag) { return Make(Op::SetFlag, Op::FlagName{std::move(flag)}); }
+Op SaveRecord() { return Make(Op::Save); }
+Op LogStep(int step) { return Make(Op::LogStep, Op::StepNumber{step}); }
 Op First() { return Make(Op::First); }
 Op MidStory() { return Make(Op::MidStory); }
-Op Then(std::string step) { return Make(Op::Then, std::move(step)); }
+Op Then(std::string step) { return Make(Op::Then, Op::Next{std::move(step)}); }
 Op IfFlag(std::string flag, std::vector<Op> whenSet, std::vector<Op> whenNot) {
-  Op o = Make(Op::IfFlag, std::move(flag));
-  o.whenSet = std::move(whenSet);
-  o.whenNot = std::move(whenNot);
-  return o;
+  return Make(Op::IfFlag, Op::Branch{std::move(flag), std::move(whenSet), std::move(whenNot)});
 }
 Op MoveToView(std::string field, std::string viewpoint, float seconds) {
-  Op o = Make(Op::MoveToView, std::move(field), std::move(viewpoint));
-  o.seconds = seconds;
-  return o;
+  return Make(Op::MoveToView, Op::ToView{std::move(field), std::move(viewpoint), seconds});
 }
+Op RememberView(std::string field) { return Make(Op::RememberView, Op::Memory{std::move(field)}); }
+Op BackTo(std::string field) { return Make(Op::BackTo, Op::Memory{std::move(field)}); }
 Op Escape() { return Make(Op::Escape); }
-Op Call(std::function<void(PuzzleCore&)> fn) {
-  Op o = Make(Op::Call);
-  o.fn = std::move(fn);
-  return o;
-}
+Op Call(std::function<void(PuzzleCore&)> fn) { return Make(Op::Call, Op::Fn{std::move(fn)}); }
 
 std::vector<Op> StandardSuccess(std::vector<Op> extra) {
   std::vector<Op> ops{BlockerUp(), Sound("Clear")};
@@ -348,47 +321,53 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
     if (!ok) out.push_back(row.name + ": " + where + ": \"" + field + "\" is not a declared " + what + " field");
     return ok ? d : nullptr;
   };
+  auto named = [&](const std::string& name) {
+    if (name.empty()) out.push_back(row.name + ": " + where + ": an operation without its name");
+  };
+  auto flagOf = [&](const std::string& flag) { return flag.empty() ? row.clearFlag : flag; };
   for (auto& op : ops) {
     switch (op.kind) {
       case Op::On:
-      case Op::Off:
+      case Op::Off: need(op.As<Op::Switch>().field, {FieldDecl::Object}, "object"); break;
       case Op::MoveTo:
       case Op::Place:
-      case Op::TurnTo:
-        need(op.a, {FieldDecl::Object}, "object");
-        break;
-      case Op::Sound:
+      case Op::TurnTo: need(op.As<Op::Motion>().field, {FieldDecl::Object}, "object"); break;
+      case Op::Sound: named(op.As<Op::Clip>().sound); break;
       case Op::View:
       case Op::Glide:
-      case Op::Fade:
+      case Op::Fade: named(op.As<Op::Camera>().viewpoint); break;
       case Op::GetItem:
       case Op::ChangeSelect:
       case Op::GetItemQuiet:
       case Op::DeleteItem:
-      case Op::Enlarge:
+      case Op::Enlarge: named(op.As<Op::Item>().item); break;
       case Op::ShowAction:
-      case Op::HideAction:
-        if (op.a.empty()) out.push_back(row.name + ": " + where + ": an operation without its name");
+      case Op::HideAction: named(op.As<Op::Button>().button); break;
+      case Op::ChangeItem: {
+        const auto& swap = op.As<Op::Swap>();
+        if (swap.before.empty() || swap.after.empty())
+          out.push_back(row.name + ": " + where + ": ChangeItem needs two names");
         break;
-      case Op::ChangeItem:
-        if (op.a.empty() || op.b.empty()) out.push_back(row.name + ": " + where + ": ChangeItem needs two names");
-        break;
+      }
       case Op::Rearm: {
-        const FieldDecl* j = need(op.a, {FieldDecl::Judge}, "judge");
-        const FieldDecl* t = need(op.b, {FieldDecl::Tap}, "dial tap");
+        const auto& dial = op.As<Op::Dial>();
+        const FieldDecl* j = need(dial.judge, {FieldDecl::Judge}, "judge");
+        const FieldDecl* t = need(dial.tap, {FieldDecl::Tap}, "dial tap");
         if (j && t && LockOfType(j->type) != LockOfType(t->type))
-          out.push_back(row.name + ": " + where + ": re-arm of " + op.a + " through a dial of another lock (" + op.b + ")");
+          out.push_back(row.name + ": " + where + ": re-arm of " + dial.judge + " through a dial of another lock (" +
+                        dial.tap + ")");
         break;
       }
       case Op::ResetLock: {
-        need(op.a, {FieldDecl::Judge}, "judge");
-        need(op.b, {FieldDecl::Taps}, "dial list");
-        if (!AllDigits(op.c) || op.c.empty())
-          out.push_back(row.name + ": " + where + ": reset status \"" + op.c + "\" is not digits");
+        const auto& dials = op.As<Op::Dials>();
+        need(dials.judge, {FieldDecl::Judge}, "judge");
+        need(dials.taps, {FieldDecl::Taps}, "dial list");
+        if (!AllDigits(dials.status) || dials.status.empty())
+          out.push_back(row.name + ": " + where + ": reset status \"" + dials.status + "\" is not digits");
         break;
       }
       case Op::SetFlag: {
-        std::string flag = op.a.empty() ? row.clearFlag : op.a;
+        const std::string flag = flagOf(op.As<Op::FlagName>().flag);
         GameData d;
         if (!Flag(d, flag)) out.push_back(row.name + ": " + where + ": the record has no flag \"" + flag + "\"");
         break;
@@ -397,23 +376,30 @@ void CheckOps(const PuzzleRow& row, const std::vector<Op>& ops, const std::strin
         if (row.steps.empty()) out.push_back(row.name + ": " + where + ": schedules a first step but has none");
         break;
       case Op::Call:
-        if (!op.fn) out.push_back(row.name + ": " + where + ": an empty call");
+        if (const auto* call = op.If<Op::Fn>(); !call || !call->fn) out.push_back(row.name + ": " + where + ": an empty call");
         break;
       case Op::IfFlag: {
-        const std::string flag = op.a.empty() ? row.clearFlag : op.a;
+        const auto& branch = op.As<Op::Branch>();
+        const std::string flag = flagOf(branch.flag);
         if (!GameData::HasFlag(flag)) out.push_back(row.name + ": " + where + ": the record has no flag \"" + flag + "\"");
-        CheckOps(row, op.whenSet, where, out);
-        CheckOps(row, op.whenNot, where, out);
+        CheckOps(row, branch.whenSet, where, out);
+        CheckOps(row, branch.whenNot, where, out);
         break;
       }
-      case Op::Then:
-        if (std::none_of(row.steps.begin(), row.steps.end(), [&](const FollowStep& s) { return s.name == op.a; }))
-          out.push_back(row.name + ": " + where + ": no step \"" + op.a + "\" to go on with");
+      case Op::Then: {
+        const std::string& next = op.As<Op::Next>().step;
+        if (std::none_of(row.steps.begin(), row.steps.end(), [&](const FollowStep& s) { return s.name == next; }))
+          out.push_back(row.name + ": " + where + ": no step \"" + next + "\" to go on with");
         break;
-      case Op::MoveToView:
-        need(op.a, {FieldDecl::Object}, "object");
-        if (op.b.empty()) out.push_back(row.name + ": " + where + ": a move to a viewpoint without its name");
+      }
+      case Op::MoveToView: {
+        const auto& to = op.As<Op::ToView>();
+        need(to.field, {FieldDecl::Object}, "object");
+        if (to.viewpoint.empty()) out.push_back(row.name + ": " + where + ": a move to a viewpoint without its name");
         break;
+      }
+      case Op::RememberView:
+      case Op::BackTo: need(op.As<Op::Memory>().field, {FieldDecl::Viewpoint}, "viewpoint"); break;
       default:
         break;
     }
@@ -427,7 +413,11 @@ bool Raises(const std::vector<Op>& ops) {
 }
 bool Lowers(const std::vector<Op>& ops) {
   for (auto& o : ops)
-    if (o.kind == Op::BlockerDown || (o.kind == Op::IfFlag && Lowers(o.whenSet) && Lowers(o.whenNot))) return true;
+  {
+    if (o.kind == Op::BlockerDown) return true;
+    const auto* branch = o.If<Op::Branch>();
+    if (branch && Lowers(branch->whenSet) && Lowers(branch->whenNot)) return true;
+  }
   return false;
 }
 
@@ -589,6 +579,12 @@ lr::Behaviour* PuzzleCore::RefField(const std::string& field) const {
   return s ? s->ref : nullptr;
 }
 
+std::string* PuzzleCore::ViewpointOf(const std::string& field) {
+  for (size_t i = 0; i < row_->fields.size(); ++i)
+    if (row_->fields[i].name == field) return row_->fields[i].kind == FieldDecl::Viewpoint ? &slots_[i].viewpoint : nullptr;
+  return nullptr;
+}
+
 void PuzzleCore::VisitDeclared(lr::FieldVisitor& f) {
   for (size_t i = 0; i < row_->fields.size(); ++i) {
     const auto& d = row_->fields[i];
@@ -600,6 +596,7 @@ void PuzzleCore::VisitDeclared(lr::FieldVisitor& f) {
       case FieldDecl::Tap:
       case FieldDecl::Ref: f.FieldBehaviour(d.name.c_str(), s.ref, d.type.c_str()); break;
       case FieldDecl::Taps: f.FieldBehaviours(d.name.c_str(), s.refs, d.type.c_str()); break;
+      case FieldDecl::Viewpoint: f.Field(d.name.c_str(), s.viewpoint); break;
     }
   }
 }
@@ -634,16 +631,18 @@ std::vector<std::pair<std::string, std::string>> PuzzleCore::SceneProblems() con
         missing = s.refs.empty();
         for (auto* o : s.refs) missing = missing || !o;
         break;
+      case FieldDecl::Viewpoint: break;  // "" until remembered
     }
     if (missing) out.push_back({d.name, "not set; the steps that use it do nothing"});
   }
   std::set<std::pair<std::string, std::string>> seen;
   auto marks = [&](const std::vector<Op>& ops) {
     for (const Op& op : ops) {
-      if (op.mark.empty() || !seen.insert({op.a, op.mark}).second) continue;
-      const lr::GameObject* g = Object(op.a);
-      if (g && !MarkBeside(op.a, op.mark))
-        out.push_back({op.a, "no marker '" + op.mark + "' beside '" + g->Path() + "'"});
+      const auto* m = op.If<Op::Motion>();
+      if (!m || m->mark.empty() || !seen.insert({m->field, m->mark}).second) continue;
+      const lr::GameObject* g = Object(m->field);
+      if (g && !MarkBeside(m->field, m->mark))
+        out.push_back({m->field, "no marker '" + m->mark + "' beside '" + g->Path() + "'"});
     }
   };
   marks(row_->success);
@@ -666,6 +665,8 @@ void PuzzleCore::ResetLook() {
   show("Before", true);
   show("After", false);
   if (!row_->reveal.empty()) show(row_->reveal, false);
+  for (size_t i = 0; i < row_->fields.size(); ++i)
+    if (row_->fields[i].kind == FieldDecl::Viewpoint) slots_[i].viewpoint.clear();
   Run(row_->resetLook);
 }
 
@@ -692,89 +693,114 @@ void PuzzleCore::Run(const std::vector<Op>& ops) {
   for (const auto& op : ops) Run(op);
 }
 
+namespace {
+// The item manager's call for each operation on one named item.
+using ItemCall = void (ItemManager::*)(const std::string&);
+ItemCall ItemCallOf(Op::Kind k) {
+  static const std::map<Op::Kind, ItemCall> calls = {{Op::GetItem, &ItemManager::GetItem},
+                                                     {Op::GetItemQuiet, &ItemManager::GetItemNoSE},
+                                                     {Op::ChangeSelect, &ItemManager::ChangeSelect},
+                                                     {Op::DeleteItem, &ItemManager::DeleteItem},
+                                                     {Op::Enlarge, &ItemManager::ChangeBigImage}};
+  auto it = calls.find(k);
+  return it == calls.end() ? nullptr : it->second;
+}
+}  // namespace
+
 void PuzzleCore::Run(const Op& op) {
-  auto obj = [&](const std::string& f) { return Object(f); };
+  ItemManager* items = ItemManager::Instance;
+  CameraManager* camera = CameraManager::Instance;
   switch (op.kind) {
-    case Op::Sound: PlaySE(op.a); break;
+    case Op::Sound: PlaySE(op.As<Op::Clip>().sound); break;
     case Op::View:
-      if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition(op.a);
+      if (camera) camera->ChangeCameraPosition(op.As<Op::Camera>().viewpoint);
       break;
     case Op::Glide:
-      if (CameraManager::Instance) CameraManager::Instance->MoveCamera(op.a);
+      if (camera) camera->MoveCamera(op.As<Op::Camera>().viewpoint);
       break;
     case Op::Fade:
-      if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({op.a});
+      if (FadeManager::Instance) FadeManager::Instance->FadeChangePositon({op.As<Op::Camera>().viewpoint});
       break;
     case Op::On:
     case Op::Off:
-      if (auto* g = obj(op.a)) g->SetActive(op.kind == Op::On);
+      if (auto* g = Object(op.As<Op::Switch>().field)) g->SetActive(op.kind == Op::On);
       break;
     case Op::MoveTo:
     case Op::Place:
-      if (auto* g = obj(op.a)) {
-        lr::vec3 to = op.v;
-        if (!op.mark.empty()) {
-          lr::GameObject* m = MarkBeside(op.a, op.mark);
-          if (!m) break;  // reported at start
-          to = m->WorldPosition();
-        }
-        if (op.kind == Op::MoveTo && op.seconds > 0) lr::E().tweens.MoveTo(g, to, op.seconds);
+    case Op::TurnTo: {
+      const auto& m = op.As<Op::Motion>();
+      lr::GameObject* g = Object(m.field);
+      if (!g) break;
+      const lr::GameObject* mark = m.mark.empty() ? nullptr : MarkBeside(m.field, m.mark);
+      if (!m.mark.empty() && !mark) break;  // reported at start
+      if (op.kind == Op::TurnTo) {
+        const lr::vec3 to = mark ? MarkEuler(mark) : m.to;
+        if (m.seconds > 0) lr::E().tweens.RotateTo(g, to, m.seconds, m.mode);
+        else g->SetWorldEuler(to);
+      } else {
+        const lr::vec3 to = mark ? mark->WorldPosition() : m.to;
+        if (op.kind == Op::MoveTo && m.seconds > 0) lr::E().tweens.MoveTo(g, to, m.seconds);
         else g->SetWorldPosition(to);
       }
       break;
-    case Op::TurnTo:
-      if (auto* g = obj(op.a)) {
-        lr::vec3 to = op.v;
-        if (!op.mark.empty()) {
-          lr::GameObject* m = MarkBeside(op.a, op.mark);
-          if (!m) break;  // reported at start
-          to = MarkEuler(m);
-        }
-        if (op.seconds > 0) lr::E().tweens.RotateTo(g, to, op.seconds, op.mode);
-        else g->SetWorldEuler(to);
+    }
+    case Op::MoveToView: {
+      const auto& to = op.As<Op::ToView>();
+      if (auto* g = Object(to.field); g && camera) {
+        const auto& rows = camera->CameraPositionInfoes;
+        if (auto it = rows.find(to.viewpoint); it != rows.end()) lr::E().tweens.MoveTo(g, it->second.Position, to.seconds);
       }
+      break;
+    }
+    case Op::RememberView:
+      if (std::string* v = ViewpointOf(op.As<Op::Memory>().field); v && camera) *v = camera->CurrentPositionName;
+      break;
+    case Op::BackTo:
+      if (std::string* v = ViewpointOf(op.As<Op::Memory>().field); v && camera && !v->empty())
+        camera->ChangeCameraPosition(*v);
       break;
     case Op::BlockerUp: ShowBlocker(true); break;
     case Op::BlockerDown: HideBlocker(); break;
-    case Op::Rearm:
-      if (LockJudge* j = JudgeField(op.a)) j->Rearm(TapField(op.b));
+    case Op::Rearm: {
+      const auto& dial = op.As<Op::Dial>();
+      if (LockJudge* j = JudgeField(dial.judge)) j->Rearm(TapField(dial.tap));
       break;
-    case Op::ResetLock:
-      if (LockJudge* j = JudgeField(op.a)) j->ResetTo(op.c, TapsField(op.b));
+    }
+    case Op::ResetLock: {
+      const auto& dials = op.As<Op::Dials>();
+      if (LockJudge* j = JudgeField(dials.judge)) j->ResetTo(dials.status, TapsField(dials.taps));
       break;
+    }
     case Op::GetItem:
-      if (ItemManager::Instance) ItemManager::Instance->GetItem(op.a);
+    case Op::GetItemQuiet:
+    case Op::ChangeSelect:
+    case Op::DeleteItem:
+    case Op::Enlarge:
+      if (items) (items->*ItemCallOf(op.kind))(op.As<Op::Item>().item);
       break;
     case Op::UseItem:
-      if (ItemManager::Instance) ItemManager::Instance->UseItem();
+      if (items) items->UseItem();
       break;
     case Op::ChangeItem:
-      if (ItemManager::Instance) ItemManager::Instance->ChangeItem(op.a, op.b);
-      break;
-    case Op::ChangeSelect:
-      if (ItemManager::Instance) ItemManager::Instance->ChangeSelect(op.a);
-      break;
-    case Op::GetItemQuiet:
-      if (ItemManager::Instance) ItemManager::Instance->GetItemNoSE(op.a);
-      break;
-    case Op::DeleteItem:
-      if (ItemManager::Instance) ItemManager::Instance->DeleteItem(op.a);
-      break;
-    case Op::Enlarge:
-      if (ItemManager::Instance) ItemManager::Instance->ChangeBigImage(op.a);
+      if (items) items->ChangeItem(op.As<Op::Swap>().before, op.As<Op::Swap>().after);
       break;
     case Op::ShowAction:
     case Op::HideAction:
-      if (ItemManager::Instance) ItemManager::Instance->ShowAction(op.a, op.kind == Op::ShowAction);
+      if (items) items->ShowAction(op.As<Op::Button>().button, op.kind == Op::ShowAction);
       break;
     case Op::SetFlag: {
-      std::string flag = op.a.empty() ? row_->clearFlag : op.a;
+      const std::string& named = op.As<Op::FlagName>().flag;
+      const std::string& flag = named.empty() ? row_->clearFlag : named;
       if (bool* f = Flag(SaveLoadSystem::Instance().gameData, flag)) *f = true;
       else ReportOnce(row_->name + ": the record has no flag \"" + flag + "\"; nothing recorded");
       break;
     }
     case Op::Save: SaveLoadSystem::Instance().Save(); break;
-    case Op::LogStep: SendStep(op.n ? op.n : row_->step); break;
+    case Op::LogStep: {
+      const int step = op.As<Op::StepNumber>().step;
+      SendStep(step ? step : row_->step);
+      break;
+    }
     case Op::First:
       if (!row_->steps.empty()) self_->Invoke(row_->steps.front().name, row_->steps.front().delay);
       break;
@@ -786,21 +812,17 @@ void PuzzleCore::Run(const Op& op) {
       if (GameHooks().escape) GameHooks().escape();
       else ReportOnce(row_->name + ": no ending in this scene; the escape is skipped");
       break;
-    case Op::IfFlag:
-      Run(FlagOn(op.a.empty() ? row_->clearFlag : op.a) ? op.whenSet : op.whenNot);
+    case Op::IfFlag: {
+      const auto& branch = op.As<Op::Branch>();
+      Run(FlagOn(branch.flag.empty() ? row_->clearFlag : branch.flag) ? branch.whenSet : branch.whenNot);
       break;
+    }
     case Op::Then:
       for (const FollowStep& st : row_->steps)
-        if (st.name == op.a) self_->Invoke(st.name, st.delay);
-      break;
-    case Op::MoveToView:
-      if (auto* g = obj(op.a); g && CameraManager::Instance) {
-        const auto& rows = CameraManager::Instance->CameraPositionInfoes;
-        if (auto it = rows.find(op.b); it != rows.end()) lr::E().tweens.MoveTo(g, it->second.Position, op.seconds);
-      }
+        if (st.name == op.As<Op::Next>().step) self_->Invoke(st.name, st.delay);
       break;
     case Op::Call:
-      if (op.fn) op.fn(*this);
+      if (const auto* call = op.If<Op::Fn>(); call && call->fn) call->fn(*this);
       break;
   }
 }
@@ -860,7 +882,8 @@ void LockJudge::Judge() {
 void LockJudge::Judge(int Idx) {
   if (!lock_->sequence) return Judge();
   if (!PrerequisitesMet()) {
-    if (Idx >= 0 && Idx <= 9) SignNoPower(ShiftIn(Status, Idx));
+    // Not recorded: only the sign hears these presses.
+    if (Idx >= 0 && Idx <= 9) SignNoPower(unarmed_ = ShiftIn(unarmed_.empty() ? lock_->start : unarmed_, Idx));
     return;
   }
   if (Idx < 0 || Idx > 9) {
@@ -916,6 +939,7 @@ void LockJudge::AddTap(DialTapCore* t) {
 
 void LockJudge::ResetLook() {
   Status = ResetStatus();
+  unarmed_.clear();
   if (!lock_->sequence)
     for (DialTapCore* t : taps_) {
       t->ResetParts();

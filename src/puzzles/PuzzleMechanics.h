@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "navigation/TapCollider.h"
@@ -97,7 +98,7 @@ Hooks& GameHooks();
 // ------------------------------------------------------------------ fields of a puzzle
 // Extra fields a judge (or an event tap) carries, in declaration order.
 struct FieldDecl {
-  enum Kind { Object, Objects, Judge, Tap, Taps, Ref } kind = Object;
+  enum Kind { Object, Objects, Judge, Tap, Taps, Ref, Viewpoint } kind = Object;
   std::string name;
   std::string type;  // behaviour type of Judge/Tap/Taps/Ref fields
 };
@@ -109,36 +110,91 @@ FieldDecl TapOf(std::string name, const std::string& lock);
 FieldDecl TapsOf(std::string name, const std::string& lock);
 // A behaviour of any type (another manager or a special judge).
 FieldDecl RefTo(std::string name, std::string type);
+// A viewpoint name the row remembers (RememberView, BackTo): "" unless the scene sets it,
+// and forgotten by the new-game reset.
+FieldDecl ViewpointField(std::string name);
 
 // ------------------------------------------------------------------ operations
-// What a success sequence and a follow-up step are made of.
+// What a success sequence and a follow-up step are made of: a kind and what that kind reads
+// (its payload, one small struct shared by the kinds that read the same things). Rows build
+// operations through the functions below, which pair each kind with its payload.
 struct Op {
   enum Kind {
-    Sound, View, Glide, Fade,                      // a = sound or viewpoint name
-    On, Off,                                       // a = object field
-    MoveTo, Place, TurnTo,                         // a = object field, v, seconds, mode
+    Sound,                                         // Clip
+    View, Glide, Fade,                             // Camera
+    On, Off,                                       // Switch
+    MoveTo, Place, TurnTo,                         // Motion
+    MoveToView,                                    // ToView
+    RememberView, BackTo,                          // Memory
     BlockerUp, BlockerDown,
-    Rearm,                                         // a = judge field, b = tap field
-    ResetLock,                                     // a = judge field, b = taps field, c = status
-    GetItem, UseItem, ChangeItem, ChangeSelect,    // a (, b) = item names
-    GetItemQuiet, DeleteItem,                      // a = item name
-    Enlarge, ShowAction, HideAction,               // a = picture (item name) / action button
-    SetFlag, Save, LogStep,                        // a = flag ("" = own), n = step (0 = own)
+    Rearm,                                         // Dial
+    ResetLock,                                     // Dials
+    GetItem, GetItemQuiet, ChangeSelect,           // Item
+    DeleteItem, Enlarge,                           // Item
+    UseItem,
+    ChangeItem,                                    // Swap
+    ShowAction, HideAction,                        // Button
+    SetFlag,                                       // FlagName
+    Save,
+    LogStep,                                       // StepNumber
     First,                                         // schedule the first follow-up step
     MidStory, Escape,
-    Then,                                          // a = a step of the row, after its own delay
-    IfFlag,                                        // a = flag ("" = own): whenSet, else whenNot
-    MoveToView,                                    // a = object field, b = viewpoint, seconds
-    Call                                           // fn
+    Then,                                          // Next
+    IfFlag,                                        // Branch
+    Call                                           // Fn
   } kind = Call;
-  std::string a, b, c;
-  std::string mark;  // MoveTo, Place: the marker beside the object whose place is the target
-  lr::vec3 v{0};
-  float seconds = 0;
-  lr::RotateMode mode = lr::RotateMode::ShortWay;
-  int n = 0;
-  std::function<void(PuzzleCore&)> fn;
-  std::vector<Op> whenSet, whenNot;  // IfFlag
+
+  struct Clip { std::string sound; };
+  struct Camera { std::string viewpoint; };
+  struct Switch { std::string field; };  // an object field
+  // To a position (or angles) or to the marker `mark` beside the object ("" = `to`), over
+  // `seconds` (0 = at once); `mode` is the way a turn goes round.
+  struct Motion {
+    std::string field;
+    lr::vec3 to{0};
+    std::string mark{};
+    float seconds = 0;
+    lr::RotateMode mode = lr::RotateMode::ShortWay;
+  };
+  struct ToView {
+    std::string field;
+    std::string viewpoint;
+    float seconds = 0;
+  };
+  struct Memory { std::string field; };  // a declared viewpoint field
+  struct Dial {
+    std::string judge, tap;
+  };
+  struct Dials {
+    std::string judge, taps, status;
+  };
+  struct Item { std::string item; };  // Enlarge: the picture is the item's
+  struct Swap {
+    std::string before, after;
+  };
+  struct Button { std::string button; };
+  struct FlagName { std::string flag; };  // "" = the row's own clear flag
+  struct StepNumber { int step = 0; };    // 0 = the row's own step
+  struct Next { std::string step; };
+  struct Branch {
+    std::string flag;  // "" = the row's own clear flag
+    std::vector<Op> whenSet, whenNot;
+  };
+  struct Fn { std::function<void(PuzzleCore&)> fn; };
+  std::variant<std::monostate, Clip, Camera, Switch, Motion, ToView, Memory, Dial, Dials, Item, Swap, Button, FlagName,
+               StepNumber, Next, Branch, Fn>
+      with;
+
+  // The payload, which the kind determines (the functions below pair them); If<> is nullptr
+  // for an operation of another payload.
+  template <class P>
+  const P& As() const {
+    return std::get<P>(with);
+  }
+  template <class P>
+  const P* If() const {
+    return std::get_if<P>(&with);
+  }
 };
 Op Sound(std::string name);
 Op View(std::string viewpoint);        // ChangeCameraPosition
@@ -191,6 +247,11 @@ Op IfFlag(std::string flag, std::vector<Op> whenSet, std::vector<Op> whenNot);
 // Moves the object to the position of a viewpoint of the viewpoint table (the camera rising
 // with the board to the view above it).
 Op MoveToView(std::string field, std::string viewpoint, float seconds);
+// The viewpoint the camera stands at, kept in the declared viewpoint field `field`; and the
+// camera back there at once (nothing while the field is empty): a look at something
+// elsewhere that returns to where the player stood.
+Op RememberView(std::string field);
+Op BackTo(std::string field);
 Op Escape();
 Op Call(std::function<void(PuzzleCore&)> fn);
 
@@ -290,6 +351,15 @@ struct LockRow : PuzzleRow {
   int emptyDial = -1;
   std::string putFlag;
 };
+namespace puzzle {
+// A lock that says it has no power: the row's flag, its object field "NoPower" (declared
+// after the others) and the reset hiding it. Call once the row's fields are set.
+inline void SignsNoPower(LockRow& r) {
+  r.signsNoPower = true;
+  r.fields.push_back(Obj("NoPower"));
+  r.resetLook.push_back(Off("NoPower"));
+}
+}  // namespace puzzle
 
 struct ItemUseRow;
 struct ItemActionRow;
@@ -343,6 +413,7 @@ class PuzzleCore : public Restorable {
   DialTapCore* TapField(const std::string& field) const;
   std::vector<DialTapCore*> TapsField(const std::string& field) const;
   lr::Behaviour* RefField(const std::string& field) const;
+  std::string* ViewpointOf(const std::string& field);
 
   void Run(const std::vector<puzzle::Op>& ops);
   void Run(const puzzle::Op& op);
@@ -366,6 +437,7 @@ class PuzzleCore : public Restorable {
     std::vector<lr::GameObject*> objects;
     lr::Behaviour* ref = nullptr;
     std::vector<lr::Behaviour*> refs;
+    std::string viewpoint;
   };
   const Slot* Find(const std::string& field, puzzle::FieldDecl::Kind kind) const;
   lr::Behaviour* self_;
@@ -422,6 +494,8 @@ class LockJudge : public lr::Behaviour, public PuzzleCore {
  private:
   const LockRow* lock_;
   std::vector<DialTapCore*> taps_;
+  // A sequence lock's presses while it is not armed, kept only for its "no power" sign.
+  std::string unarmed_;
 };
 
 // ------------------------------------------------------------------ dial tap

@@ -38,6 +38,7 @@ const LockRow kColorBtn = [] {
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {Glide("ColorBtn_After")}},
              {"Aft2", 2.3f, {Sound("OpenReizoko"), Off("Before"), On("After"), BlockerDown(), Rearm("NoBtn", "NoBtnAr1")}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -62,6 +63,7 @@ const LockRow kNoBtn = [] {
               {Sound("SlideDoor4"), MoveTo("MoveL", Mark{"OpenL"}, 1.5f), MoveTo("MoveR", Mark{"OpenR"}, 1.5f)}},
              // The meters become solvable now: whatever they were turned to, they start from zero.
              {"Aft4", 1.7f, {BlockerDown(), ResetLock("Meter", "MeterAr", "000")}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -70,13 +72,11 @@ const LockRow kMeterBtn = [] {
   r.name = "MeterBtn";
   r.clearFlag = "isClearMeterBtn";
   r.step = 7;
-  r.fields = {Obj("Before"), Obj("After"), Obj("Pie"), Obj("NoPower")};
+  r.fields = {Obj("Before"), Obj("After"), Obj("Pie")};
   r.reveal = "Pie";
   r.start = "000";
   r.matches = room1::MeterSolved;
   r.prerequisites = {"isClearNoBtn"};
-  r.signsNoPower = true;  // dialled before the door keypad arms them
-  r.resetLook = {Off("NoPower")};
   r.tapSound = "PushKey";
   r.feedback = Feedback::None;
   // Solved by a rule, the needles come back on the gauge's reading from the left.
@@ -85,6 +85,7 @@ const LockRow kMeterBtn = [] {
   })};
   r.steps = {{"Aft1", 1.5f, {View("MeterBtn_Area")}},
              {"Aft2", 1.5f, {Sound("OpenShelf"), Off("Before"), On("After"), On("Pie"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 

@@ -62,6 +62,7 @@ const LockRow kWinStarBtn = [] {
   r.steps = {{"Aft1", 1.5f, {Glide("WindowStarBtn_Act")}},
              {"Aft2", 2.3f, {Sound("SlideDoor4"), MoveTo("Move", Mark{"LidOpen"}, 1.5f)}},
              {"Aft3", 2.8f, {Off("Before"), On("After"), View("WindowStarBtn_After"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 

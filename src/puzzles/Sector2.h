@@ -45,6 +45,10 @@ class Mars_Judge : public LockJudge {
 
  private:
   lr::vec3 starRest_{0};  // the scene's angles of the star
+  // Where the turns made before the dial had power have taken the star, for its "no power"
+  // sign only: the status and position, which nothing else reads.
+  std::string unpoweredStatus_ = "0000";
+  int unpoweredPosition_ = 0;
 };
 
 // ------------------------------------------------------------------ the arm mechanism

@@ -68,6 +68,7 @@ const LockRow kHexa = [] {
   r.tapSound = "Switch";
   r.feedback = Feedback::None;
   r.steps = {{"Aft1", 1.5f, {Sound("Pi6"), Off("Before"), On("After"), BlockerDown(), Rearm("HexaBtn", "HexaBtnAr3")}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -84,6 +85,7 @@ const LockRow kHexaBtn = [] {
   r.feedback = Feedback::Light;
   r.feedbackSeconds = 0.1f;
   r.steps = {{"Aft1", 1.5f, {View("PC2Area")}}, {"Aft2", 1.5f, {Sound("Pi6"), On("After"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -100,6 +102,7 @@ const LockRow kCameraBtn = [] {
   r.tapSound = "TapButton";
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {Sound("Slide1"), Off("Before"), On("After"), On("Block2"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -124,6 +127,7 @@ const LockRow kMars = [] {
   r.steps = {{"Aft9", 1.3f, {Glide("Mars_After")}},
              {"Aft10", 2.3f, {View("Mars_After"), On("Block1"), MoveTo("Block1", Mark{"Block1Raised"}, 2.0f)}},
              {"Aft11", 2.1f, {BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -243,25 +247,32 @@ void Mars_Judge::TapReset() {
 }
 
 void Mars_Judge::Judge() {
-  if (FlagOn("isClearWindowBtn")) {
+  // The star has turned by Idx sixths from `position`; the status keeps the last four places.
+  auto turn = [this](int& position, std::string& status) {
     // One full turn of correction at most: turns of up to six sixths either way stay in 0..5.
-    int a = Position + Switch * Idx;
+    int a = position + Switch * Idx;
     if (a > 5) a -= 6;
     if (a < 0) a += 6;
-    Position = a;
-    Status = Status.substr(Status.empty() ? 0 : 1) + std::to_string(Position);
+    position = a;
+    status = status.substr(status.empty() ? 0 : 1) + std::to_string(position);
+  };
+  if (FlagOn("isClearWindowBtn")) {
+    turn(Position, Status);
     if (Matches(Status)) {
       Success();
       return;
     }
+  } else {
+    turn(unpoweredPosition_, unpoweredStatus_);
+    SignNoPower(unpoweredStatus_);
   }
   if (CameraManager::Instance) CameraManager::Instance->ChangeCameraPosition("MarsBtn");
   HideBlocker();
 }
 
 void Mars_Judge::ResetDial() {
-  Status = "0000";
-  Position = 0;
+  Status = unpoweredStatus_ = "0000";
+  Position = unpoweredPosition_ = 0;
   Switch = 1;
   const auto& sw = Objects("Switchs");
   if (sw.size() > 0 && sw[0]) sw[0]->SetActive(true);

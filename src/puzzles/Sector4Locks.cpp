@@ -46,6 +46,7 @@ const LockRow kHoroBtn = [] {
   r.resetLook = {Off("Battery2")};
   r.steps = {{"Aft1", 1.5f, {View("Battery3")}},
              {"Aft2", 1.5f, {Sound("OpenSeald"), Off("Before"), On("After"), On("Battery2"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -75,6 +76,7 @@ const LockRow kRing = [] {
               {On("Battery3"), MoveTo("Battery3", Mark{"Battery3Out"}, 2.0f),
                TurnTo("Battery3", Mark{"Battery3Out"}, 2.0f, lr::RotateMode::ShortWay)}},
              {"Aft3", 2.0f, {BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 

@@ -23,9 +23,9 @@ const PuzzleRow& Tablet2Row();
 class Battery_Judge : public lr::Behaviour, public PuzzleCore {
   LR_BEHAVIOUR(Battery_Judge)
  public:
-  // Before and After (the display dark and powered) are declared fields.
+  // Before and After (the display dark and powered) and OldPosition (where the player stood
+  // when the holder was solved) are declared fields.
   std::vector<Obj_Set*> Bats;  // Bats[i].Objs[n]: battery n in slot i (0: the empty look)
-  std::string OldPosition;     // where the player stood when the holder was solved
 
   Battery_Judge();
   void Fields(lr::FieldVisitor& f) override;

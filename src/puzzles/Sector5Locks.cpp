@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "inventory/ItemManager.h"
-#include "navigation/CameraManager.h"
 #include "puzzles/Sector5.h"
 #include "state/SaveLoadSystem.h"
 
@@ -19,21 +18,11 @@ const PuzzleRow kBattery = [] {
   r.name = "Battery";
   r.clearFlag = "isClearBattery";
   r.step = 39;
-  r.fields = {Obj("Before"), Obj("After")};
-  r.steps = {{"Aft1", 1.5f,
-              {Call([](PuzzleCore& c) {
-                 auto* j = static_cast<Battery_Judge*>(c.self());
-                 if (CameraManager::Instance) j->OldPosition = CameraManager::Instance->CurrentPositionName;
-               }),
-               View("Sector5Left")}},
+  r.fields = {Obj("Before"), Obj("After"), ViewpointField("OldPosition")};
+  // The display lights seen from the ship bays, then the camera back where the player stood.
+  r.steps = {{"Aft1", 1.5f, {RememberView("OldPosition"), View("Sector5Left")}},
              {"Aft2", 1.5f, {Sound("Pi6"), Off("Before"), On("After")}},
-             {"Aft3", 1.5f,
-              {Call([](PuzzleCore& c) {
-                 auto* j = static_cast<Battery_Judge*>(c.self());
-                 if (CameraManager::Instance && !j->OldPosition.empty())
-                   CameraManager::Instance->ChangeCameraPosition(j->OldPosition);
-               }),
-               BlockerDown()}}};
+             {"Aft3", 1.5f, {BackTo("OldPosition"), BlockerDown()}}};
   return r;
 }();
 
@@ -65,15 +54,14 @@ const LockRow kLastBtn = [] {
   r.start = "000";
   r.answer = "314";
   r.prerequisites = {"isClearTablet2"};
-  r.signsNoPower = true;  // before the tablet is docked
   r.tapSound = "TapButton";
   r.feedback = Feedback::Push;
   r.tapGuardsOwnFlag = false;
-  r.fields = {Obj("Before"), Obj("After"), Obj("NoPower")};
-  r.resetLook = {Off("NoPower")};
+  r.fields = {Obj("Before"), Obj("After")};
   r.steps = {{"Aft1", 1.5f, {Glide("Sector5Left")}},
              {"Aft2", 2.3f, {Sound("Pi6"), Off("Before"), On("After")}},
              {"Aft3", 1.5f, {BlockerDown(), Escape()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -94,12 +82,11 @@ LR_REGISTER(Battery_Tap);
 Battery_Judge::Battery_Judge() : PuzzleCore(this, kBattery) {}
 
 // Scene fields (defaults): the row's declared fields (Before, After: the display dark and
-// powered), Bats (one Obj_Set per slot, five: the empty look, then batteries 1 to 3),
-// OldPosition ("": where the player stood when the holder was solved).
+// powered; OldPosition, "": where the player stood when the holder was solved), Bats (one
+// Obj_Set per slot, five: the empty look, then batteries 1 to 3).
 void Battery_Judge::Fields(lr::FieldVisitor& f) {
   VisitDeclared(f);
   lr::FieldRefs(f, "Bats", Bats);
-  f.Field("OldPosition", OldPosition);
 }
 
 void Battery_Judge::Awake() {
@@ -155,7 +142,6 @@ void Battery_Judge::Tap(int idx) {
 }
 
 void Battery_Judge::ResetLook() {
-  OldPosition.clear();
   for (int slot = 0; slot < int(Bats.size()); ++slot)
     for (int n = 0; n <= sector5::kBatteries; ++n) SetLook(slot, n, false);
   PuzzleCore::ResetLook();

@@ -24,24 +24,28 @@ const LockRow kWorld = [] {
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {Glide("WorldBtn_After")}},
              {"Aft2", 2.3f, {Sound("Slide1"), Off("Before"), On("After"), On("Tablet"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
 // The doll drifting outside: a tap sends it tumbling down past the hull, where its back, with
-// the doll buttons' code, faces the view from above. Replays on every tap.
+// the doll buttons' code, faces the view from above. Replays on every tap. The code's badge
+// shows only once it tumbles: at rest it would face the route's next stop upside down.
 const PuzzleRow kDoll = [] {
   PuzzleRow r;
   r.name = "Doll";
   r.clearFlag = "isClearDoll";
   r.step = 30;
   r.noHintStage = true;  // seeing the doll drift is no puzzle of its own
-  r.fields = {Obj("Move"), JudgeOf("DollBtn", "DollBtn"), TapOf("DollBtnAr2", "DollBtn")};
+  r.fields = {Obj("Move"), JudgeOf("DollBtn", "DollBtn"), TapOf("DollBtnAr2", "DollBtn"), Obj("Badge")};
   // Its places are the markers DollRest and DollAway beside it.
-  r.success = {BlockerUp(), MoveTo("Move", Mark{"DollAway"}, kDollDrift),
+  r.success = {BlockerUp(), On("Badge"), MoveTo("Move", Mark{"DollAway"}, kDollDrift),
                TurnTo("Move", Mark{"DollAway"}, kDollDrift, lr::RotateMode::FullWay), First(), SetFlag(), SaveRecord(),
                LogStep()};
   r.resetLook = PlaceAt("Move", Mark{"DollRest"});
+  r.resetLook.push_back(Off("Badge"));
   r.solvedLook = PlaceAt("Move", Mark{"DollAway"});
+  r.solvedLook.push_back(On("Badge"));
   r.steps = {{"Aft1", kDollDrift, {BlockerDown(), Rearm("DollBtn", "DollBtnAr2")}}};
   return r;
 }();
@@ -60,6 +64,7 @@ const LockRow kDollBtn = [] {
   r.tapSound = "TapButton";
   r.feedback = Feedback::Push;
   r.steps = {{"Aft1", 1.5f, {Sound("Slide3"), On("SDCard"), BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 
@@ -71,11 +76,13 @@ const PuzzleRow kTablet1 = [] {
   r.clearFlag = "isClearTablet1";
   r.step = 34;
   r.fields = {Obj("Tablet"), Obj("Sc1"), Obj("Load"), Obj("Sc2"), JudgeOf("D4Btn", "Door4Btn"),
-              TapOf("D4BtnAr2", "Door4Btn")};
+              TapOf("D4BtnAr2", "Door4Btn"), Obj("After")};
+  // "After": the cradle's lamps, green from the moment the code has gone to door 4 (the tablet
+  // leaves the cradle again; the lamps say the cradle has done its part).
   r.resetLook = {Off("Tablet"), Off("Sc1"), Off("Load"), Off("Sc2")};
   r.steps = {{"Aft1", 1.5f, {Sound("Pi"), On("Load")}},
              {"Aft2", 2.0f,
-              {Sound("Clear"), Off("Sc1"), Off("Load"), On("Sc2"), ChangeItem("Tablet1", "Tablet2"),
+              {Sound("Clear"), Off("Sc1"), Off("Load"), On("Sc2"), On("After"), ChangeItem("Tablet1", "Tablet2"),
                ChangeSelect("Tablet2")}},
              {"Aft3", 2.5f, {Off("Tablet"), Off("Sc2"), BlockerDown()}}};
   return r;
@@ -103,6 +110,7 @@ const LockRow kDoor4Btn = [] {
               {View("Sector4Right"), Place("MoveL", Mark{"ClosedL"}), Place("MoveR", Mark{"ClosedR"}),
                ChangeItem("Tablet2", "Tablet1")}},
              {"Aft7", 1.5f, {BlockerDown()}}};
+  SignsNoPower(r);
   return r;
 }();
 

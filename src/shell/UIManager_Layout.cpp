@@ -1,5 +1,5 @@
-// Screen-shape layout of the shell's panels: run once at start-up, before the buttons are
-// bound; later changes of the screen are not followed.
+// Screen-shape layout of the shell's panels: run at start-up, before the buttons are bound,
+// and again whenever the screen changes shape (the page's size or a turn).
 #include "shell/UIManager_Layout.h"
 
 #include <algorithm>
@@ -149,8 +149,29 @@ const std::vector<Row>& Rows() {
       {"BtnMemo_Trash", &UIManager::BtnMemo_Trash, Pos, {Keep, Keep, Keep, V(130, 375), Keep}},
       {"BtnMemo_Close2", &UIManager::BtnMemo_Close2, Pos, {Keep, Keep, Keep, V(235, 375), Keep}},
       {"BtnMemo_Close", &UIManager::BtnMemo_Close, Pos, {V(0, -520), V(0, -530), Keep, V(0, -400), Keep}},
+      // The settings' heading and the language list, found by their paths: the tablet's
+      // panels are 860 high, the list's back button where the other panels have theirs.
+      {"EditPanel/EditHeading", nullptr, Pos, {Keep, Keep, Keep, V(0, 350), Keep}},
+      {"EditPanel/EditHeading", nullptr, Size, {Keep, Keep, Keep, V(150, 162), Keep}},
+      {"LangPanel", nullptr, Size, {Keep, Keep, Keep, V(0, -140), Keep}},
+      {"LangPanel/LangCard", nullptr, Pos, {Keep, Keep, Keep, V(0, 65), Keep}},
+      {"LangPanel/LangCard", nullptr, Size, {Keep, Keep, Keep, V(560, 690), Keep}},
+      {"LangPanel/LangHeading", nullptr, Pos, {Keep, Keep, Keep, V(0, 330), Keep}},
+      {"LangPanel/BtnLang_System", nullptr, Pos, {Keep, Keep, Keep, V(0, 215), Keep}},
+      {"LangPanel/BtnLang_Japanese", nullptr, Pos, {Keep, Keep, Keep, V(0, 110), Keep}},
+      {"LangPanel/BtnLang_English", nullptr, Pos, {Keep, Keep, Keep, V(0, 5), Keep}},
+      {"LangPanel/BtnLang_Chinese", nullptr, Pos, {Keep, Keep, Keep, V(0, -100), Keep}},
+      {"LangPanel/BtnLang_Korean", nullptr, Pos, {Keep, Keep, Keep, V(0, -205), Keep}},
+      {"LangPanel/BtnLang_Back", nullptr, Pos, {Keep, Keep, Keep, V(0, -405), Keep}},
   };
   return rows;
+}
+
+lr::GameObject* ElementOf(const Row& row, const UIManager& ui) {
+  if (row.element) return ui.*row.element;
+  lr::Engine* e = lr::Engine::Current();
+  if (!e || !ui.gameObject) return nullptr;
+  return e->scene.Find(ui.gameObject->Path() + "/" + row.field);
 }
 
 }  // namespace shell_layout
@@ -195,13 +216,18 @@ void UIManager::AjudstSizePosition() {
   const shell_layout::Column col = shell_layout::ChooseColumn(dev.screenW, dev.screenH, dev.platform);
   for (const shell_layout::Row& row : shell_layout::Rows()) {
     const std::optional<shell_layout::Cell>& cell = row.cells[col];
-    if (!cell) continue;
-    lr::GameObject* g = this->*row.element;
+    lr::GameObject* g = shell_layout::ElementOf(row, *this);
+    const int prop = row.prop == shell_layout::Prop::Position ? 0 : 1;
+    const auto was = sceneLayout_.find({g, prop});
+    // The scene's value: kept before the first change, given back where a column keeps it
+    // (a screen that changed column must not keep the last column's value).
+    if (!cell) {
+      if (was != sceneLayout_.end() && g && g->rect) (prop == 0 ? g->rect->anchoredPosition : g->rect->sizeDelta) = was->second;
+      continue;
+    }
     if (!usable(g, row.field)) continue;
-    const lr::vec2 v = shell_layout::CellValue(*cell, dev.screenH, dev.safeAreaHeight);
-    if (row.prop == shell_layout::Prop::Position)
-      g->rect->anchoredPosition = v;
-    else
-      g->rect->sizeDelta = v;
+    lr::vec2& value = prop == 0 ? g->rect->anchoredPosition : g->rect->sizeDelta;
+    if (was == sceneLayout_.end()) sceneLayout_.emplace(std::pair{g, prop}, value);
+    value = shell_layout::CellValue(*cell, dev.screenH, dev.safeAreaHeight);
   }
 }

@@ -83,9 +83,11 @@ std::string UIManager::SequenceEndHub(const std::string& clearFlag) {
   if (!row) return "";
   std::string last;
   auto look = [&](const std::vector<puzzle::Op>& ops) {
-    for (const puzzle::Op& op : ops)
-      if (op.kind == puzzle::Op::View || op.kind == puzzle::Op::Glide || op.kind == puzzle::Op::Fade)
-        last = op.a;
+    for (const puzzle::Op& op : ops) {
+      if (const auto* camera = op.If<puzzle::Op::Camera>()) last = camera->viewpoint;
+      // Back to where the player stood when it began: the hub stays the one they left.
+      if (op.kind == puzzle::Op::BackTo) last.clear();
+    }
   };
   look(row->success);
   for (const puzzle::FollowStep& s : row->steps) look(s.ops);
@@ -103,14 +105,17 @@ bool UIManager::FinishCutSequence(GameData& g) {
     // exactly when the sequence got that far.
     for (const puzzle::FollowStep& s : row->steps)
       for (const puzzle::Op& op : s.ops) {
-        if (op.kind == puzzle::Op::GetItem && !Carries(g.getItems, op.a)) {
-          g.getItems += op.a + ";";
-          if (bool* got = g.FlagByName("isGet" + op.a)) *got = true;
-        } else if (op.kind == puzzle::Op::ChangeItem) {
-          ReplaceCarried(g.getItems, op.a, op.b);
-        } else if (op.kind == puzzle::Op::SetFlag && !op.a.empty()) {
-          if (bool* f = g.FlagByName(op.a)) *f = true;
-        } else if (op.kind == puzzle::Op::Escape) {
+        using puzzle::Op;
+        if (op.kind == Op::GetItem) {
+          const std::string& item = op.As<Op::Item>().item;
+          if (Carries(g.getItems, item)) continue;
+          g.getItems += item + ";";
+          if (bool* got = g.FlagByName("isGet" + item)) *got = true;
+        } else if (const auto* swap = op.If<Op::Swap>()) {
+          ReplaceCarried(g.getItems, swap->before, swap->after);
+        } else if (const auto* flag = op.If<Op::FlagName>(); flag && !flag->flag.empty()) {
+          if (bool* f = g.FlagByName(flag->flag)) *f = true;
+        } else if (op.kind == Op::Escape) {
           g.isClear = true;  // the escape happened; its clear screen is not shown again
         }
       }

@@ -1,5 +1,5 @@
 // Screenshots of the page in headless Chromium at phone and tablet shapes: the title and
-// the first room after a new game. For looking at, not a test.
+// the story page and the first room after a new game, and the hint panel. For looking at, not a test.
 //   node tests/web/shots.mjs http://127.0.0.1:PORT OUT_DIR
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -26,23 +26,26 @@ for (const s of SHAPES.filter((x) => !only || x.name.startsWith(only))) {
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(out, s.name + '-title.png') });
   const driver = (cmd) => page.evaluate((c) => window.lockroomDriver(c), cmd);
-  const tapUi = async (name) => {
-    for (let i = 0; i < 200; i++) {
+  const waitUi = async (name) => {
+    for (let i = 0; i < 300; i++) {
       const a = await driver('get ui ' + name);
-      if (a.ok && a.value.visible && a.value.interactable && !(await driver('get blocker')).value.panel) {
-        await driver('press ' + name);
-        return;
-      }
+      if (a.ok && a.value.visible && a.value.interactable && !(await driver('get blocker')).value.panel) return;
       await page.waitForTimeout(100);
     }
     throw new Error(s.name + ': ' + name + ' never came');
   };
+  const tapUi = async (name) => { await waitUi(name); await driver('press ' + name); };
   await tapUi('BtnTitle_Start');
-  await page.waitForTimeout(3500);  // past the fade into the story page
+  await waitUi('BtnStory_Close');
+  await page.waitForTimeout(1500);  // past the fade into the story page
   await page.screenshot({ path: path.join(out, s.name + '-story.png') });
   await tapUi('BtnStory_Close');
   await page.waitForTimeout(2500);
   await page.screenshot({ path: path.join(out, s.name + '-room.png') });
+  await tapUi('BtnHeader_Menu');
+  await tapUi('BtnMenu_Hint');
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(out, s.name + '-hint.png') });
   console.log('shots: ' + s.name);
   await context.close();
 }

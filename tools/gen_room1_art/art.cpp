@@ -121,22 +121,23 @@ void PcRoute(Canvas& cv) {
   cv.Fill(Poly({{92, 24}, {112, 34}, {92, 44}}), Hex("#7fb2d9"));
   cv.Fill(Star({136, 34}, 14, 6), Hex("#f0c040"));
   // Grid units → pixels (y up in grid units).
-  auto P = [](float gx, float gy) { return V{116 + (gx - 3) * 56, 338 - gy * 56}; };
+  // Large and bold: it is read from the desk's close-up, a hand's width on the screen.
+  auto P = [](float gx, float gy) { return V{96 + (gx - 3) * 64, 346 - gy * 64}; };
   const float pts[][2] = {{8, 0}, {8, 2}, {6, 2}, {6, 4}, {4.5f, 4}, {4.5f, 2.5f}, {3, 2.5f}};
   std::vector<Shape> legs;
   for (size_t i = 0; i + 1 < std::size(pts); ++i)
-    legs.push_back(Capsule(P(pts[i][0], pts[i][1]), P(pts[i + 1][0], pts[i + 1][1]), 6));
+    legs.push_back(Capsule(P(pts[i][0], pts[i][1]), P(pts[i + 1][0], pts[i + 1][1]), 11));
   Shape route = Union(legs);
   cv.Shadow(route, {0, 0}, 6, Alpha(Hex("#9fd3ff"), 0.5f));
   cv.Fill(route, Hex("#f4e3b0"));
   // Start: a ring and the heading arrow; end: the star.
   V s = P(8, 0);
-  cv.Fill(Circle(s, 15), Hex("#14304a"));
-  cv.Stroke(Circle(s, 15), 5, Hex("#7fe0a0"));
-  cv.Fill(Poly({{s.x, s.y - 40}, {s.x + 12, s.y - 22}, {s.x - 12, s.y - 22}}), Hex("#7fe0a0"));
+  cv.Fill(Circle(s, 19), Hex("#14304a"));
+  cv.Stroke(Circle(s, 19), 7, Hex("#7fe0a0"));
+  cv.Fill(Poly({{s.x, s.y - 50}, {s.x + 16, s.y - 27}, {s.x - 16, s.y - 27}}), Hex("#7fe0a0"));
   V e = P(3, 2.5f);
-  cv.Fill(Circle(e, 20), Hex("#14304a"));
-  cv.Fill(Star(e, 22, 9), Hex("#f0c040"));
+  cv.Fill(Circle(e, 26), Hex("#14304a"));
+  cv.Fill(Star(e, 28, 11), Hex("#f0c040"));
 }
 
 // A backlit card (drawn unlit in the scene): it reads in the dark compartment without any

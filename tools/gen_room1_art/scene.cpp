@@ -237,7 +237,8 @@ J ColorCabinet() {
           {"Before", "Room1/ColorCabinet/Before"},
           {"After", "Room1/ColorCabinet/After"},
           {"NoBtn", "Room1/NoBtnLock"},
-          {"NoBtnAr1", "Room1/NoBtnLock/Keypad/Key1"}});
+          {"NoBtnAr1", "Room1/NoBtnLock/Keypad/Key1"},
+          {"NoPower", "Room1/ColorCabinet/NoPower"}});
   CabinetBody(g, zc, c0, c1, "#cdd2d6");
   const char* colours[5] = {"#8a8f98", "#d84c40", "#46b45a", "#3f7fd8", "#e8c040"};
   // A soft glow: a stronger one would wash out the caps' marks.
@@ -265,6 +266,9 @@ J ColorCabinet() {
     Add(g, key);
   }
   Add(g, ClueCard(zc, "clue_keypad_b"));
+  // Above the keys beside the lamp, while the colours are in before the bookshelf is sorted.
+  J sign = Box("NoPower", {139.027, 1.24, zc - 0.02}, {0.004, 0.05, 0.2}, "#ffffff");  // on the panel
+  Add(g, Off(Tex(sign, "no_power", true)));
 
   J before = Node("Before");
   J after = Node("After");
@@ -417,16 +421,17 @@ J PC1() {
     Add(g, BoxE("Leg" + std::to_string(i), {x - 0.025, x + 0.025, 0, 0.70, z - 0.025, z + 0.025}, "#7f735f"));
   }
   Add(g, BoxE("Base", {144.58, 144.72, 0.75, 0.765, -50.0, -49.8}, "#3a3f47"));
-  Add(g, BoxE("Stand", {144.63, 144.67, 0.765, 0.98, -49.92, -49.88}, "#3a3f47"));
-  Add(g, BoxE("Monitor", {144.56, 144.7, 0.98, 1.36, -50.13, -49.67}, "#3a3f47"));
-  J screen = BoxE("Screen", {144.553, 144.56, 1.02, 1.32, -50.1, -49.7}, "#ffffff");
+  // A wide screen: the rover's route reads from the desk's close-up, before zooming in.
+  Add(g, BoxE("Stand", {144.63, 144.67, 0.765, 0.96, -49.92, -49.88}, "#3a3f47"));
+  Add(g, BoxE("Monitor", {144.56, 144.7, 0.96, 1.44, -50.2, -49.6}, "#3a3f47"));
+  J screen = BoxE("Screen", {144.553, 144.56, 1.0, 1.4, -50.17, -49.63}, "#ffffff");
   Add(g, Tex(screen, "pc_route", true));
-  Add(g, BoxE("PowerLed", {144.555, 144.56, 0.995, 1.005, -49.71, -49.69}, "#7fe0a0"));
+  Add(g, BoxE("PowerLed", {144.555, 144.56, 0.975, 0.985, -49.64, -49.62}, "#7fe0a0"));
   Glow(g["children"].back(), "#2f9a5a");
   Add(g, BoxE("Keyboard", {144.2, 144.36, 0.75, 0.768, -50.12, -49.68}, "#4a4f58"));
   Add(g, BoxE("Mug", {144.25, 144.31, 0.75, 0.84, -50.5, -50.44}, "#d8895c"));
   Add(g, Zoom("Zoom", {144.45, 0.95, -49.9}, {0.75, 0.8, 1.6}, "Room1Desk", "PC1Area"));
-  Add(g, Zoom("ZoomScreen", {144.55, 1.17, -49.9}, {0.05, 0.4, 0.5}, "PC1Area", "PC1"));
+  Add(g, Zoom("ZoomScreen", {144.55, 1.2, -49.9}, {0.05, 0.5, 0.62}, "PC1Area", "PC1"));
   return g;
 }
 
@@ -552,7 +557,8 @@ J NoBtnLock() {
           {"MoveR", "Doors/Door0/MoveR"},
           {"MoveL", "Doors/Door0/MoveL"},
           {"Meter", "Room1/MeterPanel"},
-          {"MeterAr", Paths(meters)}});
+          {"MeterAr", Paths(meters)},
+          {"NoPower", "Room1/NoBtnLock/Keypad/NoPower"}});
   // The keypad, on the left leaf (it follows the leaf when the door slides).
   const V3 k{140.17, 1.34, -46.105};
   J pad = Node("Keypad");
@@ -593,6 +599,9 @@ J NoBtnLock() {
               {"JudgeClass", "Room1/NoBtnLock"}});
     Add(pad, key);
   }
+  // Over the digits' window, while the code is in before both cabinets are open.
+  J sign = Box("NoPower", {0, 0.065, -0.0275}, {0.26, 0.065, 0.004}, "#ffffff");
+  Add(pad, Off(Tex(sign, "no_power", true)));
   Add(g, pad);
 
   // The lamp on the keypad (red while locked, green once open); the ways in: the keypad

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/lock_sign.hpp"
 #include "../common/scene_object.hpp"
 #include "art.hpp"
 
@@ -353,7 +354,7 @@ O StarButtons() {
   g.pos({147.25, 1.35, -36.95}).rot({0, 180, 0})
       .note("four shooting-star buttons; press them in the order and directions the stars fly")
       .beh({{"type", "WinStarBtn_Judge"}, {"Before", "Sector1/StarBox/Before"}, {"After", "Sector1/StarBox/After"},
-            {"Move", "Sector1/StarBox/Lid"}});
+            {"Move", "Sector1/StarBox/Lid"}, {"NoPower", P + "NoPower"}});
   g.add(O("Plate").pos({0, 0, 0.015}).box({0.46, 0.28, 0.03}, kPanel));
   g.add(O("Face").pos({0, 0, 0.0305}).rot(kFaceLocalZ).picture(0.46, 0.28, "sector1_art/star_panel"));
   // Left to right as the player sees them: down-left, up-right, up-left, down-right.
@@ -373,6 +374,8 @@ O StarButtons() {
                 .picture(0.086, 0.086, std::string("sector1_art/star_") + keys[p].dir + "_on"));
     g.add(btn);
   }
+  // Above the keys, while presses come in before the star window has been watched.
+  g.add(locksign::NoPower({0, 0.075, 0.032}, orient::kNorth, orient::kUp, 0.3));
   g.add(O("Zoom").collider({0, 0.02, 0.05}, {1.15, 0.68, 0.1}).beh(Zoom("Sector1Door", "WindowStarBtn")));
   return g;
 }

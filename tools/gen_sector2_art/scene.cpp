@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/lock_sign.hpp"
 #include "../common/scene_object.hpp"
 #include "art.hpp"
 #include "platform/lrmath.h"
@@ -222,13 +223,17 @@ O WindowButtons() {
       .beh({{"type", "WindowBtn_Judge"}, {"After", P + "Power"}, {"Mars", "Sector2/MarsDial"}});
   g.add(O("Plate").pos({0, 0, -0.01}).box({0.28, 0.16, 0.02}, kPanel));
   g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, "#8a5a1c").unlit());
+  // Over the plate, what the keys power: the star dial, grey until they do.
+  g.add(O("DialLabel").pos({0, 0.125, -0.008}).box({0.22, 0.068, 0.024}, kPanel)  // from the wall, as the plate
+            .add(Face("Off", 0.2, 0.06, "sector2_art/dial_power_off", 0.0125)));
   // Lit when the keys are solved; with it the star dial's own power lamp on the console,
   // over the dark one the dial shows until then.
   O power("Power");
   power.off().pos({0, 0.068, 0.002}).box({0.1, 0.016, 0.004}, kGreen).emissive(kGreen).unlit();
   g.add(power.add(O("DialPower").pos(Of(LocalPoint(at, turn, kDialPowerLamp + vec3(0, 0.001f, 0)) - vec3(0, 0.068f, 0.002f)))
                       .rot(LocalTurn(turn, {0, 28, 0}))
-                      .box({0.4, 0.006, 0.03}, kGreen).emissive(kGreen).unlit()));
+                      .box({0.4, 0.006, 0.03}, kGreen).emissive(kGreen).unlit())
+                 .add(Face("DialLabelOn", 0.2, 0.06, "sector2_art/dial_power_on", 0.0045).pos({0, 0.057, 0.003})));
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
     std::string k = "Key" + std::to_string(i);
@@ -285,7 +290,7 @@ O MarsDial() {
   O g("MarsDial");
   g.note("the star turns by sixths; its last four positions are the flight plan on the east wall's poster")
       .beh({{"type", "Mars_Judge"}, {"Switchs", Strs({P + "Keys/Dir/Cw", P + "Keys/Dir/Ccw"})}, {"Star", P + "Star"},
-            {"Block1", P + "Block1"}});
+            {"Block1", P + "Block1"}, {"NoPower", P + "Keys/NoPower"}});
   g.add(O("Console").pos({150.5, 0.375, -14.7}).box({2.6, 0.75, 2.2}, kS2));
   g.add(O("Top").pos({150.5, 0.755, -14.7}).box({2.5, 0.01, 2.1}, kPanel));
   // The tilted plate under the star, and the planets around it: mark k is where the star's
@@ -327,6 +332,8 @@ O MarsDial() {
     k.beh({{"type", "Mars_Tap"}, {"EnableCameraPositionName", "MarsBtn"}, {"Idx", defs[i].idx}, {"JudgeClass", "Sector2/MarsDial"}});
     keys.add(k);
   }
+  // On the console top behind the keys, by the dial's power lamp: turns made before the dial has power.
+  keys.add(locksign::NoPower({0, 0.002, 0.17}, orient::kUp, orient::kNorth, 0.4));
   g.add(keys);
   // The dial's power lamp behind its keys: dark until the window keys give it power (the lit
   // one belongs to them).
@@ -371,12 +378,15 @@ O HexaPanel() {
   g.pos({154.975, 1.56, -23.5}).rot(Facing(kWest, kUp))
       .note("seven cells light 0 to 7 lamps; all dark shows PC 2's code; the five keys beside it count up by their dots")
       .beh({{"type", "Hexa_Judge"}, {"Before", P + "ScreenDark"}, {"After", P + "ScreenCode"},
-            {"HexaBtn", "Sector2/PC2/HexaKeys"}, {"HexaBtnAr3", "Sector2/PC2/HexaKeys/Key3"}});
+            {"HexaBtn", "Sector2/PC2/HexaKeys"}, {"HexaBtnAr3", "Sector2/PC2/HexaKeys/Key3"},
+            {"NoPower", P + "NoPower"}});
   g.add(O("Plate").pos({0, 0.03, -0.0125}).box({0.56, 0.8, 0.025}, kPanel));
   // The power strip, labelled with its start-up order (one to five dots): dark, then lit by
   // the door buttons.
   g.add(O("StripOff").pos({0, 0.35, 0.001}).add(Face("Face", 0.5, 0.1, "sector2_art/strip_off")));
   g.add(O("StripOn").off().pos({0, 0.35, 0.002}).add(Face("Face", 0.5, 0.1, "sector2_art/strip_on")));
+  // Over the dark strip, while every cell is dark before the door keys have given power.
+  g.add(locksign::NoPower({0, 0.35, 0.004}, orient::kNorth, orient::kUp, 0.4));
   // The code screen sits just under the cells, clear of the Back arrow in the close-up.
   g.add(O("ScreenDark").pos({0, -0.215, 0.002}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_dark")));
   g.add(O("ScreenCode").off().pos({0, -0.215, 0.0025}).add(Face("Face", 0.36, 0.1125, "sector2_art/hexa_code")));
@@ -445,6 +455,7 @@ O Keypad(const std::string& name, const std::string& lock, double zc, const std:
   g.pos({154.6, 0.752, zc});
   J judge{{"type", lock + "_Judge"}};
   for (auto& [k, v] : judgeFields) judge[k] = v;
+  judge["NoPower"] = P + "NoPower";
   g.beh(judge);
   g.add(O("Base").pos({0, 0.01, 0}).box({0.16, 0.02, 0.42}, kPanel));
   g.add(O("Label").pos({-0.125, 0.004, 0}).rot(PlaneFacing(kUp, kEast)).picture(0.2, 0.1, label));
@@ -469,6 +480,8 @@ O Keypad(const std::string& name, const std::string& lock, double zc, const std:
     key.beh(tap);
     g.add(key);
   }
+  // Over the label in front of the keys, while the code is in before the keypad has power.
+  g.add(locksign::NoPower({-0.125, 0.006, 0}, orient::kUp, orient::kEast, 0.3));
   g.add(O("Zoom").pos({0, 0.04, 0}).collider({0, 0, 0}, {0.2, 0.24, 0.58}).beh(Zoom("PC2Area", lock)));
   return g;
 }
@@ -529,7 +542,7 @@ O CameraPair() {
   // A survey board on posts at the south edge of sector 4's roof, turned to the mast: upright,
   // it reads far better through the camera than paint seen at a grazing angle, and it stands
   // high enough to clear the arrows of CameraLeft on every screen.
-  const double roof = 4.1, bottom = 5.2, w = 2.4, h = 1.2;
+  const double roof = 4.1, bottom = 5.65, w = 2.4, h = 1.2;
   const vec3 foot{161.23f, float(roof), -29.99f};
   const vec3 board{foot.x, float(bottom + h / 2), foot.z};
   const vec3 toMast = glm::normalize(at - board);
@@ -537,7 +550,9 @@ O CameraPair() {
   O sign("RoofSign");
   sign.note("the camera module's number, 1021, beside a camera sign: read through the mast camera");
   for (int s : {-1, 1}) {
-    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0);
+    // Just behind the board, which leans toward the mast.
+    vec3 p = foot + side * float(s * (w / 2 - 0.15)) + vec3(0, float((bottom - roof) / 2 + 0.1), 0) -
+             glm::normalize(vec3(toMast.x, 0, toMast.z)) * 0.016f;
     sign.add(O(s < 0 ? "PostA" : "PostB").pos(Of(p)).box({0.08, bottom - roof + 0.2, 0.08}, kSteel));
   }
   // The board's back on the posts, the picture on its face.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/lock_sign.hpp"
 #include "../common/materials.hpp"
 #include "../common/orient.hpp"
 #include "../common/scene_object.hpp"
@@ -144,13 +145,13 @@ O GravityBoard() {
   g.beh({{"type", "Gravity_Judge"}, {"Status", "012345678"}, {"Blocks", blocks}, {"PositionKeys", keys},
          {"PositionInfo", raised}, {"PositionBefore", lowered}});
 
-  // The cells take the pushes where the raised blocks stand (on the blocks' tops, which both
-  // views see over the nearer blocks); they do not move.
+  // The cells take the pushes where the raised blocks stand, on the whole crate a player sees
+  // (its front and its top: a nearer crate hides what it hides); they do not move.
   O cells("Cells");
   for (int cell = 1; cell <= 8; ++cell) {
     const Cell& c = CellOf(cell);
     cells.add(O("Cell" + std::to_string(cell)).pos({c.x, kRaisedY, c.z})
-                  .collider({0, kBlockHeight - 0.1, 0}, {kBlockSide, 0.25, kBlockSide})
+                  .collider({0, kBlockHeight / 2, 0}, {kBlockSide, kBlockHeight, kBlockSide})
                   .beh({{"type", "Gravity_Tap"}, {"EnableCameraPositionName", "Sector3SemiLeft_Air;Sector3SemiRight_Air"},
                         {"Idx", cell}, {"JudgeClass", P + "Board"}}));
   }
@@ -364,7 +365,10 @@ O WorldButtons() {
   tab.add(O("Body").box({0.22, 0.016, 0.32}, "#2b2f3a"));
   tab.add(O("Screen").pos({0, 0.009, 0}).box({0.19, 0.002, 0.28}, "#1e3e66"));
   g.add(tab);
-  g.beh({{"type", "World_Judge"}, {"Before", P + "Shut"}, {"After", P + "Open"}, {"Tablet", P + "Tablet"}});
+  // On the plate in front of the keys, while the code is in before the antenna is repaired.
+  g.add(locksign::NoPower({170.745, 0.7615, -49.45}, kUp, kEast, 0.3));
+  g.beh({{"type", "World_Judge"}, {"Before", P + "Shut"}, {"After", P + "Open"}, {"Tablet", P + "Tablet"},
+         {"NoPower", P + "NoPower"}});
   return g;
 }
 
@@ -372,7 +376,7 @@ O WorldButtons() {
 O MonitorScreens() {
   O g("Monitor");
   g.note("the monitor above the lower deck: no signal until the antenna is repaired, then the transmission");
-  // Its close-up stands 1.4 in front: the picture is what the narrowest phone sees of it.
+  // Its close-up stands 2 m in front: the whole picture clears the header and the arrows.
   const V3 at{157.623, 2.34, -54.5};
   g.add(O("Bezel").pos({157.617, 2.34, -54.5}).box({0.01, 1.2, 0.74}, "#1b1726"));
   g.add(O("Before").pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_off"));
@@ -427,8 +431,11 @@ O DeckConsole() {
                      .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.336, "sector4_art/battery_seal_2")));
   g.add(O("SealOpen").off().pos(Of(slotAt + vec3(0, 0.285f, 0))).rot(facing)
             .box({0.2, 0.025, 0.01}, "#59f29a").emissive("#59f29a").unlit());
+  // On the console beyond the keys (clear of what they hide), while the bars are in before the
+  // antenna is repaired.
+  g.add(locksign::NoPower(centre + away * 0.14f + vec3(0, 0.0115f, 0), kUp, away, 0.3));
   g.beh({{"type", "AnteBtn_Judge"}, {"Before", P + "Seal"}, {"After", P + "SealOpen"},
-         {"Battery1", "BatterySlots/Slot2/Battery1"}});
+         {"Battery1", "BatterySlots/Slot2/Battery1"}, {"NoPower", P + "NoPower"}});
   return g;
 }
 
@@ -566,7 +573,9 @@ O DollButtons() {
   sd.add(O("Card").box({0.1, 0.012, 0.08}, "#2a2d36"));
   sd.add(O("Label").pos({0, 0.007, 0}).box({0.07, 0.002, 0.06}, "#4fd6ff"));
   g.add(sd);
-  g.beh({{"type", "DollBtn_Judge"}, {"SDCard", P + "/SDCard"}});
+  // On the plate under the keys, while the code is in before the doll has drifted.
+  g.add(locksign::NoPower({192.157, 1.355, -58}, kWest, kUp, 0.36));
+  g.beh({{"type", "DollBtn_Judge"}, {"SDCard", P + "/SDCard"}, {"NoPower", P + "/NoPower"}});
   g.add(O("Zoom").pos({192.1, 1.35, -58}).collider({0, 0, 0}, {0.1, 0.7, 0.8}).beh(Zoom("DollBtnArea", "DollBtn")));
   g.add(O("AreaZoom").pos({192.05, 1.35, -58}).collider({0, 0, 0}, {0.2, 1.9, 2.3}).beh(Zoom("Sector3SemiLeft", "DollBtnArea")));
   return g;
@@ -580,7 +589,8 @@ O DriftDoll() {
   O d("DriftDoll");
   d.pos(kDollRest).rot(kDollRestTurn).collider({0, 0.3, 0}, {0.6, 0.8, 0.6})
       .beh({{"type", "Doll_Tap"}, {"EnableCameraPositionName", "Out2"}, {"Move", "Outside/DriftDoll"},
-            {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"}});
+            {"DollBtn", "GravityHall/DollBtn"}, {"DollBtnAr2", "GravityHall/DollBtn/Keys/Key2"},
+            {"Badge", "Outside/DriftDoll/Badge"}});
   const std::string suit = "#f39ab3";
   d.add(O("Head").pos({0, 0.55, 0}).sphere(0.3, "#fbfaff"));
   d.add(O("Visor").pos({0, 0.56, 0.1}).box({0.2, 0.12, 0.1}, kVisor));
@@ -599,7 +609,8 @@ O DriftDoll() {
   const float reach = 0.15f * std::fabs(n.x) + 0.17f * std::fabs(n.y) + 0.11f * std::fabs(n.z);
   d.add(O("Body").pos({0, 0.25, 0}).box({0.3, 0.34, 0.22}, suit)
             .add(O("Pack").pos(Of(n * (reach + 0.02f))).rot(face).box({0.42, 0.08, 0.24}, "#e9e6f2")));
-  d.add(O("Badge").pos(Of(vec3(0, 0.25f, 0) + n * (reach + 0.061f))).rot(face).picture(0.4, 0.2, "sector4_art/doll_code"));
+  // Hidden at rest (it would face Out3 upside down); the drift shows it.
+  d.add(O("Badge").off().pos(Of(vec3(0, 0.25f, 0) + n * (reach + 0.061f))).rot(face).picture(0.4, 0.2, "sector4_art/doll_code"));
   // From Out9 the doll is small: a tap looks at its back from close by.
   d.add(O("BadgeZoom").pos({0, 0.3, 0}).collider({0, 0, 0}, {0.5, 0.8, 0.5}).beh(Zoom("Out9", "DollBadge")));
   return d;
@@ -618,10 +629,16 @@ O TabletPlace() {
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
   g.add(O("Sc2").off().pos({147.507, 1.1, -42.3}).rot(face).picture(0.44, 0.33, "sector4_art/tab_result"));
+  // Once the code has gone to door 4: the dock's lamp green and a green strip along the top.
+  O linked("After");
+  linked.off();
+  linked.add(O("Lamp").pos({147.522, 0.9635, -42.5}).rot({0, 0, 90}).cyl(0.032, 0.004, kGreen).emissive(kGreen).unlit());
+  linked.add(O("Strip").pos({147.527, 1.305, -42.3}).box({0.006, 0.022, 0.46}, kGreen).emissive(kGreen).unlit());
+  g.add(linked);
   g.add(O("Tap").pos({147.5, 1.1, -42.3}).collider({0, 0, 0}, {0.1, 0.48, 0.62})
             .beh({{"type", "Tablet1_Tap"}, {"EnableCameraPositionName", "Tablet1"}, {"Tablet", P + "Tablet"},
                   {"Sc1", P + "Sc1"}, {"Load", P + "Load"}, {"Sc2", P + "Sc2"}, {"D4Btn", "Corridor4/Door4Btn"},
-                  {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}}));
+                  {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}, {"After", P + "After"}}));
   g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.75, 1.0}).beh(Zoom("Sector1Table", "Tablet1")));
   return g;
 }
@@ -645,8 +662,10 @@ O Door4() {
                .beh({{"type", "Door_Tap"}, {"EnableCameraPositionName", "Door4"}, {"Idx", 4},
                      {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}}));
   btn.add(open);
+  // On the plate above the keys, while the code is in before the tablet has been docked.
+  btn.add(locksign::NoPower({162.8, 1.42, -31.332}, kSouth, kUp, 0.36));
   btn.beh({{"type", "Door4Btn_Judge"}, {"Before", P + "/LampRed"}, {"After", P + "/Open"},
-           {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}});
+           {"MoveL", "Doors/Door4/MoveL"}, {"MoveR", "Doors/Door4/MoveR"}, {"NoPower", P + "/NoPower"}});
   g.add(btn);
   // Seen from the corridor's end the keys lie in front of door 4: their target reaches into the
   // corridor and down to the knees, the door's takes its upper half, deep into the corridor.
@@ -883,8 +902,10 @@ O HoloKeys() {
      .box({0.3, 0.38, 0.02}, "#27998b")
      .add(O("Plate").pos({0, 0, 0.0115}).rot(OnFace()).picture(0.28, 0.355, "sector4_art/battery_seal_3")));
   g.add(O("SealOpen").off().pos({168.04, 1.135, -24.3}).rot(KeyFacing(kWest, kUp)).box({0.2, 0.025, 0.01}, kGreen).emissive(kGreen).unlit());
+  // On the wall above the keys' frame, while the shapes are in before the valves are right.
+  g.add(locksign::NoPower({168.082, 1.51, -24.55}, kWest, kUp, 0.3));
   g.beh({{"type", "HoroBtn_Judge"}, {"Before", P + "/Seal"}, {"After", P + "/SealOpen"},
-         {"Battery2", "BatterySlots/Slot3/Battery2"}});
+         {"Battery2", "BatterySlots/Slot3/Battery2"}, {"NoPower", P + "/NoPower"}});
   return g;
 }
 
@@ -959,7 +980,9 @@ O RingDevice() {
   g.add(bat);
   // Up to the rings only: the doll on top of the device stays a tap of its own.
   g.add(O("Zoom").pos({166.06, 0.55, -23.6}).collider({0, 0, 0}, {1.4, 1.1, 0.7}).beh(Zoom("Sector4Left", "RingStar")));
-  g.beh({{"type", "Ring_Judge"}, {"Battery3", P + "/Battery3"}});
+  // On the base's front under the lid, while the marks point at the star before the valves are right.
+  g.add(locksign::NoPower({166.06, 0.72, -23.856}, kSouth, kUp, 0.5));
+  g.beh({{"type", "Ring_Judge"}, {"Battery3", P + "/Battery3"}, {"NoPower", P + "/NoPower"}});
   return g;
 }
 

@@ -99,6 +99,9 @@ O BatterySlots() {
 
 // ---------------------------------------------------------------- sector 5
 const double kBayZ[3] = {-31.6, -33.2, -34.8};
+// The ports along a ship's side (its own z) and the size of a lit one: about 13 px across from
+// the sector's hub on the reference phone, a port's width apart.
+const double kPortZ0 = -0.21, kPortStep = 0.105, kLitPort = 0.085;
 const char* const kShipAccent[3] = {"#de7a38", "#27a7a0", "#7b5dc7"};
 
 // A flat plate of thickness t across x, its outline `yz` (y, z pairs, in order round it);
@@ -145,13 +148,13 @@ O Ship(int i) {
   s.add(O("Nose").pos({0, 0, 0.36}).shape("sphere", {0.26, 0.26, 0.36}, kHull));
   s.add(O("Tail").pos({0, 0, -0.34}).rot({90, 0, 0}).cyl(0.2, 0.06, kSteel));
   s.add(O("Engine").pos({0, 0, -0.39}).rot({90, 0, 0}).cyl(0.14, 0.04, "#2a2522"));
-  s.add(O("Stripe").pos({0, 0, 0.12}).rot({90, 0, 0}).cyl(0.268, 0.05, kShipAccent[i]));
+  s.add(O("Stripe").pos({0, 0, 0.285}).rot({90, 0, 0}).cyl(0.268, 0.05, kShipAccent[i]));
   // A swept tail fin on the hull's top (the same bounds as a 0.2 m square plate).
   s.add(O("Fin").mesh(PlateYZ({{0.13, -0.3}, {0.13, -0.1}, {0.33, -0.22}, {0.33, -0.3}}, 0.025), kShipAccent[i]));
   s.add(O("Cockpit").pos({0, 0.11, 0.2}).shape("sphere", {0.14, 0.09, 0.18}, "#6a4c3a"));
-  // Domes half out of the hull's side.
+  // Domes half out of the hull's side, spaced wide enough to count from the sector's hub.
   for (int p = 0; p < kPortsPerShip; ++p)
-    s.add(O("Port" + std::to_string(p)).pos({-0.13, 0.03, -0.18 + 0.09 * p}).sphere(0.045, kPortOff));
+    s.add(O("Port" + std::to_string(p)).pos({-0.13, 0.03, kPortZ0 + kPortStep * p}).sphere(0.07, kPortOff));
   s.add(O("Zoom").collider({-0.05, 0, 0}, {0.5, 0.62, 0.95}).beh(Zoom("Sector5Left", "Ship" + std::to_string(i + 1))));
   return s;
 }
@@ -204,8 +207,8 @@ O Powered() {
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < kShipPorts[i]; ++k)
       p.add(O("Ship" + std::to_string(i + 1) + "Port" + std::to_string(k))
-                .pos({177.2 - 0.13, 1.73, kBayZ[i] - 0.18 + 0.09 * k})
-                .sphere(0.058, kPort)
+                .pos({177.2 - 0.13, 1.73, kBayZ[i] + kPortZ0 + kPortStep * k})
+                .sphere(kLitPort, kPort)
                 .emissive(kPort)
                 .unlit());
     p.add(O("Bay" + std::to_string(i + 1)).pos({177.46, 1.84, kBayZ[i]}).box({0.005, 0.7, 1.45}, "#ffe6c8").emissive("#a06a40"));
@@ -446,7 +449,9 @@ struct DollPlace {
 };
 // Doll n at kPlaces[n - 1]: the site plan's places, and six more in views the player
 // already knows (the door frame of room 1, the top of the Earth window, the emptied block
-// tray, door 5's lintel, the rim of sector 3's pit, door 3's socket). The outside route is out
+// tray, door 5's lintel, the rim of sector 3's pit, door 3's socket). Doll 18 rides on ship 1's
+// back, between its cockpit and fin, whole in the hub's view and the ship's close-up on
+// every screen (the bay's corner beside the ship falls past a tall phone's edge). The outside route is out
 // of reach in the bonus stage (the suit and the camera object are inert there), so no doll
 // waits there.
 const DollPlace kPlaces[20] = {
@@ -467,7 +472,7 @@ const DollPlace kPlaces[20] = {
     {{162.55, 1.41, -35.64}, 0, "Door3Set"},
     {{168.0, 2.76, -26.95}, 240, "Horo;Sector4Right;Doll16"},
     {{166.6, 1.3, -23.45}, 200, "Sector4Left;Doll17"},
-    {{177.3, 1.44, -30.92}, 250, "Sector5Left;Ship1;Doll18"},
+    {{177.2, 1.83, -31.62}, 258, "Sector5Left;Ship1;Doll18", 0.85},
     {{177.36, 0.95, -36.5}, 270, "Battery4;Doll19"},
     {{177.3, 2.46, -38.4}, 300, "Sector5Right;Doll20"},
 };
