@@ -57,6 +57,7 @@ std::vector<Notice> AllNotices() {
   for (const char* reason : {"reasonDenied", "reasonTooManyFiles", "reasonOther"})
     all.push_back({"noticeCannotRead", "Too many open files", reason});
   all.push_back({"noticeCannotSetAside", "Permission denied", "reasonDenied"});
+  all.push_back({"noticeRunning", "the game is already running with the data folder " + dir, ""});
   all.push_back({"noticeResetKept", "isClearAll, OmakeCnt, HintFlgArray1", "", 3, "gameSaveData.json.orig-1799119105"});
   all.push_back({"noticeReset", "isClearAll", "", 1, ""});
   all.push_back({"noticeDamaged", "expected an object", "", 0, "gameSaveData.json.bad-1799119105"});
