@@ -1,7 +1,8 @@
 // The screen-shape layout: the column chosen from the screen (its boundaries exactly), the
 // Android values from the safe area, every table value applied to the real scene's elements
 // (and every other one left as the scene has it), the edge cases through the game binary's
-// command line, and the play interface staying on screen and clear of the notch.
+// command line, the play interface staying on screen and clear of the notch, and a screen
+// that changes shape laid out as a start on the new shape would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -366,6 +367,46 @@ TEST(Layout, TheItemViewDimsTheWholeRoomAndTheBarStaysOnTop) {
     const lr::PixelRect r = run.Rect(slot);
     lr::GameObject* hit = lr::UiLayout::HitTest(scene, scr, r.x + r.w / 2, r.y + r.h / 2);
     EXPECT_EQ(lr::UiLayout::ClickTarget(hit), slot) << (hit ? hit->Path() : "nothing");
+  }
+}
+
+// A page resized or turned across the columns and back: each time every value of the
+// table, the panels and the screen the game sees are those of a fresh start on that shape
+// (none is left over from the column before).
+TEST(Layout, AScreenThatChangesShapeIsLaidOutAsAFreshStartOnIt) {
+  const Screen path[] = {{1536, 2048}, {1000, 1600}, {750, 1334}, {1080, 1920}, {1920, 1080},
+                         {1000, 1601}, {1536, 2048}, {750, 1334}};
+  using Values = std::vector<std::pair<std::string, lr::vec2>>;
+  auto values = [](LayoutRun& run) {
+    Values out;
+    for (const Row& row : Rows()) {
+      lr::GameObject* g = UIManager::Instance->*row.element;
+      out.emplace_back(std::string(row.field) + (row.prop == Prop::Position ? " position" : " size"),
+                       row.prop == Prop::Position ? g->rect->anchoredPosition : g->rect->sizeDelta);
+    }
+    for (lr::GameObject* panel : {UIManager::Instance->GamePanel, UIManager::Instance->ClearPanel}) {
+      const lr::PixelRect r = run.Rect(panel);
+      out.emplace_back(panel->name + " rect", lr::vec2(r.w, r.h));
+    }
+    out.emplace_back("screen", run.engine().screen());
+    return out;
+  };
+  // A fresh start on each shape (one game at a time: the device facts are the process's).
+  std::vector<Values> fresh;
+  for (const Screen& s : path) {
+    LayoutRun start(s);
+    fresh.push_back(values(start));
+  }
+  LayoutRun moving(path[0]);
+  for (size_t k = 0; k < std::size(path); ++k) {
+    const Screen& s = path[k];
+    SCOPED_TRACE(Describe(s));
+    lr::ScreenChanged(moving.app(), s.w, s.h, s.safe);
+    const Values moved = values(moving);
+    ASSERT_EQ(moved.size(), fresh[k].size());
+    for (size_t i = 0; i < moved.size(); ++i)
+      EXPECT_EQ(moved[i].second, fresh[k][i].second)
+          << moved[i].first << " in column " << ColumnName(ChooseColumn(s.w, s.h, s.platform)) << ", step " << k;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include "game/hooks.h"
+#include "shell/UIManager.h"
 #include "shell/UIManager_Layout.h"
 #include "state/SaveLoadSystem.h"
 
@@ -23,16 +24,21 @@ const AppOptions& CurrentOptions() { return g_options; }
 namespace {
 constexpr const char* kWindowIcon = "02_UI/AppIcon";
 
+// A landscape or square screen shows the portrait game in a centred column: the layout,
+// the camera and the taps all see the column; the window letterboxes it.
+void TakeScreen(Engine& engine, const AppOptions& options) {
+  const shell_layout::Area area = shell_layout::GameArea(options.screenW, options.screenH, options.platform);
+  engine.cfg.screen = {float(area.w), float(area.h)};
+  Device::Facts().screenW = area.w;
+  Device::Facts().screenH = area.h;
+  Device::Facts().safeAreaHeight = options.safeAreaHeight;
+}
+
 class LockroomGame : public Game {
  public:
   void Start(Engine& engine, const AppOptions& options, DriverHooks& hooks) override {
     g_options = options;
-    // A landscape or square screen shows the portrait game in a centred column: the
-    // layout, the camera and the taps all see the column; the window letterboxes it.
-    const shell_layout::Area area = shell_layout::GameArea(options.screenW, options.screenH, options.platform);
-    engine.cfg.screen = {float(area.w), float(area.h)};
-    Device::Facts().screenW = area.w;
-    Device::Facts().screenH = area.h;
+    TakeScreen(engine, options);
     SaveLoadSystem::ResetInstance();
     for (auto& f : HookInstallers()) f(engine, hooks);
     // A missing icon is warned about by the loader; the window then keeps the system's.
@@ -50,5 +56,15 @@ class LockroomGame : public Game {
 }  // namespace
 
 std::unique_ptr<Game> MakeGame() { return std::make_unique<LockroomGame>(); }
+
+void ScreenChanged(App& app, int w, int h, float safeAreaHeight) {
+  if (!app.engine || w < 16 || h < 16 || w > 16384 || h > 16384) return;
+  app.options.screenW = g_options.screenW = w;
+  app.options.screenH = g_options.screenH = h;
+  app.options.safeAreaHeight = g_options.safeAreaHeight =
+      safeAreaHeight >= 0 && safeAreaHeight <= float(h) ? safeAreaHeight : -1.0f;
+  TakeScreen(*app.engine, app.options);
+  if (UIManager::Instance) UIManager::Instance->AjudstSizePosition();
+}
 
 }  // namespace lr

@@ -8,6 +8,7 @@
 // start, continue, bonus stage, return to the title), _Menus (menus, settings, links, memo
 // panel), _Story (story pages), _Lang (interface pictures), _Layout (screen shapes).
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -236,6 +237,8 @@ class UIManager : public lr::Behaviour {
 
   // --- interface language and screen layout
   void ChangeUILang();
+  // Lays the shell out for the screen's column; again after the screen changes shape (the
+  // page turned or resized), giving back the scene's own value where the new column keeps it.
   void AjudstSizePosition();
 
   // The outside link addresses as read from the link settings ("" for one that is missing
@@ -305,5 +308,8 @@ class UIManager : public lr::Behaviour {
   // What the closed mid-game page hands on to SuitAct (the suit's panel hidden).
   std::function<void()> storyLater_;
   Links links_;
+  // The scene's own value of each element and property the layout has set (element, 0
+  // position / 1 size), as it was before the first layout.
+  std::map<std::pair<lr::GameObject*, int>, lr::vec2> sceneLayout_;
   std::vector<std::string> opened_;
 };

@@ -1,5 +1,5 @@
-// Screen-shape layout of the shell's panels: run once at start-up, before the buttons are
-// bound; later changes of the screen are not followed.
+// Screen-shape layout of the shell's panels: run at start-up, before the buttons are bound,
+// and again whenever the screen changes shape (the page's size or a turn).
 #include "shell/UIManager_Layout.h"
 
 #include <algorithm>
@@ -195,13 +195,18 @@ void UIManager::AjudstSizePosition() {
   const shell_layout::Column col = shell_layout::ChooseColumn(dev.screenW, dev.screenH, dev.platform);
   for (const shell_layout::Row& row : shell_layout::Rows()) {
     const std::optional<shell_layout::Cell>& cell = row.cells[col];
-    if (!cell) continue;
     lr::GameObject* g = this->*row.element;
+    const int prop = row.prop == shell_layout::Prop::Position ? 0 : 1;
+    const auto was = sceneLayout_.find({g, prop});
+    // The scene's value: kept before the first change, given back where a column keeps it
+    // (a screen that changed column must not keep the last column's value).
+    if (!cell) {
+      if (was != sceneLayout_.end() && g && g->rect) (prop == 0 ? g->rect->anchoredPosition : g->rect->sizeDelta) = was->second;
+      continue;
+    }
     if (!usable(g, row.field)) continue;
-    const lr::vec2 v = shell_layout::CellValue(*cell, dev.screenH, dev.safeAreaHeight);
-    if (row.prop == shell_layout::Prop::Position)
-      g->rect->anchoredPosition = v;
-    else
-      g->rect->sizeDelta = v;
+    lr::vec2& value = prop == 0 ? g->rect->anchoredPosition : g->rect->sizeDelta;
+    if (was == sceneLayout_.end()) sceneLayout_.emplace(std::pair{g, prop}, value);
+    value = shell_layout::CellValue(*cell, dev.screenH, dev.safeAreaHeight);
   }
 }

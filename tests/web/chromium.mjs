@@ -159,6 +159,50 @@ try {
   console.log('chromium: started sideways ' + JSON.stringify(lying) + ', then upright with no bands: ' +
               JSON.stringify(await side.evaluate(() => window.lockroomScreen())));
   await sideways.close();
+
+  // A desktop window resized across the layout's columns and back: laid out as a fresh
+  // load on that shape lays it out (nothing kept from the column before).
+  const LAID = ['GameHeader', 'GameFooter', 'MenuPanel', 'HintPanel', 'EditPanel', 'ItemPanel', 'Title', 'BtnTitle_Start',
+                'BtnTitle_Continue', 'BtnTitle_Omake', 'YesNo', 'BtnMenu_Hint', 'BtnMenu_Back', 'LightIcon', 'BtnStory_Close',
+                'BtnFooter_Left', 'BtnFooter_Right', 'TxtStory_Start', 'BtnMemo_Close'];
+  const layoutOf = (p) => p.evaluate((names) => {
+    const out = { screen: window.lockroomScreen().game };
+    for (const n of names) {
+      const a = window.lockroomDriver('get ui ' + n);
+      out[n] = a.ok ? a.value.screenRect : null;
+    }
+    return out;
+  }, LAID);
+  const desk = await browser.newContext({ viewport: { width: 800, height: 1400 }, deviceScaleFactor: 1, locale: 'en-US' });
+  const freshLayout = async (w, h) => {
+    const p = await desk.newPage();
+    await p.setViewportSize({ width: w, height: h });
+    await p.goto(base + '/?test&nosw');
+    await p.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+    const l = await layoutOf(p);
+    await p.close();
+    return l;
+  };
+  const phoneColumn = await freshLayout(800, 1400), tallColumn = await freshLayout(1000, 2200);
+  assert.notDeepEqual(phoneColumn, tallColumn, 'the two shapes are laid out differently');
+  assert.ok(LAID.every((n) => phoneColumn[n]), 'every element answers: ' + JSON.stringify(phoneColumn));
+  const win = await desk.newPage();
+  await win.setViewportSize({ width: 800, height: 1400 });
+  await win.goto(base + '/?test&nosw');
+  await win.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 60000 });
+  const settled = async (w, h) => {
+    await win.setViewportSize({ width: w, height: h });
+    await win.waitForFunction(([cw, ch]) => { const s = window.lockroomScreen();
+      return s.canvas[0] === cw && s.canvas[1] === ch; }, [w, h], { timeout: 15000 });
+    await win.waitForTimeout(200);
+    return layoutOf(win);
+  };
+  await settled(700, 1400);  // compact
+  assert.deepEqual(await settled(1000, 2200), tallColumn, 'the tall column as a fresh load has it');
+  await settled(1400, 1000);  // squat: the centred column
+  assert.deepEqual(await settled(800, 1400), phoneColumn, 'the phone column again, as a fresh load has it');
+  console.log('chromium: a window resized across the columns and back is laid out as a fresh load');
+  await desk.close();
   console.log('chromium: passed');
 } catch (e) {
   failed = true;

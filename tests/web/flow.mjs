@@ -278,14 +278,17 @@ async function play(b, base, log) {
   await waitView('Room1Start');
 
   // 7. A turn of the page and back: the game lays itself out for the new shape each time,
-  // the canvas filled with no bands; a phone held sideways says to turn it upright.
+  // upright, with no bands once upright again; a phone held sideways says to turn it upright.
   const shape = () => b.evaluate('window.lockroomScreen()');
   const before = await shape();
   const [cw, ch] = await b.evaluate('[window.innerWidth, window.innerHeight]');
   await b.resize(ch, cw);
   const turned = await until('the page turned', async () => {
     const s = await shape();
-    return { done: s.canvas[0] > s.canvas[1] && s.game && (s.upright ? s.game[1] > s.game[0] : s.game[0] > s.game[1]), value: s, why: JSON.stringify(s) };
+    // Upright either way: a phone behind its notice, a tablet or window in the centred
+    // portrait column as tall as the page (as a start on that shape lays it out).
+    return { done: s.canvas[0] > s.canvas[1] && s.game && s.game[1] > s.game[0] && (s.upright || s.game[1] === s.canvas[1]),
+             value: s, why: JSON.stringify(s) };
   }, 15000);
   await b.screenshot('turned.png');
   await b.resize(cw, ch);

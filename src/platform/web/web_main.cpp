@@ -206,13 +206,8 @@ EMSCRIPTEN_KEEPALIVE void lockroom_resized() { lr::web::Exposed(); }
 // The page changed shape (a turn, a resized window): the game takes the new logical screen
 // and lays its interface out again as it does at start, with no reload.
 EMSCRIPTEN_KEEPALIVE void lockroom_screen(int w, int h, int safeH) {
-  if (!g_app || !g_app->engine || w < 16 || h < 16 || w > 16384 || h > 16384) return;
-  lr::DeviceFacts& d = lr::Device::Facts();
-  d.screenW = g_app->options.screenW = w;
-  d.screenH = g_app->options.screenH = h;
-  d.safeAreaHeight = g_app->options.safeAreaHeight = safeH >= 0 && safeH <= h ? float(safeH) : -1.0f;
-  g_app->engine->cfg.screen = {float(w), float(h)};
-  if (UIManager::Instance) UIManager::Instance->AjudstSizePosition();
+  if (!g_app) return;
+  lr::ScreenChanged(*g_app, w, h, float(safeH));
   lr::web::Exposed();
 }
 
