@@ -21,6 +21,7 @@
 #include "navigation/CameraPositionInfo.h"
 #include "platform/device.h"
 #include "platform/font.h"
+#include "platform/frame.h"
 #include "platform/resources.h"
 #include "shell/DebugManager.h"
 #include "shell/LocalizeManager.h"
@@ -632,22 +633,30 @@ TEST_F(HintPanelTest, EverySectionFitsAboveTheBackButtonOnEveryScreenShape) {
 }
 
 // The header's "?" mark and its word read as one title centred over the panel, with a gap
-// between them, on every screen shape.
+// between them, on every screen shape and in every language (its word and face).
 TEST_F(HintPanelTest, HeaderMarkAndWordAreCentredTogether) {
   std::string err;
   auto font = lr::Font::Load("", &err);
   ASSERT_TRUE(font) << err;
-  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    HintGame& g = Start({.screenW = w, .screenH = h});
+  const struct {
+    int languageNo;
+    const char* word;
+    int face;
+  } langs[] = {{2, "HINT", 0}, {1, "ヒント", 0}, {3, "提示", 2}, {4, "힌트", 1}};
+  for (const auto& l : langs)
+  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}, std::pair{360, 640}}) {
+    SCOPED_TRACE(std::string(l.word) + " " + std::to_string(w) + "x" + std::to_string(h));
+    HintGame& g = Start({.screenW = w, .screenH = h, .languageNo = l.languageNo});
     g.Open();
+    g.Cmd("frames 1");  // the title's words are put in as it starts
     auto rect = [&](const char* name) { return g.Cmd(std::string("get ui ") + name)["value"]["screenRect"]; };
+    EXPECT_EQ(g.Cmd("get ui HintTitle")["value"]["text"], l.word);
     const Json header = rect("HintHeader"), lamp = rect("HintLamp"), title = rect("HintTitle");
     const float scale = lamp[2].get<float>() / 64;
-    const float word = font->Layout("HINT", 0, 56 * scale, 1e6f, 1e6f, 4, false).width;
+    const float word = font->Layout(l.word, l.face, 56 * scale, 1e6f, 1e6f, 4, false).width;
     const float left = lamp[0].get<float>(), right = title[0].get<float>() + title[2].get<float>() / 2 + word / 2;
     const float middle = header[0].get<float>() + header[2].get<float>() / 2;
-    EXPECT_NEAR((left + right) / 2, middle, 6 * scale) << "the pair runs from " << left << " to " << right;
+    EXPECT_NEAR((left + right) / 2, middle, 2 * scale) << "the pair runs from " << left << " to " << right;
     const float gap = title[0].get<float>() + title[2].get<float>() / 2 - word / 2 - (left + lamp[2].get<float>());
     EXPECT_GE(gap, 8 * scale);
     EXPECT_LE(gap, 28 * scale);
@@ -824,6 +833,39 @@ TEST_F(HintPanelTest, TextsCaptionsAndButtonsFollowTheInterfaceLanguage) {
   HintGame& g = Start({.main = file});
   g.Open();
   EXPECT_EQ(g.Hint()["texts"][0], "ko-1-1");
+}
+
+// A hint text far longer than its box shows only the lines inside the box: the panel draws
+// it clipped, and what is drawn stays inside the box on the narrow phone.
+TEST_F(HintPanelTest, AnOverLongHintTextIsClippedToItsBox) {
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "turn the wheel again ";
+  HintGame& g = Start({.screenW = 360, .screenH = 640, .main = MakeHintFile(42, [&](Json& j) { j["en"]["hint1"][1] = longText; })});
+  g.Open();
+  g.Press("BtnAds1");
+  g.Cmd("frames 1");
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  lr::FrameDraw fd;
+  g.engine().BuildFrame(fd);
+  const lr::DrawUI* drawn = nullptr;
+  for (const lr::DrawUI& d : fd.ui)
+    if (d.kind == lr::DrawUI::Text && d.text.find("turn the wheel again turn") != std::string::npos) drawn = &d;
+  ASSERT_NE(drawn, nullptr) << "the hint text is not drawn";
+  EXPECT_TRUE(drawn->clip);
+  const lr::TextLayout lay = font->Layout(drawn->text, drawn->face, drawn->fontPx, drawn->w, drawn->h, drawn->align,
+                                          drawn->wrap, drawn->lineSpacing);
+  EXPECT_GT(lay.height, drawn->h * 2) << "the text is longer than its box";
+  int shown = 0;
+  for (const lr::GlyphQuad& q : lay.quads) {
+    if (!lay.LineInside(q.line, drawn->h)) continue;
+    ++shown;
+    EXPECT_GE(q.y0, -2.0f);
+    EXPECT_LE(q.y1, drawn->h + 2.0f) << "a glyph below the box";
+  }
+  EXPECT_GT(shown, 20) << "the first lines still show";
+  EXPECT_LT(shown, int(lay.quads.size()) / 2);
 }
 
 TEST_F(HintPanelTest, RevealButtonsFallBackToALabelWithoutTheirPicture) {

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -521,9 +522,11 @@ PickHit Engine::PickRoom(const Ray& ray) const {
     }
     return pickWorld_[i];
   };
+  int bestPriority = INT_MIN;
   for (size_t i = 0; i < pickObjects_.size(); ++i) {
     GameObject* g = pickObjects_[i];
-    if (!g->collider || !g->collider->enabled) continue;
+    if (!g->collider || !g->collider->enabled || g->collider->priority < bestPriority) continue;
+    const bool outranks = g->collider->priority > bestPriority;
     mat4 w = world(int(i), world);
     if (g->collider->kind == ColliderKind::Box) {
       // Cheap rejection by a bounding sphere before the exact test in local space.
@@ -533,7 +536,7 @@ PickHit Engine::PickRoom(const Ray& ray) const {
       vec3 oc = c - ray.origin;
       float along = glm::dot(oc, ray.dir);
       float off2 = glm::dot(oc, oc) - along * along;
-      if (off2 > r * r || along + r < 0 || along - r > best.distance) continue;
+      if (off2 > r * r || along + r < 0 || (!outranks && along - r > best.distance)) continue;
     }
     mat4 inv = glm::inverse(w);
     Ray local{vec3(inv * vec4(ray.origin, 1)), vec3(inv * vec4(ray.dir, 0))};
@@ -562,10 +565,11 @@ PickHit Engine::PickRoom(const Ray& ray) const {
     vec3 pLocal = local.origin + local.dir * t;
     vec3 pWorld = vec3(w * vec4(pLocal, 1));
     float d = glm::length(pWorld - ray.origin);
-    if (d < best.distance) {
+    if (outranks || d < best.distance) {
       best.distance = d;
       best.object = g;
       best.point = pWorld;
+      bestPriority = g->collider->priority;
     }
   }
   if (!best.object) best.distance = 0;
@@ -696,7 +700,9 @@ struct DrawUIFields {
   int align;
   bool wrap;
   int face;
-  float lineSpacing, lineWidth;
+  float lineSpacing;
+  bool clip;
+  float lineWidth;
 };
 static_assert(sizeof(DrawUI) == sizeof(DrawUIFields), "a DrawUI field was added: sign it in FrameSignature");
 static_assert(std::has_unique_object_representations_v<DrawLight> ||
@@ -757,6 +763,7 @@ void FrameSignature(const FrameDraw& f, std::vector<uint8_t>& out) {
     s.Pod(d.wrap);
     s.Pod(d.face);
     s.Pod(d.lineSpacing);
+    s.Pod(d.clip);
     s.Pod(d.lineWidth);
   }
 }
@@ -1043,6 +1050,7 @@ void Engine::BuildFrame(FrameDraw& out) {
       d.wrap = t->wrap;
       d.face = t->face < 0 ? uiFace : t->face;
       d.lineSpacing = t->lineSpacing;
+      d.clip = t->clip;
       out.ui.push_back(d);
     };
     if (auto* t = g->Get<Text>(); t && t->enabled && !t->text.empty()) drawText(t->text, t, t->color);

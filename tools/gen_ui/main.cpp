@@ -74,13 +74,22 @@ int main(int argc, char** argv) {
     }
     bytes += g.png.size();
   }
+  if (req.only.empty() && !gen_ui::WriteWords(req.srcDir, outDir, &err)) {
+    std::fprintf(stderr, "gen_ui: %s\n", err.c_str());
+    return 1;
+  }
   std::printf("gen_ui: %zu pictures, %zu KB\n", out.size(), bytes / 1024);
   if (!sheets.empty()) {
     if (!req.only.empty()) {
       std::fprintf(stderr, "gen_ui: review sheets need every picture; leave out --only\n");
       return 2;
     }
-    if (!gen_ui::WriteSheets(out, sheets, sheetExt, &err)) {
+    std::string words;
+    if (!gen_ui::MakeWords(req.srcDir, &words, &err)) {
+      std::fprintf(stderr, "gen_ui: %s\n", err.c_str());
+      return 1;
+    }
+    if (!gen_ui::WriteSheets(out, sheets, sheetExt, &err, words)) {
       std::fprintf(stderr, "gen_ui: %s\n", err.c_str());
       return 1;
     }
