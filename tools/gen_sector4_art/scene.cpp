@@ -164,7 +164,9 @@ O GravityBoard() {
 O Lever() {
   const std::string P = "GravityHall/Lever/";
   O g("Lever");
-  g.pos({179.6, 0, -55.6}).note("pull to raise the board; pull again to lower it and test the layout");
+  // Left of where the hub's missing right arrow would be, its tap box no wider than the
+  // pedestal: a habitual tap at that corner lands on the floor.
+  g.pos({179.7, 0, -55.32}).note("pull to raise the board; pull again to lower it and test the layout");
   g.add(O("Pedestal").pos({0, 0.55, 0}).box({0.6, 1.1, 0.6}, kFurniture));
   g.add(O("Top").pos({0, 1.125, 0}).box({0.66, 0.05, 0.66}, kPanel));
   g.add(O("Lamp").pos({-0.301, 0.8, 0}).rot(PlaneFacing(kWest, kUp)).box({0.4, 0.004, 0.06}, kAccent).emissive(kAccent).unlit());
@@ -179,7 +181,7 @@ O Lever() {
     if (i) h.off();
     g.add(h);
   }
-  g.collider({0, 1.05, 0}, {1.2, 2.2, 1.2})
+  g.collider({0, 1.05, 0}, {0.7, 2.2, 0.7})
       .beh({{"type", "Lever_Tap"}, {"EnableCameraPositionName", "Sector3SemiLeft;Sector3SemiLeft_Air"},
             {"Levers", Strs({P + "Down", P + "Up"})}, {"Camera", "Main Camera"},
             {"Before1", "GravityHall/Board/Before1"}, {"Act1", "GravityHall/Board/Act1"},
