@@ -419,6 +419,42 @@ TEST_F(GlRender, RoomAndInterface) {
   EXPECT_TRUE(near(img.At(268, 338), 0, 255, 255)) << "bottom-right quadrant cyan";
 }
 
+// A text longer than its box: clipped, it shows only the lines wholly inside the box and
+// nothing below it; unclipped, it runs on under the box.
+TEST_F(GlRender, AClippedTextShowsOnlyTheLinesInsideItsBox) {
+  for (bool clip : {true, false}) {
+    SCOPED_TRACE(clip ? "clipped" : "not clipped");
+    FrameDraw f = BaseFrame(kW, kH);
+    DrawUI paper;
+    paper.kind = DrawUI::Rect;
+    paper.x = 0, paper.y = 0, paper.w = kW, paper.h = kH;
+    paper.color = {1, 1, 1, 1};
+    DrawUI text;
+    text.kind = DrawUI::Text;
+    text.x = 20, text.y = 40, text.w = 280, text.h = 100;  // room for two lines of 30 at 1.25
+    text.text = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen";
+    text.fontPx = 30;
+    text.align = 0;
+    text.lineSpacing = 1.25f;
+    text.color = {0, 0, 0, 1};
+    text.clip = clip;
+    f.ui = {paper, text};
+    Image img = DrawAndRead(f);
+    ASSERT_EQ(img.h, kH);
+    auto darkIn = [&](int y0, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < kW; ++x) n += img.At(x, y)[0] < 128;
+      return n;
+    };
+    EXPECT_GT(darkIn(40, 140), 200) << "the lines inside the box are drawn";
+    if (clip)
+      EXPECT_EQ(darkIn(140, kH), 0) << "nothing is drawn below the box";
+    else
+      EXPECT_GT(darkIn(140, kH), 200) << "the text runs on under the box";
+  }
+}
+
 TEST_F(GlRender, WorldDirectionsLandOnTheRightSideOfTheImage) {
   struct Case {
     vec3 pos;

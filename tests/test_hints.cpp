@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +18,10 @@
 #include "hints/HintLoad.h"
 #include "hints/HintManager.h"
 #include "hints/HintSources.h"
+#include "navigation/CameraPositionInfo.h"
 #include "platform/device.h"
 #include "platform/font.h"
+#include "platform/frame.h"
 #include "platform/resources.h"
 #include "shell/DebugManager.h"
 #include "shell/LocalizeManager.h"
@@ -628,22 +633,30 @@ TEST_F(HintPanelTest, EverySectionFitsAboveTheBackButtonOnEveryScreenShape) {
 }
 
 // The header's "?" mark and its word read as one title centred over the panel, with a gap
-// between them, on every screen shape.
+// between them, on every screen shape and in every language (its word and face).
 TEST_F(HintPanelTest, HeaderMarkAndWordAreCentredTogether) {
   std::string err;
   auto font = lr::Font::Load("", &err);
   ASSERT_TRUE(font) << err;
-  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    HintGame& g = Start({.screenW = w, .screenH = h});
+  const struct {
+    int languageNo;
+    const char* word;
+    int face;
+  } langs[] = {{2, "HINT", 0}, {1, "ヒント", 0}, {3, "提示", 2}, {4, "힌트", 1}};
+  for (const auto& l : langs)
+  for (auto [w, h] : {std::pair{750, 1334}, std::pair{1125, 2436}, std::pair{1536, 2048}, std::pair{360, 640}}) {
+    SCOPED_TRACE(std::string(l.word) + " " + std::to_string(w) + "x" + std::to_string(h));
+    HintGame& g = Start({.screenW = w, .screenH = h, .languageNo = l.languageNo});
     g.Open();
+    g.Cmd("frames 1");  // the title's words are put in as it starts
     auto rect = [&](const char* name) { return g.Cmd(std::string("get ui ") + name)["value"]["screenRect"]; };
+    EXPECT_EQ(g.Cmd("get ui HintTitle")["value"]["text"], l.word);
     const Json header = rect("HintHeader"), lamp = rect("HintLamp"), title = rect("HintTitle");
     const float scale = lamp[2].get<float>() / 64;
-    const float word = font->Layout("HINT", 0, 56 * scale, 1e6f, 1e6f, 4, false).width;
+    const float word = font->Layout(l.word, l.face, 56 * scale, 1e6f, 1e6f, 4, false).width;
     const float left = lamp[0].get<float>(), right = title[0].get<float>() + title[2].get<float>() / 2 + word / 2;
     const float middle = header[0].get<float>() + header[2].get<float>() / 2;
-    EXPECT_NEAR((left + right) / 2, middle, 6 * scale) << "the pair runs from " << left << " to " << right;
+    EXPECT_NEAR((left + right) / 2, middle, 2 * scale) << "the pair runs from " << left << " to " << right;
     const float gap = title[0].get<float>() + title[2].get<float>() / 2 - word / 2 - (left + lamp[2].get<float>());
     EXPECT_GE(gap, 8 * scale);
     EXPECT_LE(gap, 28 * scale);
@@ -822,6 +835,39 @@ TEST_F(HintPanelTest, TextsCaptionsAndButtonsFollowTheInterfaceLanguage) {
   EXPECT_EQ(g.Hint()["texts"][0], "ko-1-1");
 }
 
+// A hint text far longer than its box shows only the lines inside the box: the panel draws
+// it clipped, and what is drawn stays inside the box on the narrow phone.
+TEST_F(HintPanelTest, AnOverLongHintTextIsClippedToItsBox) {
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "turn the wheel again ";
+  HintGame& g = Start({.screenW = 360, .screenH = 640, .main = MakeHintFile(42, [&](Json& j) { j["en"]["hint1"][1] = longText; })});
+  g.Open();
+  g.Press("BtnAds1");
+  g.Cmd("frames 1");
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  lr::FrameDraw fd;
+  g.engine().BuildFrame(fd);
+  const lr::DrawUI* drawn = nullptr;
+  for (const lr::DrawUI& d : fd.ui)
+    if (d.kind == lr::DrawUI::Text && d.text.find("turn the wheel again turn") != std::string::npos) drawn = &d;
+  ASSERT_NE(drawn, nullptr) << "the hint text is not drawn";
+  EXPECT_TRUE(drawn->clip);
+  const lr::TextLayout lay = font->Layout(drawn->text, drawn->face, drawn->fontPx, drawn->w, drawn->h, drawn->align,
+                                          drawn->wrap, drawn->lineSpacing);
+  EXPECT_GT(lay.height, drawn->h * 2) << "the text is longer than its box";
+  int shown = 0;
+  for (const lr::GlyphQuad& q : lay.quads) {
+    if (!lay.LineInside(q.line, drawn->h)) continue;
+    ++shown;
+    EXPECT_GE(q.y0, -2.0f);
+    EXPECT_LE(q.y1, drawn->h + 2.0f) << "a glyph below the box";
+  }
+  EXPECT_GT(shown, 20) << "the first lines still show";
+  EXPECT_LT(shown, int(lay.quads.size()) / 2);
+}
+
 TEST_F(HintPanelTest, RevealButtonsFallBackToALabelWithoutTheirPicture) {
   for (const char* pic : {"<none>", "<some>"}) {
     SCOPED_TRACE(pic);
@@ -945,3 +991,185 @@ TEST_F(HintPanelTest, DriverAnswersThePanelContentThroughTheGameBinary) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ the real texts on screen
+
+// Every text of the real hint files, in each language, on each screen shape, fits the card it
+// is shown on (measured with the game's own font layout, wrapped as drawn) and has a glyph for
+// each character: the three levels of every main-game stage (level 3 beside its answer
+// picture where it has one) and of every bonus-stage doll.
+TEST_F(HintPanelTest, EveryRealTextFitsItsCardInEveryLanguageOnEveryScreenShape) {
+  std::string err;
+  auto font = lr::Font::Load("", &err);
+  ASSERT_TRUE(font) << err;
+  hints::SetHintDebugSource([] { return true; });  // every level shown
+  const struct {
+    int w, h;
+  } screens[] = {{360, 640}, {750, 1334}, {1125, 2436}, {1536, 2048}};
+  const struct {
+    int systemLang;
+    const char* name;
+  } langs[] = {{22, "ja"}, {10, "en"}, {40, "zh_CN"}, {23, "ko"}};
+  int measured = 0;
+  for (const auto& sc : screens)
+    for (const auto& lg : langs) {
+      const std::string shape = std::to_string(sc.w) + "x" + std::to_string(sc.h) + " " + lg.name;
+      HintGame& g = Start({.screenW = sc.w, .screenH = sc.h, .systemLang = lg.systemLang,
+                           .answerPictures = {6, 8, 9, 14, 15, 18, 23, 35, 38}});
+      lr::Engine& e = g.engine();
+      auto check = [&](const std::string& where) {
+        lr::UiLayout::Compute(e.scene, e.screen());
+        int level = 0;
+        for (lr::Text* t : {g.hm().HintTxt1, g.hm().HintTxt2, g.hm().HintTxt3}) {
+          ++level;
+          ASSERT_NE(t, nullptr);
+          if (!t->gameObject->activeInHierarchy() || t->text.empty()) continue;
+          const std::string at = shape + " " + where + " level " + std::to_string(level);
+          const int face = t->face < 0 ? e.uiFace : t->face;
+          for (uint32_t cp : lr::DecodeUtf8(t->text))
+            if (cp > ' ') EXPECT_TRUE(font->HasGlyph(cp, face)) << at << ": U+" << std::hex << cp;
+          const lr::Canvas* canvas = e.scene.Find("HintCanvas")->Get<lr::Canvas>();
+          const float k = canvas->ScaleFactor(e.screen());
+          const lr::PixelRect r = lr::UiLayout::ToPixels(t->gameObject, e.screen());
+          const float boxW = float(r.w) - (t->padding.x + t->padding.z) * k;
+          const float boxH = float(r.h) - (t->padding.y + t->padding.w) * k;
+          const lr::TextLayout lay = font->Layout(t->text, face, t->fontSize * k, boxW, 0, 0, true, t->lineSpacing);
+          EXPECT_LE(lay.width, boxW + 1) << at << ": \"" << t->text << "\" is wider than its card";
+          EXPECT_LE(lay.height, boxH + 1) << at << ": " << lay.lines << " lines, " << lay.height / k << " of "
+                                          << boxH / k << " units: \"" << t->text << "\"";
+          ++measured;
+        }
+      };
+      for (const ChainRow& row : kChain) {
+        g.SolveBefore(row.number);
+        g.Open();
+        ASSERT_EQ(g.Hint()["progress"], row.number);
+        check("stage " + std::to_string(row.number));
+        g.Close();
+      }
+      for (const ChainRow& row : kChain) g.rec().*row.flag = true;
+      g.Open();
+      ASSERT_EQ(g.Hint()["progress"], 41);
+      check("stage 41");
+      g.Close();
+      g.rec().isOmake = true;
+      for (int doll = 1; doll <= 20; ++doll) {
+        g.rec().OmakeStatus = "s" + std::string(size_t(doll - 1), '1') + std::string(size_t(21 - doll), '0');
+        g.Open();
+        ASSERT_EQ(g.Hint()["progress"], doll);
+        check("doll " + std::to_string(doll));
+        g.Close();
+      }
+      game.reset();
+    }
+  EXPECT_GT(measured, 4 * 4 * (36 * 3 + 20));
+}
+
+// Moments of play and the stage the panel opens on, with the place its first level must name
+// in each language: the stage is the first unsolved puzzle of the chain, so the player may
+// stand anywhere (at the hexagon panel while the window keys are next, outside while the
+// wrench lies inside), and the first level says where the lock is. Puzzles solved ahead of
+// the chain do not move the stage. Room 1's stages (1 to 5) are read before its door opens.
+TEST_F(HintPanelTest, EachMomentOpensItsStageAndTheFirstLevelSaysWhere) {
+  const struct Moment {
+    int stage;
+    std::vector<bool GameData::*> ahead;  // solved out of the chain's order
+    const char *en, *ja, *zh, *ko;        // the place named by level 1
+  } moments[] = {
+      {6, {}, "sector 1", "セクター1", "第1区", "섹터 1"},
+      {7, {}, "room 1", "部屋1", "房间1", "1번 방"},
+      {8, {}, "sector 1", "セクター1", "第1区", "섹터 1"},
+      {9, {&GameData::isClearWindowStar}, "sector 1", "セクター1", "第1区", "섹터 1"},
+      {10, {}, "sector 1", "セクター1", "第1区", "섹터 1"},
+      {12, {&GameData::isClearCard}, "sector 1", "セクター1", "第1区", "섹터 1"},
+      {14, {&GameData::isClearPutBox}, "sector 2", "セクター2", "第2区", "섹터 2"},
+      // At the hexagon panel with its power on: the window keys are still first.
+      {15, {&GameData::isClearDoorBtn, &GameData::isClearHexa}, "Sector 2", "セクター2", "第2区", "섹터 2"},
+      {16, {&GameData::isClearDoorBtn}, "sector 2", "セクター2", "第2区", "섹터 2"},
+      {17, {}, "sector 2", "セクター2", "第2区", "섹터 2"},
+      {18, {&GameData::isClearCamera}, "sector 2", "セクター2", "第2区", "섹터 2"},
+      {19, {}, "sector 2", "セクター2", "第2区", "섹터 2"},
+      {20, {}, "sector 2", "セクター2", "第2区", "섹터 2"},
+      {21, {}, "corridor", "廊下", "走廊", "복도"},
+      {22, {}, "corridor", "廊下", "走廊", "복도"},
+      {23, {}, "sector 3", "セクター3", "第3区", "섹터 3"},
+      {25, {&GameData::isClearWrench}, "sector 3", "セクター3", "第3区", "섹터 3"},
+      {26, {}, "gravity hall", "重力ホール", "重力大厅", "중력 홀"},
+      // Outside without the wrench.
+      {28, {}, "Outside", "船外", "舱外", "바깥"},
+      {29, {}, "sector 3", "セクター3", "第3区", "섹터 3"},
+      {31, {&GameData::isClearAntenaBtn}, "gravity hall", "重力ホール", "重力大厅", "중력 홀"},
+      {32, {}, "Sector 3", "セクター3", "第3区", "섹터 3"},
+      {34, {}, "sector 1", "セクター1", "第1区", "섹터 1"},
+      {35, {}, "corridor", "廊下", "走廊", "복도"},
+      {36, {}, "Sector 4", "セクター4", "第4区", "섹터 4"},
+      {37, {&GameData::isClearRingStar}, "sector 4", "セクター4", "第4区", "섹터 4"},
+      {38, {}, "sector 4", "セクター4", "第4区", "섹터 4"},
+      {39, {}, "sector 5", "セクター5", "第5区", "섹터 5"},
+      {40, {}, "sector 5", "セクター5", "第5区", "섹터 5"},
+      {41, {}, "sector 5", "セクター5", "第5区", "섹터 5"},
+  };
+  const struct {
+    int systemLang;
+    const char* Moment::*place;
+  } langs[] = {{10, &Moment::en}, {22, &Moment::ja}, {40, &Moment::zh}, {23, &Moment::ko}};
+  for (const auto& lg : langs) {
+    HintGame& g = Start({.systemLang = lg.systemLang});
+    for (const Moment& m : moments) {
+      SCOPED_TRACE("stage " + std::to_string(m.stage) + ", language " + std::to_string(lg.systemLang));
+      g.rec() = GameData();
+      g.SolveBefore(m.stage);
+      for (bool GameData::*f : m.ahead) g.rec().*f = true;
+      g.Open();
+      const Json h = g.Hint();
+      EXPECT_EQ(h["progress"], m.stage);
+      EXPECT_NE(h["texts"][0].get<std::string>().find(m.*lg.place), std::string::npos)
+          << "level 1 does not say where: " << h["texts"][0];
+      g.Close();
+    }
+    game.reset();
+  }
+}
+
+// The player sees no viewpoint or item names, and any level may be read from anywhere: no
+// text speaks of "this sector" or names a viewpoint ("Out6", "Sector1Table") or an item by
+// its name ("Tablet1").
+TEST(HintTexts, NoLevelNamesAViewpointOrSpeaksOfThisSector) {
+  const fs::path assets = fs::path(LOCKROOM_TEST_ASSETS);
+  std::set<std::string> names = {"Tablet1", "Tablet2", "Tablet3", "Block1", "Block2", "Block3", "SDCard", "Card1"};
+  for (const auto& [key, row] : BuildCameraPositionInfoes())
+    // Plain words ("Monitor", "Suit") read as English and "PC 3" is written on the desk.
+    if (std::any_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+        std::count_if(key.begin(), key.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); }) > 1)
+      if (key.rfind("PC", 0) != 0 || key.size() > 3) names.insert(key);
+  ASSERT_GT(names.size(), 60u);
+  const char* thisSector[] = {"this sector", "このセクター", "这个区域", "本区", "이 섹터"};
+  for (const char* file : {"HintData1.json", "HintData2.json"}) {
+    std::ifstream in(assets / "04_Hint" / file);
+    const Json j = Json::parse(in);
+    for (const char* lang : {"ja", "en", "zh_CN", "ko"})
+      for (const char* level : {"hint1", "hint2", "hint3"})
+        for (const auto& t : j[lang][level]) {
+          const std::string s = t.get<std::string>();
+          for (const char* w : thisSector) {
+            // A word of its own: "줄이 섹터" is not "이 섹터".
+            const size_t at = s.find(w);
+            const bool korean = std::string(w) == "이 섹터";
+            EXPECT_FALSE(at != std::string::npos && (!korean || at == 0 || s[at - 1] == ' '))
+                << file << " " << lang << ": " << s;
+          }
+          // Whole words only: "Out6" but not "Out6x"; CJK text runs into ASCII words.
+          for (size_t i = 0; i < s.size();) {
+            if (!std::isalnum(static_cast<unsigned char>(s[i]))) {
+              ++i;
+              continue;
+            }
+            size_t k = i;
+            while (k < s.size() && (std::isalnum(static_cast<unsigned char>(s[k])) || s[k] == '_')) ++k;
+            const std::string word = s.substr(i, k - i);
+            EXPECT_EQ(names.count(word), 0u) << file << " " << lang << " names \"" << word << "\": " << s;
+            i = k;
+          }
+        }
+  }
+}

@@ -199,7 +199,7 @@ TEST(Layout, RealSceneTakesEveryValueOfItsColumnAndKeepsTheRest) {
     ASSERT_NE(ui, nullptr);
     const Column col = ChooseColumn(s.w, s.h, s.platform);
     for (const Row& row : Rows()) {
-      lr::GameObject* g = ui->*row.element;
+      lr::GameObject* g = ElementOf(row, *ui);
       ASSERT_TRUE(g && g->rect) << row.field << " is not an interface element of the scene";
       lr::GameObject* before = pristine.scene.Find(g->Path());
       ASSERT_TRUE(before && before->rect) << g->Path();
@@ -380,7 +380,7 @@ TEST(Layout, AScreenThatChangesShapeIsLaidOutAsAFreshStartOnIt) {
   auto values = [](LayoutRun& run) {
     Values out;
     for (const Row& row : Rows()) {
-      lr::GameObject* g = UIManager::Instance->*row.element;
+      lr::GameObject* g = ElementOf(row, *UIManager::Instance);
       out.emplace_back(std::string(row.field) + (row.prop == Prop::Position ? " position" : " size"),
                        row.prop == Prop::Position ? g->rect->anchoredPosition : g->rect->sizeDelta);
     }

@@ -99,6 +99,32 @@ TEST_F(MemoTest, KeyboardTypingAndPastingIsSavedWhenTheEditEnds) {
   EXPECT_EQ(FileMemo(), "Door 4\n金庫 → 3214\n별 ★");
 }
 
+// Beside the note a counter says how many characters the memo still takes, as the player
+// types; at the limit the field takes nothing more and the counter says 0.
+TEST_F(MemoTest, TheCounterFollowsTheTypingAndStopsAtTheLimit) {
+  OpenMemo();
+  auto counter = [&] {
+    run->Cmd("frames 1");
+    return run->Cmd("get ui MemoCount")["value"];
+  };
+  EXPECT_EQ(counter()["text"], "400 left");
+  EXPECT_EQ(counter()["visible"], true);
+  run->Cmd("press BtnMemo_InputField");
+  Send(lr::InputEvent::TextInput, "金庫 3214");
+  EXPECT_EQ(counter()["text"], "393 left");
+  Send(lr::InputEvent::Key, "", lr::Keys::Backspace);
+  EXPECT_EQ(counter()["text"], "394 left");
+  Send(lr::InputEvent::Paste, std::string(500, 'x'));
+  EXPECT_EQ(counter()["text"], "0 left");
+  EXPECT_EQ(Field().size(), 6u + 4 + 394);  // two three-byte characters, the rest one byte each
+  Send(lr::InputEvent::TextInput, "y");
+  EXPECT_EQ(Field().back(), 'x') << "nothing is taken past the limit";
+  EXPECT_EQ(counter()["text"], "0 left");
+  // The trash empties it: the whole limit again.
+  run->Cmd("press BtnMemo_Trash");
+  EXPECT_EQ(counter()["text"], "400 left");
+}
+
 TEST_F(MemoTest, AnyTextRoundTripsThroughTheSaveFileAndARestart) {
   const std::string texts[] = {
       "say \"3214\" \\ not 3241",

@@ -117,6 +117,7 @@ TEST_F(Sector2, StarDialWrapsRoundAndItsResetKeyStartsAgain) {
   EXPECT_EQ(f["Switch"], 1);
   EXPECT_TRUE(Active("Sector2/MarsDial/Keys/Dir/Cw"));
   EXPECT_TRUE(SameRotation(WorldRot("Sector2/MarsDial/Star"), rest));
+  Wait(0.3);  // the fade's pause ends 2.75 s after the tap
   EXPECT_FALSE(Blocked());
 }
 

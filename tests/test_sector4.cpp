@@ -300,7 +300,7 @@ TEST_F(Sector4, LeverLowersTheBoardAndTestsTheLayout) {
   Tap("Lever_Tap");
   Wait(1.6);
   EXPECT_FALSE(Rec("isClearGravity"));
-  Wait(6.5);
+  Wait(7.4);  // the fade that puts the blocks back ends 8.95 s after the pull
   EXPECT_EQ(View(), "Sector3SemiLeft");
   EXPECT_FALSE(Blocked());
   EXPECT_EQ(Board(), gravity::kStart);

@@ -57,6 +57,11 @@ void BlockPanel::Update() {
 }
 
 void BlockPanel::HideBlock() {
+  // A fade under way lowers it at its end: until then its viewpoint is not the player's.
+  if (FadeManager::Instance && FadeManager::Instance->Running()) {
+    FadeManager::Instance->LowerBlockerAtEnd();
+    return;
+  }
   if (Panel) Panel->SetActive(false);
   if (LightIcon) LightIcon->SetActive(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one input blocker: a full-screen panel on the topmost canvas that swallows every
-// tap while it is up. A single switch, not a counter: any HideBlock lowers it.
+// tap while it is up. A single switch, not a counter: any HideBlock lowers it (during a
+// fade, at the fade's end).
 // Raised without its icon, it still shows the icon once taps have been kept out for half a
 // second while the picture stands still (a board settling, a ring turning): a camera glide
 // or a fade shows the player something is going on, a still room does not.
@@ -26,7 +27,7 @@ class BlockPanel : public lr::Behaviour {
 
   void ShowBlock();        // panel and icon on
   void ShowBlockNoIcon();  // panel on; the icon keeps its state
-  void HideBlock();        // panel and icon off
+  void HideBlock();        // panel and icon off; during a fade, at the fade's end
   bool IsBlocking() const;
 
  private:

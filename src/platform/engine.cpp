@@ -696,7 +696,9 @@ struct DrawUIFields {
   int align;
   bool wrap;
   int face;
-  float lineSpacing, lineWidth;
+  float lineSpacing;
+  bool clip;
+  float lineWidth;
 };
 static_assert(sizeof(DrawUI) == sizeof(DrawUIFields), "a DrawUI field was added: sign it in FrameSignature");
 static_assert(std::has_unique_object_representations_v<DrawLight> ||
@@ -757,6 +759,7 @@ void FrameSignature(const FrameDraw& f, std::vector<uint8_t>& out) {
     s.Pod(d.wrap);
     s.Pod(d.face);
     s.Pod(d.lineSpacing);
+    s.Pod(d.clip);
     s.Pod(d.lineWidth);
   }
 }
@@ -1043,6 +1046,7 @@ void Engine::BuildFrame(FrameDraw& out) {
       d.wrap = t->wrap;
       d.face = t->face < 0 ? uiFace : t->face;
       d.lineSpacing = t->lineSpacing;
+      d.clip = t->clip;
       out.ui.push_back(d);
     };
     if (auto* t = g->Get<Text>(); t && t->enabled && !t->text.empty()) drawText(t->text, t, t->color);

@@ -769,13 +769,16 @@ TextLayout Font::Layout(const std::string& utf8, int face, float px, float boxW,
   const int col = align % 3, row = align / 3;
   const float top = row == 0 ? 0.f : row == 1 ? (boxH - out.height) * 0.5f : boxH - out.height;
   const float baseline0 = top + m.ascentUnits[face] * scale;
+  out.top = top;
+  out.lineHeight = lineH;
+  out.px = px;
 
   // Rasterise everything first: a growing atlas changes every UV, so UVs are
   // computed only once the atlas has settled. A reset mid-way drops rects, so
   // the pass is retried once.
   struct Pending {
     float pen, baseline;
-    int glyph;
+    int glyph, line;
   };
   std::vector<Pending> pending;
   for (int pass = 0; pass < 2; ++pass) {
@@ -790,7 +793,7 @@ TextLayout Font::Layout(const std::string& utf8, int face, float px, float boxW,
         if (gi > l.begin) x += g.kern;
         if (g.glyph >= 0 && !IsSpace(g.cp)) {
           m.Bitmap(face, g.glyph, rasterPx);
-          pending.push_back({x, baseline, g.glyph});
+          pending.push_back({x, baseline, g.glyph, static_cast<int>(li)});
         }
         x += g.advance;
       }
@@ -812,6 +815,7 @@ TextLayout Font::Layout(const std::string& utf8, int face, float px, float boxW,
     q.v0 = bm.y * inv;
     q.u1 = (bm.x + bm.w) * inv;
     q.v1 = (bm.y + bm.h) * inv;
+    q.line = p.line;
     out.quads.push_back(q);
   }
   return out;

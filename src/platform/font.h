@@ -11,12 +11,20 @@ namespace lr {
 struct GlyphQuad {
   float x0, y0, x1, y1;  // pixels relative to the layout origin (top-left of the box), y down
   float u0, v0, u1, v1;  // atlas coordinates 0..1
+  int line = 0;          // the line it is set on
 };
 
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   float width = 0, height = 0;  // extent of the laid-out text
   int lines = 0;
+  float top = 0, lineHeight = 0, px = 0;  // where the first line starts, line to line, the size
+  // Whether a line lies wholly inside a box of that height (a text clipped to its box
+  // shows only those).
+  bool LineInside(int line, float boxH) const {
+    const float y = top + lineHeight * float(line);
+    return y >= -0.5f && y + px <= boxH + 0.5f;
+  }
 };
 
 class Font {

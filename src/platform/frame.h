@@ -44,6 +44,7 @@ struct DrawUI {
   bool wrap = true;
   int face = 0;                      // 0 JP, 1 KR, 2 SC, 3 TC
   float lineSpacing = 1.2f;
+  bool clip = false;                 // only the lines wholly inside the box are drawn
   // Outline
   float lineWidth = 0;
   // Scissor by the caret etc. is not needed; every element is drawn whole.

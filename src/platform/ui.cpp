@@ -69,6 +69,7 @@ void Text::Fields(FieldVisitor& f) {
   f.Field("raycastTarget", raycastTarget);
   f.Field("lineSpacing", lineSpacing);
   f.Field("padding", padding);
+  f.Field("clip", clip);
 }
 LR_REGISTER(Text);
 

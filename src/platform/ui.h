@@ -76,6 +76,7 @@ class Text : public Behaviour {
   bool raycastTarget = false;
   float lineSpacing = 1.2f;
   vec4 padding{0, 0, 0, 0};      // inset of the text inside the rect: left, top, right, bottom (canvas units)
+  bool clip = false;             // a text longer than its box shows only the lines inside it
   void Fields(FieldVisitor& f) override;
 };
 

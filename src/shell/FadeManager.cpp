@@ -21,6 +21,8 @@ void FadeManager::Awake() {
 }
 
 void FadeManager::FadeChangePositon(const std::vector<std::string>& positions) {
+  keepRaised_ = BlockPanel::Instance && BlockPanel::Instance->IsBlocking();
+  lowerAsked_ = false;
   if (BlockPanel::Instance) BlockPanel::Instance->ShowBlockNoIcon();
   Positions = positions;
   running_ = true;
@@ -64,5 +66,5 @@ lr::Routine FadeManager::FadeFunc() {
     if (Panel) Panel->SetActive(false);
   }
   running_ = false;
-  if (BlockPanel::Instance) BlockPanel::Instance->HideBlock();
+  if (BlockPanel::Instance && (!keepRaised_ || lowerAsked_)) BlockPanel::Instance->HideBlock();
 }

@@ -30,7 +30,14 @@ class FadeManager : public lr::Behaviour {
   // Raises the blocker (no icon), then for each viewpoint: cover, jump the camera
   // there (CameraManager.ChangeCameraPosition), uncover, pause. Lowers the blocker
   // after the last one (at once for an empty list). Returns at once.
+  // A blocker that was already up when the fade began belongs to the sequence that
+  // raised it (the antenna's shows the monitor, then fades outside again): the fade
+  // leaves it up unless a lowering was asked for while it ran.
   void FadeChangePositon(const std::vector<std::string>& positions);
+
+  // The blocker's HideBlock while a fade runs: lowered when the fade ends, so that no tap
+  // lands on the viewpoint the fade is about to leave.
+  void LowerBlockerAtEnd() { lowerAsked_ = true; }
 
   // True from FadeChangePositon until the blocker is lowered.
   bool Running() const { return running_; }
@@ -40,4 +47,6 @@ class FadeManager : public lr::Behaviour {
   void SetOpacity(float a255);
   std::vector<std::string> Positions;
   bool running_ = false;
+  bool keepRaised_ = false;  // the blocker was up before this fade
+  bool lowerAsked_ = false;  // a HideBlock came while it ran
 };

@@ -4,6 +4,7 @@
 
 #include "game/hooks.h"
 #include "platform/device.h"
+#include "platform/driver_hooks.h"
 #include "platform/ui.h"
 #include "shell/UIManager.h"
 #include "platform/json_record.h"
@@ -172,18 +173,76 @@ void LocalizeManager::Apply(int languageNo) {
   ++revision;
 }
 
+// ------------------------------------------------------------------ words
+
+namespace {
+// The words file of the engine's assets, parsed once per file read.
+const lr::Json& Words() {
+  static std::shared_ptr<const std::string> read;
+  static lr::Json parsed;
+  std::shared_ptr<const std::string> text =
+      lr::Engine::Current() ? lr::E().resources.LoadText("02_UI/words.json") : nullptr;
+  if (text != read) {
+    read = text;
+    parsed = text ? lr::Json::parse(*text, nullptr, false) : lr::Json();
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      if (text) std::fprintf(stderr, "warning: 02_UI/words.json is not a words table; labels and notices stay in English\n");
+      parsed = lr::Json::object();
+    }
+  }
+  return parsed;
+}
+
+// A row by language: the language's own words, else English.
+std::string InLanguage(const lr::Json& row, int lang) {
+  if (row.is_string()) return row.get<std::string>();
+  if (!row.is_object()) return "";
+  const char* key = LocalizeManager::GroupKey(lang);
+  for (const char* k : {key, "en"})
+    if (auto it = row.find(k); it != row.end() && it->is_string()) return it->get<std::string>();
+  return "";
+}
+
+std::string Row(const char* table, const std::string& key, int lang) {
+  const lr::Json& w = Words();
+  auto t = w.find(table);
+  if (t == w.end() || !t->is_object()) return "";
+  auto r = t->find(key);
+  return r == t->end() ? "" : InLanguage(*r, lang);
+}
+}  // namespace
+
+std::string LocalizeManager::PictureWords(const std::string& sprite, int lang) { return Row("pictures", sprite, lang); }
+std::string LocalizeManager::Text(const std::string& key, int lang) { return Row("texts", key, lang); }
+
+std::string LocalizeManager::Fill(std::string text, const std::vector<std::string>& parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + parts[i].size()))
+      text.replace(at, mark.size(), parts[i]);
+  }
+  return text;
+}
+
 // A text of the interface in the interface language: the words of each language, set on
 // the object's Text (with the language's face) at start and after every change of language.
-// Scene fields: ja, ch, ko, en (English serves every other language).
+// Words differ in width, so an element placed beside them may move with the language.
+// Scene fields: ja, ch, ko, en (English serves every other language); Moves (an element
+// beside the words; default none) and MovesX (its anchored x for ja, ch, ko and en, in
+// that order; default none: it stays).
 class LangText : public lr::Behaviour {
   LR_BEHAVIOUR(LangText)
  public:
   std::string ja, ch, ko, en;
+  lr::GameObject* Moves = nullptr;
+  std::vector<float> MovesX;
   void Fields(lr::FieldVisitor& f) override {
     f.Field("ja", ja);
     f.Field("ch", ch);
     f.Field("ko", ko);
     f.Field("en", en);
+    f.Field("Moves", Moves);
+    f.Field("MovesX", MovesX);
   }
   void Start() override { Refresh(); }
   void Update() override {
@@ -200,6 +259,8 @@ class LangText : public lr::Behaviour {
     const std::string& words = key == "ja" ? ja : key == "ch" ? ch : key == "ko" ? ko : en;
     t->text = words.empty() ? en : words;
     t->face = LocalizeManager::FontFace(lang);
+    const size_t column = key == "ja" ? 0 : key == "ch" ? 1 : key == "ko" ? 2 : 3;
+    if (Moves && Moves->rect && column < MovesX.size()) Moves->rect->anchoredPosition.x = MovesX[column];
   }
   int seen_ = -1;
 };

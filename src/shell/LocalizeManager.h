@@ -79,6 +79,16 @@ class LocalizeManager : public lr::Behaviour {
   static std::string CurrentFullSuffix() { return FullSuffix(CurrentLang()); }
   static std::string CurrentShortSuffix() { return ShortSuffix(CurrentLang()); }
 
+  // --- the interface's words (02_UI/words.json, made with the pictures)
+  // What a picture says in a language, for the label shown while it is missing ("" for a
+  // picture without words).
+  static std::string PictureWords(const std::string& sprite, int lang);
+  // A text of the interface by key in a language (English for a language without words of
+  // its own); "" when the key is unknown or the words are not there.
+  static std::string Text(const std::string& key, int lang);
+  // The text with {0}, {1}, ... replaced by the parts.
+  static std::string Fill(std::string text, const std::vector<std::string>& parts);
+
  private:
   // Lang from a LanguageNo, and everything that shows it.
   void Apply(int languageNo);

@@ -1,10 +1,12 @@
 #include "shell/MemoManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/hooks.h"
 #include "platform/ui_actions.h"
 #include "shell/AudioManager.h"
+#include "shell/LocalizeManager.h"
 #include "state/RestoreTable.h"
 #include "state/SaveLoadSystem.h"
 
@@ -32,6 +34,7 @@ void MemoManager::Fields(lr::FieldVisitor& f) {
   f.Field("BtnMemo_Trash", BtnMemo_Trash);
   f.Field("BtnMemo_Close", BtnMemo_Close);
   f.Field("BtnMemo_Close2", BtnMemo_Close2);
+  f.Field("Counter", Counter);
 }
 
 namespace {
@@ -55,6 +58,21 @@ void MemoManager::Awake() {
                  gameObject->Path().c_str());
   }
   // The header button, the trash and the close buttons are bound by the screen shell.
+}
+
+void MemoManager::Update() {
+  lr::Text* t = Counter ? Counter->Get<lr::Text>() : nullptr;
+  if (!t || !Memo || Memo->characterLimit <= 0) return;
+  if (Memo->text == counted_ && countedRevision_ == LocalizeManager::Revision()) return;
+  counted_ = Memo->text;
+  countedRevision_ = LocalizeManager::Revision();
+  int used = 0;
+  for (unsigned char c : counted_) used += (c & 0xC0) != 0x80;
+  const int lang = LocalizeManager::CurrentLang();
+  std::string words = LocalizeManager::Text("memoLeft", lang);
+  if (words.empty()) words = "{0} left";
+  t->text = LocalizeManager::Fill(words, {std::to_string(std::max(0, Memo->characterLimit - used))});
+  t->face = LocalizeManager::FontFace(lang);
 }
 
 void MemoManager::ResetMemo() {

@@ -1,6 +1,11 @@
 #pragma once
 // The player's free-text memo: shown and edited in one input field, kept in the record.
-// Also opens and closes the memo panel from the header's memo button.
+// Also opens and closes the memo panel from the header's memo button, and shows how many
+// characters the field still takes.
+//
+// Scene fields: Memo (the input field), MemoPanel, GamePanel, BtnHeader_Memo,
+// BtnMemo_Trash, BtnMemo_Close, BtnMemo_Close2, Counter (a Text that says "N left" in the
+// interface language; default none).
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -19,9 +24,12 @@ class MemoManager : public lr::Behaviour {
   lr::GameObject* BtnMemo_Trash = nullptr;
   lr::GameObject* BtnMemo_Close = nullptr;
   lr::GameObject* BtnMemo_Close2 = nullptr;
+  lr::GameObject* Counter = nullptr;
 
   void Fields(lr::FieldVisitor& f) override;
   void Awake() override;
+  // The counter follows the field and the language.
+  void Update() override;
 
   // Field := "" (the record is untouched: a return to the title keeps the memo).
   void ResetMemo();
@@ -39,4 +47,8 @@ class MemoManager : public lr::Behaviour {
 
   // The player's edit as the script driver types it: focus, replace the text, finish.
   bool TypeAsPlayer(const std::string& text, std::string& error);
+
+ private:
+  std::string counted_;
+  int countedRevision_ = -1;
 };

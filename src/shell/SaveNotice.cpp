@@ -5,6 +5,7 @@
 #endif
 
 #include "platform/ui.h"
+#include "shell/LocalizeManager.h"
 #include "state/SaveLoadSystem.h"
 
 LR_REGISTER(SaveNotice);
@@ -14,6 +15,14 @@ void SaveNotice::Fields(lr::FieldVisitor& f) {
   f.Field("Label", Label);
 }
 
+std::string SaveNotice::Say(const SaveLoadSystem::Notice& n, const std::string& english, int lang) {
+  if (n.key.empty()) return english;
+  std::string text = LocalizeManager::Text(n.key, lang);
+  if (text.empty()) return english;
+  return LocalizeManager::Fill(text, {n.detail, n.reason.empty() ? "" : LocalizeManager::Text(n.reason, lang),
+                                      std::to_string(n.count), n.copy});
+}
+
 void SaveNotice::Update() {
   const SaveLoadSystem& s = SaveLoadSystem::Instance();
   const double now = lr::Now();
@@ -21,13 +30,20 @@ void SaveNotice::Update() {
     loadNotice_ = s.LoadNotice();
     loadNoticeSince_ = now;
   }
-  std::string text = s.SaveProblem();
-  if (!loadNotice_.empty() && now - loadNoticeSince_ < kLoadNoticeSeconds)
-    text = text.empty() ? loadNotice_ : loadNotice_ + "\n" + text;
-  if (text == shown_) return;
+  const int lang = LocalizeManager::CurrentLang();
+  std::string text = Say(s.ProblemParts(), s.SaveProblem(), lang);
+  if (!loadNotice_.empty() && now - loadNoticeSince_ < kLoadNoticeSeconds) {
+    const std::string load = Say(s.LoadParts(), loadNotice_, lang);
+    text = text.empty() ? load : load + "\n" + text;
+  }
+  if (text == shown_ && lang == lang_) return;
   shown_ = text;
+  lang_ = lang;
   lr::Text* label = Label ? Label->Get<lr::Text>() : nullptr;
-  if (label) label->text = text;
+  if (label) {
+    label->text = text;
+    label->face = LocalizeManager::FontFace(lang);
+  }
   if (Panel) Panel->SetActive(!text.empty() && label);
 #ifdef __EMSCRIPTEN__
   EM_ASM({ if (Module.lockroom && Module.lockroom.saveNotice) Module.lockroom.saveNotice(UTF8ToString($0)); }, text.c_str());

@@ -4,9 +4,13 @@
 // return to the title), UIManager_Menus.cpp (menu, hints, settings, links, memo panel) and
 // UIManager_Story.cpp (story pages).
 #include "shell/UIManager.h"
+
+#include "shell/LocalizeManager.h"
 #include "puzzles/Outside.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "game/hooks.h"
 #include "ending/ClearManager.h"
@@ -146,7 +150,15 @@ void UIManager::Awake() {
       BtnStory_Close, TxtStory_Start,    TxtStory_Mid1,     TxtStory_Mid2,      TxtStory_Mid3,  TxtStory_Mid4,
       TxtStory_Arrow, TxtStory_Omake,    BtnATT,
       BtnMenu_Story,  ImgEdit_Resume,    BtnEdit_Resume};
-  for (lr::GameObject* g : pictured) {
+  std::vector<lr::GameObject*> faced(std::begin(pictured), std::end(pictured));
+  // And any other picture of the shell given a label (the language list and its row).
+  std::function<void(lr::GameObject*)> more = [&](lr::GameObject* g) {
+    if (!g) return;
+    if (ImageOf(g) && g->Child("Label") && std::find(faced.begin(), faced.end(), g) == faced.end()) faced.push_back(g);
+    for (lr::GameObject* c : g->children) more(c);
+  };
+  more(gameObject);
+  for (lr::GameObject* g : faced) {
     lr::Image* im = ImageOf(g);
     if (!im) continue;
     Face face;
@@ -215,6 +227,7 @@ void UIManager::RefreshFaces() {
   for (Face& f : faces_) {
     if (f.image->sprite != f.checkedSprite || !f.checked) {
       f.checkedSprite = f.image->sprite;
+      f.wordsRevision = -1;
       f.hasPicture = HasPicture(f.checkedSprite);
       f.checked = true;
     }
@@ -222,6 +235,14 @@ void UIManager::RefreshFaces() {
     if (f.button && !f.button->interactable) c = lr::vec4(lr::vec3(c) * 0.5f, c.a);
     if (f.keepAlpha) c.a = f.image->color.a;
     f.image->color = c;
+    if (f.label && !f.hasPicture && f.wordsRevision != LocalizeManager::Revision()) {
+      // The label says what the picture says, in the interface language.
+      f.wordsRevision = LocalizeManager::Revision();
+      const int lang = LocalizeManager::CurrentLang();
+      const std::string words = LocalizeManager::PictureWords(f.checkedSprite, lang);
+      if (!words.empty()) f.label->text = words;
+      f.label->face = LocalizeManager::FontFace(lang);
+    }
     if (f.label) {
       if (f.label->gameObject->activeSelf() == f.hasPicture) f.label->gameObject->SetActive(!f.hasPicture);
       f.label->color.a = f.keepAlpha ? c.a : 1.0f;

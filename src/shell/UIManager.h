@@ -301,6 +301,7 @@ class UIManager : public lr::Behaviour {
     lr::vec4 fallback{1, 1, 1, 1};
     std::string checkedSprite;
     bool checked = false, hasPicture = false, keepAlpha = false;
+    int wordsRevision = -1;  // the language the label's words were put in
   };
   std::vector<Face> faces_;
   lr::Image* editHeading_ = nullptr;

@@ -149,8 +149,29 @@ const std::vector<Row>& Rows() {
       {"BtnMemo_Trash", &UIManager::BtnMemo_Trash, Pos, {Keep, Keep, Keep, V(130, 375), Keep}},
       {"BtnMemo_Close2", &UIManager::BtnMemo_Close2, Pos, {Keep, Keep, Keep, V(235, 375), Keep}},
       {"BtnMemo_Close", &UIManager::BtnMemo_Close, Pos, {V(0, -520), V(0, -530), Keep, V(0, -400), Keep}},
+      // The settings' heading and the language list, found by their paths: the tablet's
+      // panels are 860 high, the list's back button where the other panels have theirs.
+      {"EditPanel/EditHeading", nullptr, Pos, {Keep, Keep, Keep, V(0, 350), Keep}},
+      {"EditPanel/EditHeading", nullptr, Size, {Keep, Keep, Keep, V(150, 162), Keep}},
+      {"LangPanel", nullptr, Size, {Keep, Keep, Keep, V(0, -140), Keep}},
+      {"LangPanel/LangCard", nullptr, Pos, {Keep, Keep, Keep, V(0, 65), Keep}},
+      {"LangPanel/LangCard", nullptr, Size, {Keep, Keep, Keep, V(560, 690), Keep}},
+      {"LangPanel/LangHeading", nullptr, Pos, {Keep, Keep, Keep, V(0, 330), Keep}},
+      {"LangPanel/BtnLang_System", nullptr, Pos, {Keep, Keep, Keep, V(0, 215), Keep}},
+      {"LangPanel/BtnLang_Japanese", nullptr, Pos, {Keep, Keep, Keep, V(0, 110), Keep}},
+      {"LangPanel/BtnLang_English", nullptr, Pos, {Keep, Keep, Keep, V(0, 5), Keep}},
+      {"LangPanel/BtnLang_Chinese", nullptr, Pos, {Keep, Keep, Keep, V(0, -100), Keep}},
+      {"LangPanel/BtnLang_Korean", nullptr, Pos, {Keep, Keep, Keep, V(0, -205), Keep}},
+      {"LangPanel/BtnLang_Back", nullptr, Pos, {Keep, Keep, Keep, V(0, -405), Keep}},
   };
   return rows;
+}
+
+lr::GameObject* ElementOf(const Row& row, const UIManager& ui) {
+  if (row.element) return ui.*row.element;
+  lr::Engine* e = lr::Engine::Current();
+  if (!e || !ui.gameObject) return nullptr;
+  return e->scene.Find(ui.gameObject->Path() + "/" + row.field);
 }
 
 }  // namespace shell_layout
@@ -195,7 +216,7 @@ void UIManager::AjudstSizePosition() {
   const shell_layout::Column col = shell_layout::ChooseColumn(dev.screenW, dev.screenH, dev.platform);
   for (const shell_layout::Row& row : shell_layout::Rows()) {
     const std::optional<shell_layout::Cell>& cell = row.cells[col];
-    lr::GameObject* g = this->*row.element;
+    lr::GameObject* g = shell_layout::ElementOf(row, *this);
     const int prop = row.prop == shell_layout::Prop::Position ? 0 : 1;
     const auto was = sceneLayout_.find({g, prop});
     // The scene's value: kept before the first change, given back where a column keeps it

@@ -47,13 +47,15 @@ struct Cell {
 };
 
 struct Row {
-  const char* field;  // the UIManager field naming the element
-  lr::GameObject* UIManager::*element;
+  const char* field;  // the UIManager field naming the element, or its path under the shell's object
+  lr::GameObject* UIManager::*element;  // null: the element is found by that path
   Prop prop;
   std::optional<Cell> cells[kColumnCount];  // empty: the scene's own value stays
 };
 
 const std::vector<Row>& Rows();
+// The element a row moves in the shell (null when the scene has none).
+lr::GameObject* ElementOf(const Row& row, const UIManager& ui);
 
 // A cell's value on a screen; a safe area below 1 pixel or taller than the screen counts as the whole screen.
 lr::vec2 CellValue(const Cell& c, int screenH, float safeAreaHeight);

@@ -218,6 +218,20 @@ bool ReadMembers(const std::string& text, GameData* out, std::vector<std::string
   return true;
 }
 
+// The key of the interface text that names a failure to the player.
+const char* ReasonOf(int errnum) {
+  switch (errnum) {
+    case ENOSPC:
+    case EDQUOT: return "reasonFull";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "reasonDenied";
+    case EMFILE:
+    case ENFILE: return "reasonTooManyFiles";
+    default: return "reasonOther";
+  }
+}
+
 std::string Join(const std::vector<std::string>& v) {
   std::string out;
   for (const auto& s : v) out += (out.empty() ? "" : ", ") + s;
@@ -226,11 +240,12 @@ std::string Join(const std::vector<std::string>& v) {
 
 }  // namespace
 
-void SaveLoadSystem::NoteFailure(const std::string& why) {
+void SaveLoadSystem::NoteFailure(const std::string& why, const char* reason) {
   const std::string problem = "Progress is not being saved: " + why + ". The game tries again at the next change.";
   if (!saveFailing_ || problem != saveProblem_) std::fprintf(stderr, "error: progress not saved: %s\n", why.c_str());
   saveFailing_ = true;
   saveProblem_ = problem;
+  problemParts_ = {"noticeNotSaved", why, reason, 0, ""};
 }
 
 bool SaveLoadSystem::Save() {
@@ -239,18 +254,22 @@ bool SaveLoadSystem::Save() {
   if (dir.empty()) {
     std::string why;
     lr::Device::DefaultDataDir(&why);
-    NoteFailure("there is no folder for saves (" + why + ")");
+    NoteFailure("there is no folder for saves (" + why + ")", "reasonNoFolder");
     return false;
   }
   std::string record = lr::json::Write(gameData);
   if (!unknownMembers_.empty()) record.insert(record.size() - 1, unknownMembers_);
   const std::string text = kBom + record + "\n";
   std::string error;
+  const char* reason = "reasonOther";
   // Through a temporary file and a rename, so that a crash or a full disk mid-write
   // never leaves a half-written save in place of the last good one.
   bool ok = text.size() <= kMaxSaveBytes;
   // Written, it could not be read back: keep the last good file instead.
-  if (!ok) error = "the record is " + std::to_string(text.size()) + " bytes, more than a save may hold";
+  if (!ok) {
+    error = "the record is " + std::to_string(text.size()) + " bytes, more than a save may hold";
+    reason = "reasonTooLarge";
+  }
   if (ok) {
     GameData back;
     lr::json::Error readBack;
@@ -258,14 +277,21 @@ bool SaveLoadSystem::Save() {
     if (!ok) error = "the record would not read back: " + readBack.message;
   }
   if (ok) ok = lr::Device::MakeDirs(dir);
-  if (!ok && error.empty()) error = "cannot create the data folder " + dir + ": " + std::strerror(errno);
-  if (ok) ok = lr::Device::WriteFileAtomic(WriteTarget(SaveDataPath()), text, &error);
+  if (!ok && error.empty()) {
+    reason = ReasonOf(errno);
+    error = "cannot create the data folder " + dir + ": " + std::strerror(errno);
+  }
+  if (ok) {
+    ok = lr::Device::WriteFileAtomic(WriteTarget(SaveDataPath()), text, &error);
+    if (!ok) reason = ReasonOf(errno);
+  }
   if (!ok) {
-    NoteFailure(error);
+    NoteFailure(error, reason);
     return false;
   }
   saveFailing_ = false;
   saveProblem_.clear();
+  problemParts_ = {};
   return true;
 }
 
@@ -278,6 +304,7 @@ bool SaveLoadSystem::Load() {
   std::string reason;
   int errnum = 0;
   loadNotice_.clear();
+  loadParts_ = {};
   unknownMembers_.clear();
   auto text = lr::Device::ReadFile(path, &reason, kMaxSaveBytes, &errnum);
   if (!text && errnum == ENOENT && !Exists(path)) {  // gone since it was seen: there is none
@@ -291,6 +318,7 @@ bool SaveLoadSystem::Load() {
     readBlocked_ = true;
     saveFailing_ = true;
     saveProblem_ = "The saved game cannot be read (" + reason + "). It is left as it is, and this session is not saved.";
+    problemParts_ = {"noticeCannotRead", reason, ReasonOf(errnum), 0, ""};
     std::fprintf(stderr, "error: cannot read the save file %s (%s); it is left untouched and nothing is saved\n",
                  path.c_str(), reason.c_str());
     gameData = GameData();
@@ -318,8 +346,10 @@ bool SaveLoadSystem::Load() {
       const size_t a = r.find('\''), b = r.find('\'', a + 1);
       names.push_back(a != std::string::npos && b != std::string::npos ? r.substr(a + 1, b - a - 1) : r);
     }
+    const std::string copyName = copy.substr(copy.find_last_of('/') + 1);
     loadNotice_ = "Part of the saved game was damaged and has been reset: " + Join(names) + "." +
-                  (kept ? " The file as it was is kept as " + copy.substr(copy.find_last_of('/') + 1) + "." : "");
+                  (kept ? " The file as it was is kept as " + copyName + "." : "");
+    loadParts_ = {kept ? "noticeResetKept" : "noticeReset", Join(names), "", int(names.size()), kept ? copyName : ""};
     if (!kept) std::fprintf(stderr, "warning: could not keep a copy of the save as it was: %s\n", err.c_str());
     PruneCopies(DataDir());
     Save();
@@ -330,18 +360,21 @@ bool SaveLoadSystem::Load() {
   // Keep the damaged file for inspection instead of overwriting it, then start afresh.
   const std::string aside = AsideName(path, "bad");
   if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    const int e = errno;
     std::fprintf(stderr, "error: save file %s is damaged (%s) and could not be set aside\n", path.c_str(), why.c_str());
     readBlocked_ = true;
     saveFailing_ = true;
-    saveProblem_ = "The saved game is damaged and cannot be set aside (" + std::string(std::strerror(errno)) +
+    saveProblem_ = "The saved game is damaged and cannot be set aside (" + std::string(std::strerror(e)) +
                    "). It is left as it is, and this session is not saved.";
+    problemParts_ = {"noticeCannotSetAside", std::strerror(e), ReasonOf(e), 0, ""};
     gameData = GameData();
     return false;
   }
   std::fprintf(stderr, "warning: save file %s is damaged (%s); kept as %s, starting a new record\n", path.c_str(),
                why.c_str(), aside.c_str());
-  loadNotice_ = "The saved game was damaged and could not be read. It is kept as " +
-                aside.substr(aside.find_last_of('/') + 1) + "; a new game begins.";
+  const std::string asideName = aside.substr(aside.find_last_of('/') + 1);
+  loadNotice_ = "The saved game was damaged and could not be read. It is kept as " + asideName + "; a new game begins.";
+  loadParts_ = {"noticeDamaged", why, "", 0, asideName};
   PruneCopies(DataDir());
   gameData = GameData();
   Save();
@@ -362,7 +395,7 @@ bool SaveLoadSystem::CheckFileExist() {
   if (DataDir().empty()) {
     std::string why;
     lr::Device::DefaultDataDir(&why);
-    NoteFailure("there is no folder for saves (" + why + ")");  // said from the start
+    NoteFailure("there is no folder for saves (" + why + ")", "reasonNoFolder");  // said from the start
     return false;
   }
   RemoveLeftovers(DataDir());

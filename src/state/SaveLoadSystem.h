@@ -41,6 +41,16 @@ class SaveLoadSystem {
   // What the last load repaired or set aside, for the player ("" when nothing); it
   // changes only at a load.
   const std::string& LoadNotice() const { return loadNotice_; }
+  // The same two notices as parts the window puts in the player's language: the key of
+  // an interface text, the English detail, the key of the reason's text, how many members
+  // were reset and the name of the copy kept aside. An empty key: nothing to say.
+  struct Notice {
+    std::string key, detail, reason;
+    int count = 0;
+    std::string copy;
+  };
+  const Notice& ProblemParts() const { return problemParts_; }
+  const Notice& LoadParts() const { return loadParts_; }
   // A new default record, saved.
   void GameStart();
   // A new default record keeping settings, bonus-stage progress and the escape flag, saved.
@@ -50,9 +60,10 @@ class SaveLoadSystem {
   bool CheckFileExist();
 
  private:
-  void NoteFailure(const std::string& why);
+  void NoteFailure(const std::string& why, const char* reason);
   bool saveFailing_ = false;  // report a run of failed saves once
   bool readBlocked_ = false;  // the save could not be read: it is never written over
   std::string saveProblem_, loadNotice_;
+  Notice problemParts_, loadParts_;
   std::string unknownMembers_;  // ",\"key\":value..." of members this record does not have
 };

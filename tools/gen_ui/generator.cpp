@@ -965,6 +965,91 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
   }
 }
 
+// ---- words ---------------------------------------------------------------------
+
+namespace {
+
+// The words a picture of one language says, as plain text: its label where the row gives
+// one (a picture of icons only), else the words it draws.
+std::string PictureWords(Ctx& c, const Entry& e, const Variant& v) {
+  auto field = [&](const char* f) { return TextOf(c, e.entry, f, v, false); };
+  auto lines = [](std::initializer_list<std::string> parts, const char* sep) {
+    std::string s;
+    for (const std::string& p : parts)
+      if (!p.empty()) s += (s.empty() ? "" : sep) + p;
+    return s;
+  };
+  if (e.kind == "logo" || e.kind == "clear") return field("main");
+  if (e.kind == "story") return lines({field("tag"), field("title")}, "\n");
+  if (e.kind == "message") return lines({lines({field("title"), field("body")}, "\n"), field("button")}, "\n\n");
+  return field("text");
+}
+
+// A row of words by language: ja, ch, ko and en, each its own.
+json WordsByLanguage(Ctx& c, const json& row, const std::string& where) {
+  if (!row.is_object()) Fail(c, where + " must be an object by language (ja, ch, ko, en)");
+  json out = json::object();
+  for (const char* lang : {"ja", "ch", "ko", "en"}) {
+    if (!row.contains(lang) || !row[lang].is_string() || row[lang].get<std::string>().empty())
+      Fail(c, where + " has no text for language '" + lang + "'");
+    const std::string s = row[lang].get<std::string>();
+    if (!lr::IsValidUtf8(s)) Fail(c, where + " (" + lang + ") is not valid UTF-8");
+    out[lang] = s;
+  }
+  for (auto it = row.begin(); it != row.end(); ++it)
+    if (!out.contains(it.key())) Fail(c, where + ": unknown language '" + it.key() + "'");
+  return out;
+}
+
+}  // namespace
+
+bool MakeWords(const std::string& srcDir, std::string* text, std::string* error) {
+  try {
+    json ui;
+    std::vector<Entry> entries = ReadEntries(srcDir, &ui);
+    Ctx c;
+    json pictures = json::object();
+    for (const Entry& e : entries) {
+      c.where = e.file + ": picture '" + e.name + "'";
+      if (e.entry.contains("label")) {
+        if (e.langs != "none") Fail(c, "a label is for a picture of one language only (langs none)");
+        pictures[e.folder + "/" + e.name] = WordsByLanguage(c, e.entry["label"], "field 'label'");
+        continue;
+      }
+      for (const Variant& v : VariantsOf(e.langs)) {
+        const std::string words = PictureWords(c, e, v);
+        if (!words.empty()) pictures[e.folder + "/" + e.name + v.suffix] = words;
+      }
+    }
+    json texts = json::object();
+    c.where = srcDir + "/ui.json";
+    if (ui.contains("texts")) {
+      if (!ui["texts"].is_object()) Fail(c, "\"texts\" must be an object of rows by key");
+      for (auto it = ui["texts"].begin(); it != ui["texts"].end(); ++it)
+        if (it.key().rfind("_", 0) != 0) texts[it.key()] = WordsByLanguage(c, it.value(), "text '" + it.key() + "'");
+    }
+    *text = json{{"pictures", pictures}, {"texts", texts}}.dump(1, ' ', false) + "\n";
+    return true;
+  } catch (const std::exception& ex) {
+    if (error) *error = ex.what();
+    return false;
+  }
+}
+
+bool WriteWords(const std::string& srcDir, const std::string& assetsDir, std::string* error) {
+  std::string text;
+  if (!MakeWords(srcDir, &text, error)) return false;
+  std::filesystem::path p = std::filesystem::path(assetsDir) / kWordsPath;
+  std::error_code ec;
+  std::filesystem::create_directories(p.parent_path(), ec);
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size()))) {
+    if (error) *error = p.string() + ": cannot write";
+    return false;
+  }
+  return true;
+}
+
 bool WriteGenerated(const std::string& assetsDir, const Generated& g, std::string* error) {
   std::filesystem::path p = std::filesystem::path(assetsDir) / (g.resourcePath + ".png");
   std::error_code ec;

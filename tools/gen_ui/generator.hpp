@@ -37,6 +37,14 @@ bool Generate(const Request& req, std::vector<Generated>* out, std::string* erro
 // Writes one generated picture under an assets folder (creates folders).
 bool WriteGenerated(const std::string& assetsDir, const Generated& g, std::string* error);
 
+// The words of every picture (what the game's label says while the picture is missing:
+// "02_UI/Start_ko" -> "새 게임"; a picture of icons only has its row's label by language)
+// and the interface's other texts (the rows of "texts" in ui.json, by key and language),
+// as the JSON the game reads from kWordsPath.
+inline constexpr const char* kWordsPath = "02_UI/words.json";
+bool MakeWords(const std::string& srcDir, std::string* text, std::string* error);
+bool WriteWords(const std::string& srcDir, const std::string& assetsDir, std::string* error);
+
 // Every resource path the sources describe, in source order.
 bool ListResourcePaths(const std::string& srcDir, std::vector<std::string>* out, std::string* error);
 

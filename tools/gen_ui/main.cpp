@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     }
     bytes += g.png.size();
   }
+  if (req.only.empty() && !gen_ui::WriteWords(req.srcDir, outDir, &err)) {
+    std::fprintf(stderr, "gen_ui: %s\n", err.c_str());
+    return 1;
+  }
   std::printf("gen_ui: %zu pictures, %zu KB\n", out.size(), bytes / 1024);
   if (!sheets.empty()) {
     if (!req.only.empty()) {

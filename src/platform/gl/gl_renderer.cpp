@@ -1784,6 +1784,7 @@ void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
         verts.clear();
         verts.reserve(l->quads.size() * 24);
         for (const GlyphQuad& q : l->quads) {
+          if (d.clip && !l->LineInside(q.line, d.h)) continue;
           float x0 = d.x + q.x0, y0 = d.y + q.y0, x1 = d.x + q.x1, y1 = d.y + q.y1;
           verts.insert(verts.end(), {x0, y0, q.u0, q.v0, x1, y0, q.u1, q.v0, x1, y1, q.u1, q.v1,
                                      x0, y0, q.u0, q.v0, x1, y1, q.u1, q.v1, x0, y1, q.u0, q.v1});
