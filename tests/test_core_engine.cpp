@@ -110,6 +110,28 @@ TEST_F(EngineFixture, PicksTheNearestEnabledColliderOfAnActiveObject) {
   EXPECT_EQ(engine->PickRoom(CentreRay()).object, near);
 }
 
+// A find inside a larger box (a doll within a close-up box) outranks it on every ray that
+// meets both; among equal priorities the nearer wins, whatever the order of the scene.
+TEST_F(EngineFixture, AHigherPriorityColliderWinsOverANearerOne) {
+  GameObject* zoom = Box("Zoom", {0, 0, 6}, vec3(4));
+  GameObject* doll = Box("Doll", {0, 0, 7}, vec3(0.5f));
+  GameObject* farDoll = Box("FarDoll", {0, 0, 12}, vec3(0.5f));
+  EXPECT_EQ(engine->PickRoom(CentreRay()).object, zoom);
+  doll->collider->priority = 1;
+  farDoll->collider->priority = 1;
+  PickHit h = engine->PickRoom(CentreRay());
+  EXPECT_EQ(h.object, doll);
+  EXPECT_NEAR(h.distance, 6.75f, 1e-3f);
+  doll->collider->enabled = false;
+  EXPECT_EQ(engine->PickRoom(CentreRay()).object, farDoll) << "the far one still outranks the nearer box";
+  farDoll->collider->priority = 0;
+  EXPECT_EQ(engine->PickRoom(CentreRay()).object, zoom);
+  // Off the ray, priority changes nothing.
+  farDoll->collider->priority = 2;
+  farDoll->localPosition = {3, 0, 12};
+  EXPECT_EQ(engine->PickRoom(CentreRay()).object, zoom);
+}
+
 TEST_F(EngineFixture, PickingUsesTheWorldTransformAndColliderCentre) {
   // A thin box turned 90 degrees about y lies across the ray only when turned.
   GameObject* slab = Box("Slab", {1.5f, 0, 5}, {4, 1, 0.1f});

@@ -642,6 +642,20 @@ TEST_F(DamagedSaveGame, ASecondGameOnTheFolderSaysSoAndWritesNothing) {
   EXPECT_EQ(second.out, "");
   EXPECT_EQ(lr::Device::ReadFile(Path()), before);
   EXPECT_EQ(listing(), files);
+  // A second window plays on, says so in the window, and writes nothing either.
+  if (std::system("command -v xvfb-run >/dev/null") == 0) {
+    const std::string in = dir_ + "/window.txt", out = dir_ + "/window.out", err = dir_ + "/window.err";
+    std::ofstream(in) << "frames 2\nget ui SaveNoticeText\nset MemoStr \"of the window\"\n";
+    const int status = std::system(("timeout 60 xvfb-run -a -s '-screen 0 400x700x24' " LOCKROOM_BIN " --screen 360x640 --script " + in +
+                                    " --data-dir " + data_ + " >" + out + " 2>" + err).c_str());
+    const std::string said = lr::Device::ReadFile(out).value_or(""), why = lr::Device::ReadFile(err).value_or("");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the change was not kept: " << status << why;
+    EXPECT_NE(said.find("already running with the data folder " + data_), std::string::npos) << said;
+    EXPECT_NE(said.find("\"visible\":true"), std::string::npos) << said;
+    EXPECT_NE(why.find("this window keeps no progress"), std::string::npos) << why;
+    EXPECT_EQ(lr::Device::ReadFile(Path()), before);
+    EXPECT_EQ(listing(), files);
+  }
   // The first plays on and saves; once it is closed, the folder is free.
   first.Send("set OmakeCnt 2\n");
   ASSERT_TRUE(first.WaitAnswers(2));

@@ -1221,7 +1221,7 @@ TEST_F(GlRender, ColourKeysReadWithoutColourInTheRoom) {
   };
   const View views[] = {
       {"ColorBtn_Before", "ColorBtn_Tap", 4, {1, 2, 3, 4}, 0, 0.34f, false},
-      {"ShelfBtn", "ShelfBtn_Tap", 3, {}, 0.6f, 0.15f, false},
+      {"ShelfBtn", "ShelfBtn_Tap", 3, {}, 0.3f, 0.15f, false},
   };
   const fs::path d = *dir_ / "colour_keys";
   fs::create_directories(d);

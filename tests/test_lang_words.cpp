@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,7 @@ std::vector<Notice> AllNotices() {
   for (const char* reason : {"reasonDenied", "reasonTooManyFiles", "reasonOther"})
     all.push_back({"noticeCannotRead", "Too many open files", reason});
   all.push_back({"noticeCannotSetAside", "Permission denied", "reasonDenied"});
+  all.push_back({"noticeRunning", "the game is already running with the data folder " + dir, ""});
   all.push_back({"noticeResetKept", "isClearAll, OmakeCnt, HintFlgArray1", "", 3, "gameSaveData.json.orig-1799119105"});
   all.push_back({"noticeReset", "isClearAll", "", 1, ""});
   all.push_back({"noticeDamaged", "expected an object", "", 0, "gameSaveData.json.bad-1799119105"});
@@ -235,6 +240,58 @@ TEST(LangWords, TheLanguageListFitsTheTablet) {
   EXPECT_EQ(back.y, box("BtnEdit_Back").y) << "where the settings have theirs";
   run.Cmd("press BtnLang_Chinese");
   EXPECT_EQ(run.Get("lang")["Lang"], SL::Chinese);
+}
+
+// The browser page's own notices (its table in web/lockroom.js): every key in every language,
+// and no English word for a Korean, Chinese or Japanese player but the names of the
+// browser's features and the unit of size.
+TEST(LangWords, ThePagesNoticesAreInEachLanguage) {
+  std::ifstream in(std::string(LOCKROOM_SRC) + "/web/lockroom.js");
+  ASSERT_TRUE(in);
+  const std::string js((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t begin = js.find("const TEXTS = {"), end = js.find("\n  };", begin);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  // Each language's block: its keys and its words (the quoted strings).
+  struct Block {
+    std::set<std::string> keys;
+    std::vector<std::string> words;
+  };
+  std::map<std::string, Block> blocks;
+  std::string lang;
+  std::istringstream lines(js.substr(begin, end - begin));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t ind = line.find_first_not_of(' ');
+    if (ind == 4 && line.size() > 6 && line.compare(line.size() - 3, 3, ": {") == 0) {
+      lang = line.substr(4, line.size() - 7);
+      continue;
+    }
+    if (lang.empty() || ind == std::string::npos) continue;
+    if (ind == 6 && line.find(':') != std::string::npos && line[6] != '\'')
+      blocks[lang].keys.insert(line.substr(6, line.find(':') - 6));
+    for (size_t q = line.find('\''); q != std::string::npos; q = line.find('\'', q + 1)) {
+      std::string w;
+      for (++q; q < line.size() && line[q] != '\''; ++q) {
+        if (line[q] == '\\' && q + 1 < line.size()) ++q;
+        w += line[q];
+      }
+      blocks[lang].words.push_back(w);
+    }
+  }
+  ASSERT_EQ(blocks.size(), 4u);
+  const std::set<std::string> names = {"WebAssembly", "WebGL", "MB"};
+  for (const char* l : {"ja", "ch", "ko"}) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(blocks[l].keys, blocks["en"].keys) << "a text missing in this language";
+    for (const std::string& w : blocks[l].words) {
+      std::string word = EnglishWordIn(w);
+      for (std::string rest = w; !word.empty() && names.count(word);) {
+        rest = rest.substr(rest.find(word) + word.size());
+        word = EnglishWordIn(rest);
+      }
+      EXPECT_EQ(word, "") << w;
+    }
+  }
 }
 
 }  // namespace

@@ -198,6 +198,8 @@ TEST(SceneLoader, EveryFaultNamesFileObjectAndField) {
        {"object 'A'", "LoaderProbe", "field 'speeed'", "unknown field"}},
       {"unknown collider field", R"({"name": "A", "collider": {"type": "box", "radius": 1}})",
        {"object 'A'", "field 'collider.radius'"}},
+      {"collider priority given a fraction", R"({"name": "A", "collider": {"type": "box", "priority": 0.5}})",
+       {"object 'A'", "field 'collider.priority'", "whole number"}},
       {"unknown rect field", R"({"name": "A", "rect": {"offset": [0, 0]}})", {"object 'A'", "field 'rect.offset'"}},
       {"unknown light field", R"({"name": "A", "light": {"kind": "point", "power": 3}})",
        {"object 'A'", "field 'light.power'"}},

@@ -376,7 +376,9 @@ TEST_F(Sector4, EveryCellIsReachableFromBothRaisedViews) {
         app_->Step(1);
         ASSERT_TRUE(g->collider && g->collider->enabled) << g->Path() << " at " << v;
         lr::Camera* cam = e.MainCamera();
-        lr::vec3 c = lr::vec3(g->WorldMatrix() * lr::vec4(g->collider->center, 1));
+        // The middle of the crate's top, which both views see over the nearer crates.
+        const lr::vec3 top = g->collider->center + lr::vec3(0, g->collider->size.y * 0.49f, 0);
+        lr::vec3 c = lr::vec3(g->WorldMatrix() * lr::vec4(top, 1));
         lr::vec3 s = cam->WorldToScreen(e.screen(), c);
         EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < e.screen().x && s.y < e.screen().y)
             << g->Path() << " is off the screen at " << v;

@@ -13,12 +13,18 @@
 
   // ---- notices: every text the page shows, by key; {0}, {1} are filled in. Another
   // language adds a table beside 'en' (by the game's language keys), falling back to 'en'.
+  // A {0} that is an English detail (an error's message, a start-up stage) is left out of
+  // the other languages' texts: it goes to the log.
   const TEXTS = {
     en: {
+      title: 'Lockroom',
+      memo: 'Memo',
+      loadingFirst: 'Loading…',
       loading: 'Loading… {0} of {1} MB',
       starting: 'Starting…',
       waiting: 'Loading {0} %',
       noBrowser: 'The game cannot start in this browser: {0}.',
+      noStart: 'The game cannot start: {0}. Reload the page to try again.',
       noWasm: 'WebAssembly is not available',
       noWebgl: 'WebGL 2 is not available (it may be turned off in the settings)',
       noData: 'The game could not load its data: {0}. Check the connection and reload.',
@@ -41,16 +47,20 @@
       memoLeft: '{0} left',
     },
     ja: {
+      title: 'ロックルーム',
+      memo: 'メモ',
+      loadingFirst: '読み込み中…',
       loading: '読み込み中… {0} / {1} MB',
       starting: '起動中…',
       waiting: '読み込み中 {0} %',
       noBrowser: 'このブラウザではゲームを起動できません：{0}。',
+      noStart: 'ゲームを起動できませんでした。ページを再読み込みして、もう一度お試しください。',
       noWasm: 'WebAssembly が使えません',
       noWebgl: 'WebGL 2 が使えません（設定でオフになっている可能性があります）',
-      noData: 'ゲームのデータを読み込めませんでした：{0}。接続を確かめて、ページを再読み込みしてください。',
+      noData: 'ゲームのデータを読み込めませんでした。接続を確かめて、ページを再読み込みしてください。',
       noModule: 'ゲームを読み込めませんでした。接続を確かめて、ページを再読み込みしてください。',
       slowData: 'データの読み込みに時間がかかっています（{0} / {1} MB）。読み込みは続いています。進まないときは再読み込みしてください。',
-      stuck: 'ゲームを起動できませんでした（{0}）。ページを再読み込みして、もう一度お試しください。',
+      stuck: 'ゲームを起動できませんでした。ページを再読み込みして、もう一度お試しください。',
       noStorage: 'このブラウザでは進行状況を保存できません（ストレージがオフか、読み取れません）。' +
                  'プレイはできますが、ページを閉じると進行状況は残りません。',
       siteDataBlocked: 'このブラウザがこのサイトのデータをブロックしているため、進行状況を保存できません。プレイはできますが、' +
@@ -59,7 +69,7 @@
                      '続きから遊ぶには、あとでページを再読み込みしてください。',
       storeFailed: '進行状況をこのブラウザに保存できませんでした（ストレージがいっぱいかもしれません）。プレイは続けられます。次の保存のときにもう一度試します。',
       damaged: 'このブラウザに保存された進行状況が壊れていて、読み込めませんでした。そのデータは別に残し、新しいゲームを始めます。',
-      noOffline: 'このブラウザではオフラインで遊ぶためにゲームを保存できません（{0}）。オンラインではいつもどおり遊べます。',
+      noOffline: 'このブラウザではオフラインで遊ぶためにゲームを保存できません。オンラインではいつもどおり遊べます。',
       otherTab: 'ロックルームはすでに別のタブかウィンドウで開いています。そちらを閉じるとここで続きが遊べます。ここで遊ぶこともできます。',
       playHere: 'ここで遊ぶ',
       takenOver: 'ロックルームが別のタブかウィンドウで開かれ、進行状況はそちらで保存されています。ここで遊ぶには、ページを再読み込みしてください。',
@@ -67,23 +77,27 @@
       memoLeft: 'あと {0} 文字',
     },
     ch: {
+      title: '密室空间站',
+      memo: '备忘录',
+      loadingFirst: '正在加载…',
       loading: '正在加载… {0} / {1} MB',
       starting: '正在启动…',
       waiting: '正在加载 {0}%',
       noBrowser: '游戏无法在此浏览器中启动：{0}。',
+      noStart: '游戏未能启动。请刷新页面重试。',
       noWasm: '不支持 WebAssembly',
       noWebgl: '不支持 WebGL 2（可能已在设置中关闭）',
-      noData: '无法加载游戏数据：{0}。请检查网络连接后刷新页面。',
+      noData: '无法加载游戏数据。请检查网络连接后刷新页面。',
       noModule: '无法加载游戏。请检查网络连接后刷新页面。',
       slowData: '游戏数据加载较慢（{0} / {1} MB），仍在继续加载；如果长时间没有进展，请刷新页面。',
-      stuck: '游戏未能启动（{0}）。请刷新页面重试。',
+      stuck: '游戏未能启动。请刷新页面重试。',
       noStorage: '此浏览器无法保存游戏进度（存储已关闭或无法读取）。你可以继续游戏，但关闭页面后进度不会保留。',
       siteDataBlocked: '此浏览器屏蔽了本网站的数据，因此无法保存进度。你可以继续游戏，但关闭页面后不会保留任何内容。' +
                        '如需保存进度，请允许此页面使用网站数据。',
       storageSilent: '浏览器存储没有响应，本次游戏不会读取已保存的进度，也不会保存任何内容。请稍后刷新页面，从上次的位置继续。',
       storeFailed: '无法在此浏览器中保存进度（存储空间可能已满）。游戏可以继续，下次保存时会再次尝试。',
       damaged: '此浏览器中保存的进度已损坏，无法读取。原数据已另行保留，将开始新游戏。',
-      noOffline: '此浏览器无法保存游戏以供离线游玩（{0}），在线游玩不受影响。',
+      noOffline: '此浏览器无法保存游戏以供离线游玩，在线游玩不受影响。',
       otherTab: '密室空间站已在另一个标签页或窗口中打开。关闭那边后即可在这里继续，也可以直接在这里玩。',
       playHere: '在这里玩',
       takenOver: '密室空间站已在另一个标签页或窗口中打开，进度将保存在那里。如要在这里玩，请刷新此页面。',
@@ -91,16 +105,20 @@
       memoLeft: '还可输入 {0} 字',
     },
     ko: {
+      title: '락룸',
+      memo: '메모',
+      loadingFirst: '불러오는 중…',
       loading: '불러오는 중… {0} / {1} MB',
       starting: '시작하는 중…',
       waiting: '불러오는 중 {0}%',
       noBrowser: '이 브라우저에서는 게임을 시작할 수 없습니다: {0}.',
+      noStart: '게임을 시작하지 못했습니다. 페이지를 새로 고쳐 다시 시도해 주세요.',
       noWasm: 'WebAssembly를 사용할 수 없습니다',
       noWebgl: 'WebGL 2를 사용할 수 없습니다(설정에서 꺼져 있을 수 있습니다)',
-      noData: '게임 데이터를 불러오지 못했습니다: {0}. 연결을 확인하고 페이지를 새로 고쳐 주세요.',
+      noData: '게임 데이터를 불러오지 못했습니다. 연결을 확인하고 페이지를 새로 고쳐 주세요.',
       noModule: '게임을 불러오지 못했습니다. 연결을 확인하고 페이지를 새로 고쳐 주세요.',
       slowData: '게임 데이터를 받는 속도가 느립니다({0} / {1} MB). 계속 불러오고 있으니, 진행되지 않으면 새로 고쳐 주세요.',
-      stuck: '게임을 시작하지 못했습니다({0}). 페이지를 새로 고쳐 다시 시도해 주세요.',
+      stuck: '게임을 시작하지 못했습니다. 페이지를 새로 고쳐 다시 시도해 주세요.',
       noStorage: '이 브라우저에서는 진행 상황을 저장할 수 없습니다(저장소가 꺼져 있거나 읽을 수 없습니다). ' +
                  '플레이는 할 수 있지만, 페이지를 닫으면 진행 상황이 남지 않습니다.',
       siteDataBlocked: '이 브라우저가 이 사이트의 데이터를 차단하고 있어 진행 상황을 저장할 수 없습니다. 플레이는 할 수 있지만, ' +
@@ -109,7 +127,7 @@
                      '이어서 하려면 나중에 페이지를 새로 고쳐 주세요.',
       storeFailed: '이 브라우저에 진행 상황을 저장하지 못했습니다(저장 공간이 가득 찼을 수 있습니다). 플레이는 계속되며, 다음에 저장할 때 다시 시도합니다.',
       damaged: '이 브라우저에 저장된 진행 상황이 손상되어 읽을 수 없었습니다. 그 데이터는 따로 보관하고 새 게임을 시작합니다.',
-      noOffline: '이 브라우저는 오프라인 플레이를 위해 게임을 저장하지 않습니다({0}). 온라인에서는 평소처럼 즐길 수 있습니다.',
+      noOffline: '이 브라우저는 오프라인 플레이를 위해 게임을 저장하지 않습니다. 온라인에서는 평소처럼 즐길 수 있습니다.',
       otherTab: '락룸이 이미 다른 탭이나 창에서 열려 있습니다. 그쪽을 닫으면 여기서 이어서 할 수 있고, 여기서 바로 플레이할 수도 있습니다.',
       playHere: '여기서 플레이',
       takenOver: '락룸이 다른 탭이나 창에서 열려, 이제 그쪽에서 진행 상황을 저장합니다. 여기서 플레이하려면 페이지를 새로 고쳐 주세요.',
@@ -153,6 +171,8 @@
   function say(key, ...args) {
     const table = TEXTS[langKey(lang)] || TEXTS.en;
     const text = table[key] !== undefined ? table[key] : TEXTS.en[key];
+    // A detail this language's text leaves out still goes to the log.
+    args.forEach((a, i) => { if (!text.includes('{' + i + '}')) keep(key + ': ' + a); });
     return text.replace(/\{(\d)\}/g, (_, i) => String(args[Number(i)]));
   }
 
@@ -212,6 +232,11 @@
   }
   let logical = screenFor();
   upright.textContent = say('upright');
+  // The page itself in the language too: its language, title, first words and the memo's name.
+  document.documentElement.lang = { ja: 'ja', ch: 'zh-CN', ko: 'ko' }[langKey(lang)] || 'en';
+  document.title = say('title');
+  status.textContent = say('loadingFirst');
+  memo.setAttribute('aria-label', say('memo'));
   function fitCanvas() {
     const r = pixelRatio();
     const [w, h] = pageSize();
@@ -736,7 +761,7 @@
       window.lockroomOpened = (window.lockroomOpened || []).concat([url]);
       return true;
     },
-    fatal(text) { fail(say('noBrowser', text)); },
+    fatal(text) { keep(text); fail(say('noStart', text)); },
     // The player chose another language in the settings. Its pictures and its face are in
     // other packs: once the save is stored, the page starts again with them (Continue goes
     // on where play was). A choice the browser cannot keep plays on with what is here.

@@ -190,9 +190,17 @@ bool App::Open(std::string* error, int* status) {
   // Before anything is written there: a second game on the folder writes nothing.
   if (!options.dataDir.empty()) {
     Device::MakeDirs(options.dataDir);
-    if (!Device::LockDataDir(options.dataDir, error)) {
-      if (status) *status = 4;
-      return false;
+    std::string why;
+    if (!Device::LockDataDir(options.dataDir, &why)) {
+      // Driven without a window, the game stops; a window says so and plays on keeping nothing.
+      if (options.headless) {
+        if (error) *error = why;
+        if (status) *status = 4;
+        return false;
+      }
+      std::fprintf(stderr, "lockroom: %s; this window keeps no progress\n", why.c_str());
+      options.dataDirTaken = options.dataDir;
+      options.dataDir.clear();
     }
   } else {
     std::fprintf(stderr, "warning: no folder for saves (%s): progress is not kept\n", options.dataDirProblem.c_str());
@@ -221,6 +229,7 @@ void App::Launch() {
   f.platform = options.platform;
   f.systemLanguage = options.systemLang;
   f.dataDir = options.dataDir;
+  f.dataDirTaken = options.dataDirTaken;
   EngineConfig ec;
   ec.assetsDir = options.assetsDir;
   ec.screen = {float(options.screenW), float(options.screenH)};

@@ -18,6 +18,7 @@ namespace lr {
 struct AppOptions {
   std::string dataDir;         // "" only when no folder could be had (dataDirProblem says why)
   std::string dataDirProblem;
+  std::string dataDirTaken;    // the folder another game held at the start (a window plays on keeping nothing)
   std::string assetsDir;
   int screenW = 750, screenH = 1334;
   Platform platform = Platform::Desktop;

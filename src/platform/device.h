@@ -19,6 +19,7 @@ struct DeviceFacts {
   Platform platform = Platform::Desktop;
   int systemLanguage = SystemLanguage::English;
   std::string dataDir;         // persistent data folder
+  std::string dataDirTaken;    // the folder another game holds: this one keeps nothing there
 };
 
 class Device {

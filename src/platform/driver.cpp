@@ -237,12 +237,19 @@ bool IsBlocker(Engine& e, GameObject* ui) {
   return e.isBlocker && (e.isBlocker(ui) || e.isBlocker(UiLayout::ClickTarget(ui)));
 }
 
-// Points of a collider (local) a finger would aim at: the centre of a box; for a mesh the
-// centre of its bounds first, then its triangles' centroids (a concave shape may miss its centre).
+// Points of a collider (local) a finger would aim at: the centre of a box, then the middle of
+// each of its faces (a box partly hidden behind another is tapped where it shows); for a mesh
+// the centre of its bounds first, then its triangles' centroids (a concave shape may miss its centre).
 std::vector<vec3> AimPoints(const Collider& c) {
   std::vector<vec3> pts;
   if (c.kind != ColliderKind::Mesh || !c.mesh || c.mesh->positions.empty()) {
     pts.push_back(c.center);
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {0.5f, -0.5f}) {
+        vec3 p = c.center;
+        p[axis] += side * c.size[axis] * 0.98f;  // just inside the face
+        pts.push_back(p);
+      }
     return pts;
   }
   const MeshData& m = *c.mesh;

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -521,9 +522,11 @@ PickHit Engine::PickRoom(const Ray& ray) const {
     }
     return pickWorld_[i];
   };
+  int bestPriority = INT_MIN;
   for (size_t i = 0; i < pickObjects_.size(); ++i) {
     GameObject* g = pickObjects_[i];
-    if (!g->collider || !g->collider->enabled) continue;
+    if (!g->collider || !g->collider->enabled || g->collider->priority < bestPriority) continue;
+    const bool outranks = g->collider->priority > bestPriority;
     mat4 w = world(int(i), world);
     if (g->collider->kind == ColliderKind::Box) {
       // Cheap rejection by a bounding sphere before the exact test in local space.
@@ -533,7 +536,7 @@ PickHit Engine::PickRoom(const Ray& ray) const {
       vec3 oc = c - ray.origin;
       float along = glm::dot(oc, ray.dir);
       float off2 = glm::dot(oc, oc) - along * along;
-      if (off2 > r * r || along + r < 0 || along - r > best.distance) continue;
+      if (off2 > r * r || along + r < 0 || (!outranks && along - r > best.distance)) continue;
     }
     mat4 inv = glm::inverse(w);
     Ray local{vec3(inv * vec4(ray.origin, 1)), vec3(inv * vec4(ray.dir, 0))};
@@ -562,10 +565,11 @@ PickHit Engine::PickRoom(const Ray& ray) const {
     vec3 pLocal = local.origin + local.dir * t;
     vec3 pWorld = vec3(w * vec4(pLocal, 1));
     float d = glm::length(pWorld - ray.origin);
-    if (d < best.distance) {
+    if (outranks || d < best.distance) {
       best.distance = d;
       best.object = g;
       best.point = pWorld;
+      bestPriority = g->collider->priority;
     }
   }
   if (!best.object) best.distance = 0;

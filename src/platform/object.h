@@ -163,6 +163,9 @@ struct Collider {
   vec3 size{1, 1, 1};     // local box size
   std::shared_ptr<MeshData> mesh;  // local triangles for ColliderKind::Mesh
   bool enabled = true;
+  // A ray takes the highest priority it meets, the nearest among equals: a small find drawn
+  // inside a larger close-up box wins over that box.
+  int priority = 0;
 };
 
 struct Light {

@@ -489,13 +489,18 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
         else err("collider.type", "expected \"box\" or \"mesh\"");
       }
       for (auto it = c.begin(); it != c.end(); ++it)
-        if (it.key() != "type" && it.key() != "center" && it.key() != "size" && it.key() != "enabled")
+        if (it.key() != "type" && it.key() != "center" && it.key() != "size" && it.key() != "enabled" &&
+            it.key() != "priority")
           err("collider." + it.key(), "unknown field");
       if (c.contains("center") && !ParseVec(c["center"], col->center)) err("collider.center", "expected [x, y, z]");
       if (c.contains("size") && !ParseVec(c["size"], col->size)) err("collider.size", "expected [x, y, z]");
       if (c.contains("enabled")) {
         if (c["enabled"].is_boolean()) col->enabled = c["enabled"].get<bool>();
         else err("collider.enabled", "expected true or false");
+      }
+      if (c.contains("priority")) {
+        if (c["priority"].is_number_integer()) col->priority = c["priority"].get<int>();
+        else err("collider.priority", "expected a whole number");
       }
     } else {
       err("collider", "expected \"box\", \"mesh\" or an object");

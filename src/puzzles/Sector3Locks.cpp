@@ -13,13 +13,29 @@ using namespace puzzle;
 namespace {
 
 // ------------------------------------------------------------------ block tray
+// The item just made, shown large as it comes into the bar: the stack on the tray has become
+// one key, and the player sees which.
+Op ShowMadeItem(const std::string& item) {
+  return Call([item](PuzzleCore&) {
+    ItemManager* m = ItemManager::Instance;
+    if (!m) return;
+    const auto& bar = m->BarItems();
+    for (size_t i = 0; i < bar.size(); ++i)
+      if (bar[i] == item) {
+        m->ChangeSelect(item);
+        m->ShowItem(int(i));
+        return;
+      }
+  });
+}
+
 const PuzzleRow kBlock = [] {
   PuzzleRow r;
   r.name = "Block";
   r.clearFlag = "isClearBlock";
   r.step = 21;
   r.fields = {Obj("Before"), Objs("Blocks"), Objs("Acts")};
-  r.steps = {{"Act2", 1.5f, {Off("Before"), GetItem("Block"), BlockerDown()}}};
+  r.steps = {{"Act2", 1.5f, {Off("Before"), GetItem("Block"), ShowMadeItem("Block"), BlockerDown()}}};
   return r;
 }();
 

@@ -76,11 +76,13 @@ const PuzzleRow kTablet1 = [] {
   r.clearFlag = "isClearTablet1";
   r.step = 34;
   r.fields = {Obj("Tablet"), Obj("Sc1"), Obj("Load"), Obj("Sc2"), JudgeOf("D4Btn", "Door4Btn"),
-              TapOf("D4BtnAr2", "Door4Btn")};
+              TapOf("D4BtnAr2", "Door4Btn"), Obj("After")};
+  // "After": the cradle's lamps, green from the moment the code has gone to door 4 (the tablet
+  // leaves the cradle again; the lamps say the cradle has done its part).
   r.resetLook = {Off("Tablet"), Off("Sc1"), Off("Load"), Off("Sc2")};
   r.steps = {{"Aft1", 1.5f, {Sound("Pi"), On("Load")}},
              {"Aft2", 2.0f,
-              {Sound("Clear"), Off("Sc1"), Off("Load"), On("Sc2"), ChangeItem("Tablet1", "Tablet2"),
+              {Sound("Clear"), Off("Sc1"), Off("Load"), On("Sc2"), On("After"), ChangeItem("Tablet1", "Tablet2"),
                ChangeSelect("Tablet2")}},
              {"Aft3", 2.5f, {Off("Tablet"), Off("Sc2"), BlockerDown()}}};
   return r;

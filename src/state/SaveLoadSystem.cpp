@@ -26,6 +26,7 @@ std::unique_ptr<SaveLoadSystem>& Slot() {
 }
 
 std::string DataDir() {
+  if (!lr::Device::Facts().dataDirTaken.empty()) return "";  // another game's: nothing is written there
   std::string dir = lr::Device::Facts().dataDir;
   if (dir.empty()) dir = lr::Device::DefaultDataDir();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -240,21 +241,30 @@ std::string Join(const std::vector<std::string>& v) {
 
 }  // namespace
 
-void SaveLoadSystem::NoteFailure(const std::string& why, const char* reason) {
+void SaveLoadSystem::NoteFailure(const std::string& why, const char* reason, const char* key) {
   const std::string problem = "Progress is not being saved: " + why + ". The game tries again at the next change.";
   if (!saveFailing_ || problem != saveProblem_) std::fprintf(stderr, "error: progress not saved: %s\n", why.c_str());
   saveFailing_ = true;
   saveProblem_ = problem;
-  problemParts_ = {"noticeNotSaved", why, reason, 0, ""};
+  problemParts_ = {key, why, reason, 0, ""};
+}
+
+void SaveLoadSystem::NoFolder() {
+  const std::string& taken = lr::Device::Facts().dataDirTaken;
+  if (!taken.empty()) {
+    NoteFailure("the game is already running with the data folder " + taken, "", "noticeRunning");
+    return;
+  }
+  std::string why;
+  lr::Device::DefaultDataDir(&why);
+  NoteFailure("there is no folder for saves (" + why + ")", "reasonNoFolder");
 }
 
 bool SaveLoadSystem::Save() {
   if (readBlocked_) return false;  // the file that could not be read stays as it is
   const std::string dir = DataDir();
   if (dir.empty()) {
-    std::string why;
-    lr::Device::DefaultDataDir(&why);
-    NoteFailure("there is no folder for saves (" + why + ")", "reasonNoFolder");
+    NoFolder();
     return false;
   }
   std::string record = lr::json::Write(gameData);
@@ -393,9 +403,7 @@ void SaveLoadSystem::GameStart2nd() {
 
 bool SaveLoadSystem::CheckFileExist() {
   if (DataDir().empty()) {
-    std::string why;
-    lr::Device::DefaultDataDir(&why);
-    NoteFailure("there is no folder for saves (" + why + ")", "reasonNoFolder");  // said from the start
+    NoFolder();  // said from the start
     return false;
   }
   RemoveLeftovers(DataDir());

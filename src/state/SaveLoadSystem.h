@@ -60,7 +60,9 @@ class SaveLoadSystem {
   bool CheckFileExist();
 
  private:
-  void NoteFailure(const std::string& why, const char* reason);
+  void NoteFailure(const std::string& why, const char* reason, const char* key = "noticeNotSaved");
+  // No folder to save in: none could be had, or another game holds it.
+  void NoFolder();
   bool saveFailing_ = false;  // report a run of failed saves once
   bool readBlocked_ = false;  // the save could not be read: it is never written over
   std::string saveProblem_, loadNotice_;

@@ -265,6 +265,8 @@ async function play(b, base, log) {
   assert.equal((await driver('get ui BtnTitle_Start')).value.sprite, '02_UI/Start_ko', 'Korean title buttons');
   assert.ok((await b.evaluate('window.lockroomFetched.join(" ")')).includes('-ko'), 'the Korean packs were fetched');
   assert.match(await b.evaluate("document.getElementById('upright').textContent"), /[가-힣]/, 'the page speaks Korean');
+  assert.deepEqual(await b.evaluate('[document.documentElement.lang, document.title, document.getElementById("memo").getAttribute("aria-label")]'),
+                   ['ko', '락룸', '메모'], 'the page itself is in Korean');
   await b.reload();
   await waitTitle();
   assert.equal((await driver('get lang')).value.Lang, 23, 'the choice is kept over a reload');

@@ -233,7 +233,8 @@ O ShelfButtons() {
     std::vector<std::string> btns;
     for (int d = 0; d < 4; ++d) btns.push_back(P + b + "/D" + std::to_string(d));
     O btn(b);
-    btn.pos({0.15 - 0.15 * i, -0.03, 0.045}).box({0.11, 0.11, 0.03}, rims[i]).collider()
+    // Its colour's tag below belongs to it: a tap on either turns the digit.
+    btn.pos({0.15 - 0.15 * i, -0.03, 0.045}).box({0.11, 0.11, 0.03}, rims[i]).collider({0, -0.045, 0}, {0.14, 0.22, 0.04})
         .beh({{"type", "ShelfBtn_Tap"}, {"EnableCameraPositionName", "ShelfBtn"}, {"Idx", i}, {"Btns", btns},
               {"JudgeClass", "Sector1/ShelfBtnLock"}});
     btn.add(O("Face").pos({0, 0, 0.0155}).box({0.084, 0.084, 0.003}, "#26304a"));

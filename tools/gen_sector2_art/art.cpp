@@ -106,6 +106,22 @@ void PowerStrip(Canvas& cv, bool lit) {
   }
 }
 
+// The window keys' label: they power the star dial. Grey until they do, then lit green.
+void DialPowerLabel(Canvas& cv, lr::Font* f, bool lit) {
+  const Col ink = lit ? kGreen : kGrey;
+  Shape s = Rect(4, 4, 316, 92, 14);
+  Part(cv, s, Hex("1b2130"), 5);
+  // The dial: its ring of six planets round a star.
+  cv.Stroke(Circle({52, 48}, 30), 5, ink);
+  for (int k = 0; k < 6; ++k) cv.Fill(Circle(V{52, 48} + Rot(V{0, -30}, 60.0f * k), 6), ink);
+  cv.Fill(Star({52, 48}, 15, 6), ink);
+  // A bolt: power goes to it.
+  Shape bolt = Poly({{112, 20}, {96, 52}, {108, 52}, {100, 78}, {124, 42}, {111, 42}, {120, 20}});
+  if (lit) cv.Shadow(bolt, {0, 0}, 8, Alpha(kGreen, 0.9f));
+  cv.Fill(bolt, ink);
+  Label(cv, f, "STAR DIAL", {220, 50}, 34, ink, 2, 0);
+}
+
 // ---------------------------------------------------------------- pip buttons
 // A round key showing k dots in the die's pattern (0 = blank).
 void PipFace(Canvas& cv, int k, bool lit = false) {
@@ -411,6 +427,9 @@ std::vector<Art> Build() {
   v.push_back({"sector2_art/hexa_code", 512, 160, [](Canvas& cv, lr::Font* f) { HexaScreen(cv, f, true); }});
   v.push_back({"sector2_art/strip_off", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, false); }});
   v.push_back({"sector2_art/strip_on", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, true); }});
+  for (bool lit : {false, true})
+    v.push_back({std::string("sector2_art/dial_power_") + (lit ? "on" : "off"), 320, 96,
+                 [lit](Canvas& cv, lr::Font* f) { DialPowerLabel(cv, f, lit); }});
   for (int k = 0; k <= 5; ++k)
     v.push_back({"sector2_art/pips_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { PipFace(cv, k); }});
   for (int k = 0; k <= 3; ++k)

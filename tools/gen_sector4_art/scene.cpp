@@ -145,13 +145,13 @@ O GravityBoard() {
   g.beh({{"type", "Gravity_Judge"}, {"Status", "012345678"}, {"Blocks", blocks}, {"PositionKeys", keys},
          {"PositionInfo", raised}, {"PositionBefore", lowered}});
 
-  // The cells take the pushes where the raised blocks stand (on the blocks' tops, which both
-  // views see over the nearer blocks); they do not move.
+  // The cells take the pushes where the raised blocks stand, on the whole crate a player sees
+  // (its front and its top: a nearer crate hides what it hides); they do not move.
   O cells("Cells");
   for (int cell = 1; cell <= 8; ++cell) {
     const Cell& c = CellOf(cell);
     cells.add(O("Cell" + std::to_string(cell)).pos({c.x, kRaisedY, c.z})
-                  .collider({0, kBlockHeight - 0.1, 0}, {kBlockSide, 0.25, kBlockSide})
+                  .collider({0, kBlockHeight / 2, 0}, {kBlockSide, kBlockHeight, kBlockSide})
                   .beh({{"type", "Gravity_Tap"}, {"EnableCameraPositionName", "Sector3SemiLeft_Air;Sector3SemiRight_Air"},
                         {"Idx", cell}, {"JudgeClass", P + "Board"}}));
   }
@@ -164,7 +164,9 @@ O GravityBoard() {
 O Lever() {
   const std::string P = "GravityHall/Lever/";
   O g("Lever");
-  g.pos({179.6, 0, -55.6}).note("pull to raise the board; pull again to lower it and test the layout");
+  // Left of where the hub's missing right arrow would be, its tap box no wider than the
+  // pedestal: a habitual tap at that corner lands on the floor.
+  g.pos({179.7, 0, -55.32}).note("pull to raise the board; pull again to lower it and test the layout");
   g.add(O("Pedestal").pos({0, 0.55, 0}).box({0.6, 1.1, 0.6}, kFurniture));
   g.add(O("Top").pos({0, 1.125, 0}).box({0.66, 0.05, 0.66}, kPanel));
   g.add(O("Lamp").pos({-0.301, 0.8, 0}).rot(PlaneFacing(kWest, kUp)).box({0.4, 0.004, 0.06}, kAccent).emissive(kAccent).unlit());
@@ -179,7 +181,7 @@ O Lever() {
     if (i) h.off();
     g.add(h);
   }
-  g.collider({0, 1.05, 0}, {1.2, 2.2, 1.2})
+  g.collider({0, 1.05, 0}, {0.7, 2.2, 0.7})
       .beh({{"type", "Lever_Tap"}, {"EnableCameraPositionName", "Sector3SemiLeft;Sector3SemiLeft_Air"},
             {"Levers", Strs({P + "Down", P + "Up"})}, {"Camera", "Main Camera"},
             {"Before1", "GravityHall/Board/Before1"}, {"Act1", "GravityHall/Board/Act1"},
@@ -629,10 +631,16 @@ O TabletPlace() {
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
   g.add(O("Sc2").off().pos({147.507, 1.1, -42.3}).rot(face).picture(0.44, 0.33, "sector4_art/tab_result"));
+  // Once the code has gone to door 4: the dock's lamp green and a green strip along the top.
+  O linked("After");
+  linked.off();
+  linked.add(O("Lamp").pos({147.522, 0.9635, -42.5}).rot({0, 0, 90}).cyl(0.032, 0.004, kGreen).emissive(kGreen).unlit());
+  linked.add(O("Strip").pos({147.527, 1.305, -42.3}).box({0.006, 0.022, 0.46}, kGreen).emissive(kGreen).unlit());
+  g.add(linked);
   g.add(O("Tap").pos({147.5, 1.1, -42.3}).collider({0, 0, 0}, {0.1, 0.48, 0.62})
             .beh({{"type", "Tablet1_Tap"}, {"EnableCameraPositionName", "Tablet1"}, {"Tablet", P + "Tablet"},
                   {"Sc1", P + "Sc1"}, {"Load", P + "Load"}, {"Sc2", P + "Sc2"}, {"D4Btn", "Corridor4/Door4Btn"},
-                  {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}}));
+                  {"D4BtnAr2", "Corridor4/Door4Btn/Keys/Key2"}, {"After", P + "After"}}));
   g.add(O("Zoom").pos({147.45, 1.1, -42.3}).collider({0, 0, 0}, {0.2, 0.75, 1.0}).beh(Zoom("Sector1Table", "Tablet1")));
   return g;
 }

@@ -459,21 +459,21 @@ const DollPlace kPlaces[20] = {
     {{141.9, 2.42, -46.32}, 180, "Room1Door"},
     {{144.55, 2.0, -52.3}, 270, "Room1Desk;Doll3"},
     {{147.45, 2.63, -43.6}, 270, "Sector1Table"},
-    {{143.27, 0.95, -34.68}, 75, "Block"},
+    {{143.27, 0.95, -34.68}, 75, "Rouka12;Block", 1.0, 1.5},
     {{144.05, 2.98, -37.06}, 180, "Sector1Door;Doll6"},
-    {{168.12, 2.45, -32.78}, 270, "Door5"},
+    {{168.12, 2.45, -32.78}, 270, "Rouka345;Door5", 1.0, 1.4},
     {{154.75, 0.0, -19.1}, 270, "PC2Area;Sector2Center;Doll8"},
-    {{151.55, 0.75, -14.0}, 200, "MarsArea;Doll9"},
+    {{151.55, 0.75, -14.0}, 200, "Sector2Left;MarsArea;Doll9", 1.0, 1.5},
     {{161.7, 0.0, -52.4}, 45, "Sector3Right", 1.3},
     {{154.65, 1.4, -14.6}, 270, "BoxArea;Doll11"},
     {{165.9, 2.8, -50.6}, 0, "Sector3Center;Doll12"},
-    {{171.2, 0.0, -50.3}, 270, "PC3Area;Doll13"},
+    {{171.2, 0.0, -50.3}, 270, "Sector3Left;PC3Area;Doll13"},
     {{191.9, 0.0, -62.7}, 300, "Suit;Sector3SemiRight;Doll14", 1.3, 1.7},
-    {{162.55, 1.41, -35.64}, 0, "Door3Set"},
+    {{162.55, 1.41, -35.64}, 0, "Rouka345;Door3Set"},
     {{168.0, 2.76, -26.95}, 240, "Horo;Sector4Right;Doll16"},
     {{166.6, 1.3, -23.45}, 200, "Sector4Left;Doll17"},
     {{177.2, 1.83, -31.62}, 258, "Sector5Left;Ship1;Doll18", 0.85},
-    {{177.36, 0.95, -36.5}, 270, "Battery4;Doll19"},
+    {{177.36, 0.95, -36.5}, 270, "Sector5Right;Battery4;Doll19"},
     {{177.3, 2.46, -38.4}, 300, "Sector5Right;Doll20"},
 };
 
@@ -488,10 +488,11 @@ O Dolls(std::vector<std::string>& paths) {
     if (p.scale != 1.0) d.j["scale"] = p.scale;
     d.add(DollModel(k));
     // Generous: a doll is found by tapping near it, not by hitting its ear, also from across
-    // its room (a fingertip's square round it), and before the close-up boxes behind it.
+    // its room (a fingertip's square round it), and before the close-up boxes round it.
     const double r = 0.9 * p.reach;
     d.collider({0, 0.16, 0}, {r, r, r})
         .beh({{"type", "Omake_Tap"}, {"EnableCameraPositionName", p.views}, {"Idx", k + 1}});
+    d.j["collider"]["priority"] = 1;
     g.add(d);
     paths.push_back("Dolls/" + name);
   }

@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gen_ui: review sheets need every picture; leave out --only\n");
       return 2;
     }
-    if (!gen_ui::WriteSheets(out, sheets, sheetExt, &err)) {
+    std::string words;
+    if (!gen_ui::MakeWords(req.srcDir, &words, &err)) {
+      std::fprintf(stderr, "gen_ui: %s\n", err.c_str());
+      return 1;
+    }
+    if (!gen_ui::WriteSheets(out, sheets, sheetExt, &err, words)) {
       std::fprintf(stderr, "gen_ui: %s\n", err.c_str());
       return 1;
     }

@@ -1,11 +1,13 @@
 // Review sheets: per language, every picture on one contact sheet, the story
-// pages large enough to read, and mock screens with the pictures placed as the
-// phone layout places them (750 x 1334 canvas, positions from the centre).
+// pages large enough to read, mock screens with the pictures placed as the
+// phone layout places them (750 x 1334 canvas, positions from the centre), and
+// the notices the game writes in that language.
 #include "sheets.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/font.h"
 #include "platform/image_file.h"
@@ -88,7 +90,8 @@ struct Placed {
 
 }  // namespace
 
-bool WriteSheets(const std::vector<Generated>& all, const std::string& dir, const std::string& ext, std::string* error) {
+bool WriteSheets(const std::vector<Generated>& all, const std::string& dir, const std::string& ext, std::string* error,
+                 const std::string& wordsJson) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::string err;
@@ -216,6 +219,34 @@ bool WriteSheets(const std::vector<Generated>& all, const std::string& dir, cons
       Label(*font, mock, screens[i].title, ox, oy + shh, sw, 18);
     }
     if (!WriteJpg(dir + std::string("/screens_") + L.key + ext, mock)) return *error = "cannot write sheet", false;
+
+    // The texts the game writes rather than draws (the notices), as the narrow phone's
+    // notice box wraps them, each under its key.
+    const nlohmann::json words = nlohmann::json::parse(wordsJson.empty() ? "{}" : wordsJson, nullptr, false);
+    if (words.is_object() && words.contains("texts") && words["texts"].is_object()) {
+      const int face = std::string(L.key) == "ch" ? 2 : std::string(L.key) == "ko" ? 1 : 0;
+      const float px = 26, boxW = 656;
+      std::vector<std::pair<std::string, lr::TextLayout>> laid;
+      int height = 20;
+      for (auto it = words["texts"].begin(); it != words["texts"].end(); ++it) {
+        const std::string text = it.value().value(L.key, std::string());
+        laid.emplace_back(it.key(), font->Layout(text, face, px, boxW, 0, 0, true, 1.15f));
+        height += 30 + static_cast<int>(laid.back().second.height) + 24;
+      }
+      Picture texts(static_cast<int>(boxW) + 60, height);
+      FillRect(texts, 0, 0, texts.w, texts.h, Rgba{0.12f, 0.14f, 0.18f, 1});
+      int y = 20;
+      for (const auto& [key, lay] : laid) {
+        Label(*font, texts, key, 30, y, static_cast<int>(boxW), 18);
+        y += 30;
+        FillRect(texts, 22, y - 8, static_cast<int>(boxW) + 38, y + static_cast<int>(lay.height) + 8, Rgba{0.35f, 0.12f, 0.12f, 1});
+        Mask m(texts.w, texts.h);
+        AddTextToMask(m, *font, lay, 30, static_cast<float>(y));
+        texts.Fill(m, Rgba{1, 0.96f, 0.91f, 1});
+        y += static_cast<int>(lay.height) + 24;
+      }
+      if (!WriteJpg(dir + std::string("/texts_") + L.key + ext, texts)) return *error = "cannot write sheet", false;
+    }
   }
   return true;
 }
