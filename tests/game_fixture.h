@@ -133,6 +133,15 @@ class GameTest : public ::testing::Test {
     Value("get sounds");
     Value("get events");
   }
+  // Into the gravity hall through the open mecha door, the board raised by the lever; the
+  // view then is the raised one from the left.
+  void RaiseGravityBoard() {
+    Cmd("set isClearMecha true");
+    Cmd("goto Sector3Left");
+    Tap("FlagCameraMove");
+    Tap("Lever_Tap");
+    Wait(6.2);
+  }
   // Back to the title through the menu (the new-game reset runs).
   void ToTitle() {
     Cmd("press BtnHeader_Menu");

@@ -89,10 +89,10 @@ void ExpectShownTextsFitAndHaveGlyphs(lr::Engine& e, lr::Font& font, const std::
 }
 
 // An English word among some words: a run of Latin letters other than the names every
-// language writes so (the social services X and LINE, ON and OFF of the toggles, BGM as
-// Japanese writes it, and "English" in the language list, each language by its own name).
+// language writes so (the social services X and LINE, BGM as Japanese writes it, and
+// "English" in the language list, each language by its own name).
 inline std::string EnglishWordIn(const std::string& text) {
-  static const std::set<std::string> names = {"X", "LINE", "ON", "OFF", "BGM", "English"};
+  static const std::set<std::string> names = {"X", "LINE", "BGM", "English"};
   std::string run;
   for (char c : text + " ") {
     if (std::isalpha(static_cast<unsigned char>(c))) {

@@ -42,11 +42,7 @@ TEST_F(GravityFaces, ATapOnAnyFaceOfACrateSeenPushesThatCrate) {
   StartApp(750, 1334);
   ASSERT_EQ(app_->loadErrors, "");
   NewGame();
-  Cmd("set isClearMecha true");
-  Cmd("goto Sector3Left");
-  Tap("FlagCameraMove");
-  Tap("Lever_Tap");
-  Wait(6.2);
+  RaiseGravityBoard();
   ASSERT_EQ(View(), "Sector3SemiLeft_Air");
   lr::Engine& e = *app_->engine;
   for (const char* view : {"Sector3SemiLeft_Air", "Sector3SemiRight_Air"}) {

@@ -227,6 +227,10 @@ void ExpectAllIn(LangRun& run, const ListChoice& c, lr::Font& font) {
   EXPECT_EQ(run.Get("ui BtnLang_System")["sprite"], std::string("02_UI/Choice_System") + c.shortSuffix);
   EXPECT_EQ(run.Get("ui BtnLang_Back")["sprite"], std::string("02_UI/Back") + c.shortSuffix);
   EXPECT_EQ(run.Get("ui BtnEdit_Lang")["sprite"], c.rowPicture);
+  // The toggles say on and off in the language (the plain pictures for every other one).
+  const std::string toggle = std::string(c.shortSuffix) == "_other" ? "" : c.shortSuffix;
+  EXPECT_EQ(run.Get("ui BtnEdit_SE")["sprite"], "02_UI/Btn_on" + toggle);
+  EXPECT_TRUE(fs::exists(assets + "02_UI/Btn_off" + toggle + ".png"));
   LocalizeManager& lm = *LocalizeManager::Instance;
   for (auto [key, objects] : {std::pair{"ja", &lm.Objects_ja}, {"en", &lm.Objects_en}, {"ch", &lm.Objects_ch}, {"ko", &lm.Objects_ko}})
     for (lr::GameObject* g : *objects) EXPECT_EQ(g->activeSelf(), std::string(key) == c.group) << g->Path();

@@ -431,11 +431,7 @@ TEST_F(WaitIcon, NotWhileTheCameraGlidesOrTheScreenFades) {
 // The long waits of play: a push on the gravity board (the boxes settle for seconds), a ring
 // turn (over a second); the icon comes half a second in.
 TEST_F(WaitIcon, ShowsDuringAGravityPushAndARingTurn) {
-  Cmd("set isClearMecha true");
-  Cmd("goto Sector3Left");
-  Tap("FlagCameraMove");
-  Tap("Lever_Tap");
-  Wait(6.2);
+  RaiseGravityBoard();
   ASSERT_EQ(View(), "Sector3SemiLeft_Air");
   ASSERT_FALSE(Blocked());
   Tap("Gravity_Tap:6");

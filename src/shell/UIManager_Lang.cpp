@@ -74,6 +74,11 @@ void UIManager::ChangeUILang() {
     // A missing picture file leaves the element without a picture (the shell shows its label).
     im->sprite = shell_lang::PicturePath(row, lang);
   }
+  // The toggles' words follow the language too.
+  ChangeBGMToggle();
+  ChangeSEToggle();
+  ChangeCameraToggle();
+  ChangeResumeToggle();
 }
 
 // ------------------------------------------------------------------ the language list

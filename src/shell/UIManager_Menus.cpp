@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/json_text.h"
 #include "services/IDFA.h"
+#include "shell/LocalizeManager.h"
 #include "shell/MemoManager.h"
 #include "shell/UIManager.h"
 #include "shell/UIManager_Parts.h"
@@ -16,8 +17,14 @@
 using namespace shell_ui;
 
 namespace {
+// The toggles' pictures: Japanese, Chinese and Korean have words of their own ("_ja", "_ch",
+// "_ko"), every other language these.
 constexpr const char* kOn = "02_UI/Btn_on";
 constexpr const char* kOff = "02_UI/Btn_off";
+std::string ToggleSuffix() {
+  const std::string s = LocalizeManager::CurrentShortSuffix();
+  return s == "_other" ? "" : s;
+}
 }  // namespace
 
 void UIManager::OnTapMenu() {
@@ -101,7 +108,7 @@ void UIManager::OnTapEditResume() {
 
 namespace {
 void ShowToggle(lr::GameObject* button, bool on) {
-  if (auto* im = ImageOf(button)) im->sprite = on ? kOn : kOff;
+  if (auto* im = ImageOf(button)) im->sprite = (on ? kOn : kOff) + ToggleSuffix();
   // The label stands in for the picture when it is missing.
   if (lr::GameObject* l = button ? button->Child("Label") : nullptr)
     if (auto* t = l->Get<lr::Text>()) t->text = on ? "ON" : "OFF";

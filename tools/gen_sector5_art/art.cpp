@@ -93,14 +93,6 @@ void Display(Canvas& cv, lr::Font* f, bool on) {
   }
 }
 
-// The last lock's sign while its code is in and the tablet not docked.
-void NoPowerSign(Canvas& cv, lr::Font* f) {
-  Shape s = RRect({256, 64}, 250, 58, 12);
-  cv.Fill(s, kScreen);
-  cv.Stroke(s, 6, kRed);
-  Label(cv, f, "NO POWER", {256, 64}, 52, kRed, 3);
-}
-
 void TabletScreen(Canvas& cv, lr::Font* f, int which) {
   Shape scr = RRect({256, 160}, 250, 154, 14);
   cv.Fill(scr, Hex("0e1620"));
@@ -166,7 +158,6 @@ const std::vector<Art>& Pictures() {
     v.push_back({"sector5_art/routing_plate", 512, 512, RoutingPlate});
     v.push_back({"sector5_art/display_off", 512, 256, [](Canvas& cv, lr::Font* f) { Display(cv, f, false); }});
     v.push_back({"sector5_art/display_on", 512, 256, [](Canvas& cv, lr::Font* f) { Display(cv, f, true); }});
-    v.push_back({"sector5_art/no_power", 512, 128, [](Canvas& cv, lr::Font* f) { NoPowerSign(cv, f); }});
     for (int i = 0; i < 3; ++i)
       v.push_back({"sector5_art/tablet_" + std::to_string(i), 512, 320, [i](Canvas& cv, lr::Font* f) { TabletScreen(cv, f, i); }});
     v.push_back({"sector5_art/omake_sign", 512, 256, OmakeSign});

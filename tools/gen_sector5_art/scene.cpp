@@ -11,6 +11,7 @@
 #include <vector>
 #include <utility>
 
+#include "../common/lock_sign.hpp"
 #include "../common/materials.hpp"
 #include "../common/orient.hpp"
 #include "../common/scene_object.hpp"
@@ -230,11 +231,7 @@ O LastLock() {
   g.add(O("LampRed").pos({177.455, 1.15, -33.12}).box({0.02, 0.035, 0.62}, "#c8321f").emissive("#c8321f").unlit());
   g.add(O("LampGreen").off().pos({177.455, 1.15, -33.12}).box({0.02, 0.04, 0.64}, "#2fae5c").emissive("#2fae5c").unlit());
   // On the plate under the keys, a moment after the code is in while the tablet is not docked.
-  O sign("NoPower");
-  sign.off().pos({177.44, 0.79, -33.12}).rot(FacingOut(kWest));
-  sign.add(O("Back").pos({0, 0, -0.006}).box({0.62, 0.14, 0.01}, kPanelDark));
-  sign.add(Face("Face", 0.6, 0.15, "sector5_art/no_power", 0.001));
-  g.add(sign);
+  g.add(locksign::NoPower({177.4635, 0.795, -33.12}, kWest, orient::kUp, 0.48));
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left: the north end, under ship 1.
     std::string k = "Key" + std::to_string(i);

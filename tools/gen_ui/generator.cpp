@@ -28,6 +28,8 @@ std::vector<Variant> VariantsOf(const std::string& kind) {
   // Korean and Chinese players get their own words; "_other" is every remaining language.
   if (kind == "short") return {{"_ja", "ja", 0}, {"_ch", "ch", 2}, {"_ko", "ko", 1}, {"_other", "other", 0}};
   if (kind == "none") return {{"", "", 0}};
+  // Japanese, Chinese and Korean words of their own; every other language the plain name.
+  if (kind == "own") return {{"_ja", "ja", 0}, {"_ch", "ch", 2}, {"_ko", "ko", 1}, {"", "other", 0}};
   return {};
 }
 
@@ -833,7 +835,7 @@ std::vector<Entry> ReadEntries(const std::string& srcDir, json* uiOut) {
     e.kind = p.value("kind", defKind);
     e.langs = p.value("langs", defLangs);
     if (!Kinds().count(e.kind)) throw SourceError(where + ": unknown kind '" + e.kind + "'");
-    if (VariantsOf(e.langs).empty()) throw SourceError(where + ": langs must be full, short or none");
+    if (VariantsOf(e.langs).empty()) throw SourceError(where + ": langs must be full, short, own or none");
     const json& size = p.contains("size") ? p["size"] : defSize;
     if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
         size[0].get<int>() < 16 || size[1].get<int>() < 16 || size[0].get<int>() > 2048 || size[1].get<int>() > 2048)

@@ -13,7 +13,8 @@ struct Variant {
 };
 
 // Variants of a suffix kind: "full" (four), "short" (four: Japanese, Chinese, Korean and
-// "_other" for every remaining language), "none" (one).
+// "_other" for every remaining language), "own" (the same, the remaining languages' without
+// a suffix), "none" (one).
 std::vector<Variant> VariantsOf(const std::string& kind);
 
 struct Generated {
