@@ -378,7 +378,7 @@ TEST_F(Sector1, BoxSlotTakesTheBoxBeforeItTurns) {
   EXPECT_FALSE(Blocked());
   EXPECT_EQ(Status("Box_Judge"), "220022");
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(Active("Sector1/BoxLock/Dial2/P" + std::to_string(k)));
-  // Another dial turns through its in-between look, settles after 0.4 s with the sound.
+  // Another dial turns through its in-between look, settles after 0.2 s with the sound.
   Cmd("tap Box_Tap:0");
   EXPECT_EQ(Status("Box_Judge"), "320022");
   EXPECT_TRUE(Blocked());
@@ -387,7 +387,9 @@ TEST_F(Sector1, BoxSlotTakesTheBoxBeforeItTurns) {
   EXPECT_FALSE(Active("Sector1/BoxLock/Dial0/P2"));
   EXPECT_FALSE(Active("Sector1/BoxLock/Dial0/P3"));
   EXPECT_TRUE(Sounds().empty());
-  Wait(0.42);
+  Wait(0.15);
+  EXPECT_TRUE(Active("Sector1/BoxLock/Dial0/A2")) << "the turn is gone before it could be seen";
+  Wait(0.07);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"PutPaper"});
   EXPECT_FALSE(Active("Sector1/BoxLock/Dial0/A2"));
   EXPECT_TRUE(Active("Sector1/BoxLock/Dial0/P3"));

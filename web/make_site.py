@@ -39,28 +39,13 @@ SKIP_DIRS = {'ui_src', 'hint_src'}  # generator sources, not read by the game
 ICONS = {'02_UI/AppIcon.png': 'icon-192.png', '02_UI/AppIcon_512.png': 'icon-512.png'}
 
 # The packs in the order of play, each with the files it takes (the first rule that
-# matches a path wins). The title's is fetched before the title is shown, the others
-# after it in this order; a file the game asks for sooner moves its pack to the front.
-# Texts and data files (not pictures or sounds) always come with the title: the game
-# reads them while it starts.
-PACKS = [
-    ('title', [r'^02_UI/(Title|Start|Continue|Omake|Btn_on)[_.]', r'^room/title_',
-               r'^03_SE/(TapUIBtn|TapButton|GameStart)\.',
-               r'^materials/(hull|solar|panel|metal|ports|screen|grille|louvre)\.',
-               # on the station's outside, in the title's view
-               r'^sector1_art/btn01_sign\.', r'^sector2_art/roof_code\.', r'^sector4_art/(monitor_off|doll_code)\.']),
-    ('opening', [r'^05_Story/(Start|Arrow)_', r'^03_SE/', r'^06_Music/', r'^02_UI/', r'^light/']),
-    ('room1', [r'^room1_art/', r'^room/', r'^materials/']),
-    ('items', [r'^01_Item/']),
-    ('sector1', [r'^sector1_art/']),
-    ('sector2', [r'^sector2_art/']),
-    ('sector3', [r'^sector3_art/']),
-    ('sector4', [r'^sector4_art/']),
-    ('sector5', [r'^sector5_art/']),
-    ('story', [r'^05_Story/']),
-    ('hints', [r'^04_Hint/']),
-    ('rest', [r'.']),
-]
+# matches a path wins), from the table the desktop game loads its scene files by. The
+# title's is fetched before the title is shown, the others after it in this order; a file
+# the game asks for sooner moves its pack to the front. Texts and data files (not pictures
+# or sounds) always come with the title: the game reads them while it starts.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'settings', 'play_order.json'),
+          encoding='utf-8') as _order:
+    PACKS = [(part['name'], part['files']) for part in json.load(_order)['parts']]
 STREAMED = ('.png', '.ogg', '.wav')
 # What is sent compressed: text and data packs; pictures and sounds are compressed already
 # (a pack of them keeps its copies only when they are 5 % smaller).

@@ -9,7 +9,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include <functional>
+
 #include "platform/crash.h"
+#include "platform/device.h"
+#include "platform/json_text.h"
 #include "platform/light_bake.h"
 #include "platform/scene_loader.h"
 
@@ -239,8 +243,41 @@ void App::Launch() {
   Engine* e = engine.get();
   engine->analytics->SetClock([e] { return e->time; });
   LoadErrors errs;
-  LoadSceneIndex(engine->scene, options.assetsDir, options.sceneIndex, errs);
-  const int baked = bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex);
+  // The scene files of the index; in a window those of the title's part of the order of
+  // play come first, the others wait for LoadNextPart in that order.
+  later_.clear();
+  rootsOfFile_.clear();
+  drawnOnce_ = false;
+  std::vector<std::string> files;
+  const std::string indexLabel = "scene/" + options.sceneIndex;
+  std::string why;
+  if (auto text = Device::ReadFile(options.assetsDir + "/" + indexLabel, &why, jsontext::kMaxFileBytes))
+    ParseSceneIndex(*text, indexLabel, &files, errs);
+  else
+    errs.list.push_back(indexLabel + ": cannot read the file: " + why);
+  std::vector<size_t> part(files.size(), 0);
+  if (backend->IsWindow() && options.script.empty() && !options.headless) {
+    std::vector<PlayPart> parts;
+    const std::string orderLabel = "settings/play_order.json";
+    if (auto text = Device::ReadFile(options.assetsDir + "/" + orderLabel, nullptr, jsontext::kMaxFileBytes)) {
+      ParsePlayOrder(*text, orderLabel, &parts, errs);
+      part = PartOfEach(parts, files);
+    }
+  }
+  rootsOfFile_.assign(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (part[i] > 0) {
+      later_.push_back({files[i], i});
+      continue;
+    }
+    const size_t before = engine->scene.Roots().size();
+    LoadSceneFile(engine->scene, options.assetsDir + "/scene/" + files[i], errs);
+    rootsOfFile_[i] = engine->scene.Roots().size() - before;
+  }
+  std::stable_sort(later_.begin(), later_.end(),
+                   [&](const LaterFile& a, const LaterFile& b) { return part[a.index] < part[b.index]; });
+  ResolveReferences(engine->scene, errs, Loading());
+  const int baked = bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex, Loading());
   // A window's first frame (the title, the station from outside) needs the light page of
   // what lies outside the rooms first: it decodes while the game starts.
   if (baked > 0 && backend->IsWindow())
@@ -256,6 +293,45 @@ void App::Launch() {
   engine->AwakeAll();
   // The first frame starts every behaviour before the first tap.
   engine->Frame(0);
+}
+
+void App::LoadNextPart() {
+  Scene& scene = engine->scene;
+  LoadErrors errs;
+  std::vector<Behaviour*> woken;
+  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+    for (auto& b : g->behaviours) woken.push_back(b.get());
+    for (GameObject* c : g->children) walk(c);
+  };
+  // A file whose behaviours refer to a file still to come takes that one along in the same
+  // pass: a behaviour wakes with its references set.
+  for (bool more = true; more && Loading();) {
+    const LaterFile next = later_.front();
+    later_.erase(later_.begin());
+    const size_t from = scene.Roots().size();
+    LoadSceneFile(scene, options.assetsDir + "/scene/" + next.file, errs);
+    // Its roots stand where they would had every file loaded at once (behaviours run in that order).
+    size_t at = 0;
+    for (size_t k = 0; k < next.index; ++k) at += rootsOfFile_[k];
+    const size_t added = scene.Roots().size() - from;
+    scene.MoveRoots(from, at);
+    rootsOfFile_[next.index] = added;
+    for (size_t r = at; r < at + added; ++r) walk(scene.Roots()[r]);
+    // References into this file resolve now; those into files still to come wait for them,
+    // and the last file reports every one that found nothing.
+    ResolveReferences(scene, errs, Loading());
+    const std::vector<Behaviour*> waiting = WaitingOwners(scene);
+    more = std::any_of(waiting.begin(), waiting.end(),
+                       [&](Behaviour* b) { return std::find(woken.begin(), woken.end(), b) != woken.end(); });
+  }
+  bake::ApplyLoaded(scene, options.assetsDir, Loading());
+  for (Behaviour* b : woken) b->Awake();
+  for (auto& line : errs.list) std::fprintf(stderr, "scene: %s\n", line.c_str());
+  if (!errs.ok()) loadErrors += (loadErrors.empty() ? "" : "\n") + errs.Joined();
+}
+
+void App::FinishLoading() {
+  while (Loading()) LoadNextPart();
 }
 
 void App::Shutdown() {
@@ -284,11 +360,19 @@ App::Pass App::LoopPass(double dt) {
     if (ev.kind == InputEvent::Expose) expose = true;
   }
   if (p.close) return p;
+  // What the player does may reach any part of the station: the rest loads first.
+  if (Loading() && std::any_of(events.begin(), events.end(), [](const InputEvent& ev) {
+        return ev.kind != InputEvent::Expose && ev.kind != InputEvent::Close;
+      }))
+    FinishLoading();
   engine->Frame(dt, events);
   engine->BuildFrame(loopFrame_);
   p.drawn = pacer.ShouldDraw(loopFrame_, expose || drawAlways);
   if (p.drawn) backend->Draw(loopFrame_, engine->resources);
-  p.sleep = drawAlways ? 0 : pacer.SleepFor(*engine);
+  drawnOnce_ = drawnOnce_ || p.drawn;
+  // After the first drawn frame, a scene file per pass.
+  if (drawnOnce_ && Loading()) LoadNextPart();
+  p.sleep = drawAlways || Loading() ? 0 : pacer.SleepFor(*engine);
   return p;
 }
 

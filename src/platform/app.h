@@ -73,6 +73,11 @@ class App {
   bool drawAlways = false;
   // Runs one frame of the fixed step (script mode).
   void Step(int frames);
+  // A window starts with the scene files of the title's part of the order of play and loads
+  // the others after its first drawn frame, one per pass (all at once on input, a driver
+  // command or FinishLoading). Script and headless runs load every file before the start.
+  bool Loading() const { return !later_.empty(); }
+  void FinishLoading();
 
   AppOptions options;
   std::unique_ptr<Backend> backend;
@@ -82,7 +87,15 @@ class App {
   std::string loadErrors;  // scene problems of the last launch
 
  private:
+  void LoadNextPart();
   GameFactory factory_;
+  struct LaterFile {
+    std::string file;
+    size_t index;  // in the scene index
+  };
+  std::vector<LaterFile> later_;
+  std::vector<size_t> rootsOfFile_;  // roots each file of the index added, 0 while not loaded
+  bool drawnOnce_ = false;
   std::vector<InputEvent> loopEvents_;
   FrameDraw loopFrame_;
 };

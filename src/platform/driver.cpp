@@ -389,6 +389,7 @@ json RunCommandOnce(App& app, const std::string& rawLine);
 // A command after which the game could not save says so in its answer: "saveError" holds
 // what the window's notice says; a change that the driver asked for (set) fails.
 json RunCommand(App& app, const std::string& rawLine) {
+  app.FinishLoading();  // a command may reach any part of the station
   json ans = RunCommandOnce(app, rawLine);
   if (app.hooks.saveProblem) {
     const std::string problem = app.hooks.saveProblem();

@@ -182,7 +182,7 @@ uint64_t HashFiles(const std::vector<std::string>& paths) {
   return h;
 }
 
-int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings) {
+int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings, bool onlyUnlit) {
   std::map<std::string, GameObject*> byPath;
   std::map<std::string, int> seen;
   scene.ForEach([&](GameObject* g) {
@@ -219,7 +219,7 @@ int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings) {
       continue;
     }
     Renderer& r = *it->second->renderer;
-    if (r.material.unlit) continue;
+    if (r.material.unlit || (onlyUnlit && r.lightMesh)) continue;
     auto m = std::make_shared<MeshData>(unit);
     m->uvs2.resize(m->positions.size());
     // A tiled material is laid out in metres of the box's own frame, offset by where the box
@@ -246,7 +246,22 @@ int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings) {
   return applied;
 }
 
-int ApplyFromAssets(Scene& scene, const std::string& assetsDir, const std::string& indexFile) {
+int ApplyLoaded(Scene& scene, const std::string& assetsDir, bool more) {
+  const std::shared_ptr<const Bake> b = Current();
+  if (!b) return 0;
+  std::vector<std::string> warnings;
+  const int n = Apply(scene, *b, more ? nullptr : &warnings, true);
+  if (!more) {
+    std::vector<std::string> sceneFiles;
+    for (auto& name : b->files) sceneFiles.push_back(assetsDir + "/" + name);
+    if (HashFiles(sceneFiles) != b->inputs)
+      warnings.insert(warnings.begin(), "the scene changed since the light was baked (bake again: build/tools/bake_light)");
+  }
+  for (auto& w : warnings) std::fprintf(stderr, "lockroom: %s: %s\n", (assetsDir + "/" + TablePath()).c_str(), w.c_str());
+  return n;
+}
+
+int ApplyFromAssets(Scene& scene, const std::string& assetsDir, const std::string& indexFile, bool more) {
   Current().reset();
   std::string path = assetsDir + "/" + TablePath();
   auto table = Device::ReadFile(path);
@@ -268,15 +283,8 @@ int ApplyFromAssets(Scene& scene, const std::string& assetsDir, const std::strin
       if (name.rfind("scene/", 0) == 0 && std::find(listed.begin(), listed.end(), name.substr(6)) == listed.end())
         return 0;  // baked for other scenes
   }
-  std::vector<std::string> warnings;
-  std::vector<std::string> sceneFiles;
-  for (auto& name : b->files) sceneFiles.push_back(assetsDir + "/" + name);
-  if (HashFiles(sceneFiles) != b->inputs)
-    warnings.push_back("the scene changed since the light was baked (bake again: build/tools/bake_light)");
-  int n = Apply(scene, *b, &warnings);
-  for (auto& w : warnings) std::fprintf(stderr, "lockroom: %s: %s\n", path.c_str(), w.c_str());
   Current() = b;
-  return n;
+  return ApplyLoaded(scene, assetsDir, more);
 }
 
 vec3 AmbientAt(const Bake& b, vec3 p, vec3 fallback) {

@@ -58,12 +58,17 @@ uint64_t HashFiles(const std::vector<std::string>& paths);
 inline std::string TablePath() { return "light/station.bin"; }
 inline std::string PagePath(int i) { return "light/page" + std::to_string(i); }
 
-// Hangs the light maps on the scene's boxes (by path; a path used twice is skipped).
-// Returns how many boxes took one; problems (a stale bake, a missing object) go to warnings.
-int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings);
+// Hangs the light maps on the scene's boxes (by path; a path used twice is skipped), with
+// `onlyUnlit` only on those that have none yet (files loaded since). Returns how many boxes
+// took one; problems (a missing object) go to warnings.
+int Apply(Scene& scene, const Bake& b, std::vector<std::string>* warnings, bool onlyUnlit = false);
 // Reads <assets>/light/station.bin when it is there and the scene index holds every file it
-// was baked from, and applies it; quiet when there is none or it is for other scenes.
-int ApplyFromAssets(Scene& scene, const std::string& assetsDir, const std::string& indexFile);
+// was baked from, and applies it; quiet when there is none or it is for other scenes. With
+// `more` (scene files still to come) the checks wait for ApplyLoaded(..., false).
+int ApplyFromAssets(Scene& scene, const std::string& assetsDir, const std::string& indexFile, bool more = false);
+// Applies the bake of ApplyFromAssets to what has loaded since; the last time (`more` false)
+// it warns of a bake older than its scene files or of boxes it did not find.
+int ApplyLoaded(Scene& scene, const std::string& assetsDir, bool more);
 // The bake applied last, if any (its area ambients light the objects that move).
 const Bake* Loaded();
 

@@ -261,6 +261,12 @@ void Scene::ForEachActive(const std::function<void(GameObject*)>& fn) const {
   for (size_t i = 0; i < roots_.size(); ++i) Walk(roots_[i], fn, true);
 }
 
+void Scene::MoveRoots(size_t from, size_t at) {
+  if (from >= roots_.size() || at >= from) return;
+  std::rotate(roots_.begin() + long(at), roots_.begin() + long(from), roots_.end());
+  StructureChanged();
+}
+
 GameObject* Scene::FindByName(const std::string& name) const {
   GameObject* found = nullptr;
   ForEach([&](GameObject* g) {

@@ -267,6 +267,9 @@ class Scene {
   // First object with this name anywhere, in scene order.
   GameObject* FindByName(const std::string& name) const;
   void ForEach(const std::function<void(GameObject*)>& fn) const;
+  // Moves the roots from `from` to the end so that they stand before root `at` (a file loaded
+  // later takes its place in the order of the files).
+  void MoveRoots(size_t from, size_t at);
   void ForEachActive(const std::function<void(GameObject*)>& fn) const;
   size_t Count() const { return all_.size(); }
   void Clear();

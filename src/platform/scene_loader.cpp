@@ -1,5 +1,7 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -641,15 +643,71 @@ bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errs) {
   return LoadSceneText(scene, *text, label, errs);
 }
 
-bool ResolveReferences(Scene& scene, LoadErrors& errs) {
+bool ResolveReferences(Scene& scene, LoadErrors& errs, bool more) {
   size_t before = errs.list.size();
   auto pending = std::move(Pending(scene));
   Pending(scene).clear();
   for (auto& p : pending) {
+    if (more && std::any_of(p.paths.begin(), p.paths.end(), [&](const std::string& path) { return !scene.Find(path); })) {
+      Pending(scene).push_back(std::move(p));
+      continue;
+    }
     ResolveVisitor rv(scene, p, errs);
     p.owner->Fields(rv);
   }
   return errs.list.size() == before;
+}
+
+std::vector<Behaviour*> WaitingOwners(Scene& scene) {
+  std::vector<Behaviour*> out;
+  for (const PendingRef& p : Pending(scene)) out.push_back(p.owner);
+  return out;
+}
+
+bool ParsePlayOrder(const std::string& text, const std::string& label, std::vector<PlayPart>* parts,
+                    LoadErrors& errs) {
+  json j;
+  jsontext::Error perr;
+  if (!jsontext::ParseText(text, &j, &perr)) {
+    errs.list.push_back(label + ": not valid JSON: " + perr.message);
+    return false;
+  }
+  if (!j.is_object() || !j.contains("parts") || !j["parts"].is_array()) {
+    errs.list.push_back(label + ": expected {\"parts\": [...]}");
+    return false;
+  }
+  const json& list = j["parts"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string at = label + ": parts[" + std::to_string(i) + "]";
+    if (!list[i].is_object() || !list[i].contains("name") || !list[i]["name"].is_string()) {
+      errs.list.push_back(at + ": expected {\"name\": \"...\", \"scenes\": [...]}");
+      continue;
+    }
+    PlayPart part;
+    part.name = list[i]["name"].get<std::string>();
+    if (list[i].contains("scenes")) {
+      const json& sc = list[i]["scenes"];
+      if (!sc.is_array()) errs.list.push_back(at + ": scenes: expected a list of file names");
+      else
+        for (size_t k = 0; k < sc.size(); ++k) {
+          if (sc[k].is_string()) part.scenes.push_back(sc[k].get<std::string>());
+          else errs.list.push_back(at + ": scenes[" + std::to_string(k) + "]: expected a file name");
+        }
+    }
+    parts->push_back(std::move(part));
+  }
+  return true;
+}
+
+std::vector<size_t> PartOfEach(const std::vector<PlayPart>& parts, const std::vector<std::string>& files) {
+  std::vector<size_t> of(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i)
+    for (size_t k = 0; k < parts.size(); ++k)
+      if (std::find(parts[k].scenes.begin(), parts[k].scenes.end(), files[i]) != parts[k].scenes.end()) {
+        of[i] = k;
+        break;
+      }
+  return of;
 }
 
 bool ParseSceneIndex(const std::string& text, const std::string& label, std::vector<std::string>* files,

@@ -33,13 +33,28 @@ struct LoadErrors {
 // Loads one file into the scene (objects appended as new roots). References are resolved by ResolveReferences.
 bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errors);
 bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fileLabel, LoadErrors& errors);
-// After every file is loaded: resolve the pending references.
-bool ResolveReferences(Scene& scene, LoadErrors& errors);
+// After every file is loaded: resolve the pending references. With `more` (files still to
+// come), a reference whose objects are not all loaded yet keeps waiting without a fault.
+bool ResolveReferences(Scene& scene, LoadErrors& errors, bool more = false);
+// The behaviours whose references still wait for objects of files to come.
+std::vector<Behaviour*> WaitingOwners(Scene& scene);
 // The file names of an index text; false (with the reason) when it is no index at all.
 bool ParseSceneIndex(const std::string& text, const std::string& label, std::vector<std::string>* files,
                      LoadErrors& errors);
 // Loads the files listed in <assets>/scene/<indexFile> ({"files": ["room.json", "ui.json"]}).
 bool LoadSceneIndex(Scene& scene, const std::string& assetsDir, const std::string& indexFile, LoadErrors& errors);
+
+// The order of play (settings/play_order.json): its parts in order, each with the scene
+// files it loads. A scene file no part names belongs to the first part (the title's).
+struct PlayPart {
+  std::string name;
+  std::vector<std::string> scenes;
+};
+bool ParsePlayOrder(const std::string& text, const std::string& label, std::vector<PlayPart>* parts,
+                    LoadErrors& errors);
+// The part of the order each file of `files` belongs to (0 for the first, and for those no
+// part names).
+std::vector<size_t> PartOfEach(const std::vector<PlayPart>& parts, const std::vector<std::string>& files);
 
 // A behaviour's public fields as JSON (references as paths).
 nlohmann::ordered_json DumpFields(Behaviour* b);

@@ -25,7 +25,9 @@ const LockRow kBox = [] {
   return r;
 }();
 
-constexpr float kTurnSeconds = 0.4f;
+// A turn keeps taps out while it shows; short enough that a finger tapping a dial round a
+// quarter of a second apart never loses a tap, long enough to be seen (the press floor).
+constexpr float kTurnSeconds = puzzle::kPressSeconds;
 
 }  // namespace
 

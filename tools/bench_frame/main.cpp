@@ -93,6 +93,7 @@ int Bench(int frames, const std::vector<std::string>& only) {
   cfg.vsync = false;  // measure the work, not the display's refresh
   if (!app.backend->Open(cfg, &err)) return std::fprintf(stderr, "bench_frame: %s\n", err.c_str()), 1;
   app.Launch();
+  app.FinishLoading();  // every part of the station, as after the title
   if (!app.loadErrors.empty()) std::fprintf(stderr, "bench_frame: scene problems:\n%s", app.loadErrors.c_str());
   auto go = app.hooks.commands.find("goto");
   if (go == app.hooks.commands.end()) return std::fprintf(stderr, "bench_frame: the game has no goto\n"), 1;

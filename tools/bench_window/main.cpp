@@ -87,6 +87,7 @@ int Bench(int frames) {
   cfg.vsync = false;  // measure the work, not the display's refresh
   if (!app.backend->Open(cfg, &err)) return std::fprintf(stderr, "bench_window: %s\n", err.c_str()), 1;
   app.Launch();
+  app.FinishLoading();  // every part of the station, as after the title
   if (!app.loadErrors.empty()) std::fprintf(stderr, "bench_window: scene problems:\n%s", app.loadErrors.c_str());
 
   Engine& e = *app.engine;

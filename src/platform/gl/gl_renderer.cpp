@@ -93,13 +93,11 @@ in vec4 vColor;
 in vec3 vEmissive;
 in vec3 vDiffuse;
 in vec3 vSpecular;
-uniform int uHasTex;
-uniform sampler2D uTex;
+uniform sampler2D uTex;  // a white texel when the surface has no picture
 out vec4 fragColor;
 void main() {
-  vec4 base = vColor;
   // Pictures are stored top row first; mesh UVs have v = 0 at the bottom.
-  if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base = vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
   fragColor = vec4(base.rgb * vDiffuse + vSpecular + vEmissive, base.a);
 }
 )";
@@ -134,13 +132,11 @@ in highp vec2 vUv;  // tiled materials run to tens of repeats
 in vec2 vLightUv;
 in vec4 vColor;
 in vec3 vEmissive;
-uniform int uHasTex;
-uniform sampler2D uTex;
+uniform sampler2D uTex;  // a white texel when the surface has no picture
 uniform sampler2D uLight;
 out vec4 fragColor;
 void main() {
-  vec4 base = vColor;
-  if (uHasTex == 1) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base = vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
   // Texels hold sqrt(light / 2): finer steps in the dark.
   vec3 l = texture(uLight, vLightUv).rgb;
   fragColor = vec4(base.rgb * (l * l * 2.0) + vEmissive, base.a);
@@ -164,16 +160,16 @@ const char* kFsUi = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec2 vPix;
-uniform int uMode;      // 0 solid, 1 picture, 2 glyph coverage
+uniform float uGlyph;   // 1: uTex is glyph coverage (in red); else the picture (white when solid)
 uniform vec4 uColor;
 uniform vec4 uRect;     // x, y, w, h in pixels
 uniform float uRadius;  // corner radius in pixels
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor;
-  if (uMode == 1) c *= texture(uTex, vUv);
-  else if (uMode == 2) c.a *= texture(uTex, vUv).r;
+  // Without branches: a software rasteriser runs both sides of one.
+  vec4 t = texture(uTex, vUv);
+  vec4 c = uColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), uGlyph);
   if (uRadius > 0.0) {
     vec2 half_ = uRect.zw * 0.5;
     vec2 q = abs(vPix - (uRect.xy + half_)) - half_ + uRadius;
@@ -452,13 +448,13 @@ bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string&
   progBaked_ = MakeProgram("baked", kVsBaked, kFsBaked, cacheDir, error);
   if (!progBaked_) return false;
   auto UB = [&](const char* n) { return glGetUniformLocation(progBaked_, n); };
-  ub_ = {UB("uModel"), UB("uViewProj"), UB("uHasTex"), UB("uTex"), UB("uLight")};
+  ub_ = {UB("uModel"), UB("uViewProj"), UB("uTex"), UB("uLight")};
   auto U3 = [&](const char* n) { return glGetUniformLocation(prog3d_, n); };
   u3_ = {U3("uModel"), U3("uViewProj"), U3("uNormalMat"),
-         U3("uUnlit"), U3("uTwoSided"), U3("uHasTex"), U3("uTex"), U3("uAmbient"), U3("uCamPos"),
+         U3("uUnlit"), U3("uTwoSided"), U3("uTex"), U3("uAmbient"), U3("uCamPos"),
          U3("uLightCount"), U3("uLightPos"), U3("uLightDir"), U3("uLightColor")};
   auto UU = [&](const char* n) { return glGetUniformLocation(progUi_, n); };
-  uu_ = {UU("uScreen"), UU("uMode"), UU("uColor"), UU("uRect"), UU("uRadius"), UU("uTex")};
+  uu_ = {UU("uScreen"), UU("uGlyph"), UU("uColor"), UU("uRect"), UU("uRadius"), UU("uTex")};
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -877,9 +873,11 @@ void GlRenderer::CoverWithInterface(const FrameDraw& f) {
   if (covered.empty()) return;
   glUseProgram(progUi_);
   glUniform2f(uu_.screen, float(w_), float(h_));
-  glUniform1i(uu_.mode, 0);
+  glUniform1f(uu_.glyph, 0.0f);
   glUniform1f(uu_.radius, 0.0f);
   glUniform4f(uu_.color, 0, 0, 0, 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_);
   glBindVertexArray(uiVao_);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthFunc(GL_ALWAYS);
@@ -1158,7 +1156,6 @@ std::vector<char> GlRenderer::Ask(const FrameDraw& f, const std::vector<std::pai
   const mat4 vp = clipSpace ? mat4(1.0f) : f.proj * f.view;
   glUniformMatrix4fv(u3_.viewProj, 1, GL_FALSE, &vp[0][0]);
   glUniform1i(u3_.lightCount, 0);
-  glUniform1i(u3_.hasTex, 0);
   glBindTexture(GL_TEXTURE_2D, white_);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_FALSE);
@@ -1336,7 +1333,6 @@ void GlRenderer::Draw3DList(const FrameDraw& f, const std::vector<Draw3D>& list,
     glUniform1i(u3_.twoSided, m.doubleSided ? 1 : 0);
     const Texture* t = TextureFor(m.texture, res, -1);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
-    glUniform1i(u3_.hasTex, t ? 1 : 0);
     if (m.doubleSided) {
       glDisable(GL_CULL_FACE);
     } else {
@@ -1417,7 +1413,6 @@ void GlRenderer::DrawBakedList(const FrameDraw& f, const std::vector<Draw3D>& li
     glActiveTexture(GL_TEXTURE0);
     const Texture* t = TextureFor(m.texture, res, -1);
     glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
-    glUniform1i(ub_.hasTex, t ? 1 : 0);
     // Tiled materials repeat; pictures keep their clamped edges.
     const bool tiled = t && m.tile > 0;
     if (tiled) {
@@ -1707,7 +1702,7 @@ void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
           w = fw;
           h = fh;
         }
-        glUniform1i(uu_.mode, t ? 1 : 0);
+        glUniform1f(uu_.glyph, 0.0f);
         glBindTexture(GL_TEXTURE_2D, t ? t->tex : white_);
         glUniform4f(uu_.rect, x, y, w, h);
         glUniform1f(uu_.radius, std::clamp(d.cornerRadius, 0.0f, std::min(w, h) * 0.5f));
@@ -1718,7 +1713,7 @@ void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
         if (d.w <= 0 || d.h <= 0) break;
         // A frame was asked for: at least one pixel, at most filling the rectangle.
         float lw = std::clamp(d.lineWidth, 1.0f, std::min(d.w, d.h) * 0.5f);
-        glUniform1i(uu_.mode, 0);
+        glUniform1f(uu_.glyph, 0.0f);
         glBindTexture(GL_TEXTURE_2D, white_);
         glUniform1f(uu_.radius, 0.0f);
         glUniform4f(uu_.rect, d.x, d.y, d.w, d.h);
@@ -1739,7 +1734,7 @@ void GlRenderer::DrawUIList(const FrameDraw& f, Resources& res) {
           verts.insert(verts.end(), {x0, y0, q.u0, q.v0, x1, y0, q.u1, q.v0, x1, y1, q.u1, q.v1,
                                      x0, y0, q.u0, q.v0, x1, y1, q.u1, q.v1, x0, y1, q.u0, q.v1});
         }
-        glUniform1i(uu_.mode, 2);
+        glUniform1f(uu_.glyph, 1.0f);
         glBindTexture(GL_TEXTURE_2D, atlasTex_);
         glUniform1f(uu_.radius, 0.0f);
         UiDraw(verts.data(), verts.size() / 4);

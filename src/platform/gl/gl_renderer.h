@@ -146,15 +146,15 @@ class GlRenderer {
 
   GLuint prog3d_ = 0, progUi_ = 0, progBaked_ = 0;
   struct {
-    GLint model, viewProj, hasTex, tex, light;
+    GLint model, viewProj, tex, light;
   } ub_{};
   std::map<std::string, Texture> lightMaps_;
   struct {
-    GLint model, viewProj, normalMat, unlit, twoSided, hasTex, tex, ambient, camPos, lightCount, lightPos,
+    GLint model, viewProj, normalMat, unlit, twoSided, tex, ambient, camPos, lightCount, lightPos,
         lightDir, lightColor;
   } u3_{};
   struct {
-    GLint screen, mode, color, rect, radius, tex;
+    GLint screen, glyph, color, rect, radius, tex;
   } uu_{};
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint white_ = 0;
