@@ -38,4 +38,4 @@ target_link_options(app PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=512MB
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency,FS,IDBFS
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lockroom_driver,_lockroom_memo_input,_lockroom_resized,_lockroom_screen,_lockroom_arrived,_lockroom_frames)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lockroom_driver,_lockroom_memo_input,_lockroom_resized,_lockroom_screen,_lockroom_arrived,_lockroom_frames,_lockroom_frame_time)

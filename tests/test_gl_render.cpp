@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -891,6 +892,62 @@ TEST_F(GlRender, SolidInterfaceHidesTheRoomBeneathIt) {
       {"the room elsewhere", 20, kH / 2, 230, 26, 26},
   };
   for (const Spot& s : spots) EXPECT_TRUE(Near(img.At(s.x, s.y), s.r, s.g, s.b)) << s.what;
+}
+
+// The room drawn at half the pixels: scaled up under the interface, which stays pixel for
+// pixel as at full size with no seam of the clear colour round it; the room is all there
+// (the cut-off bands in its own pixels) and its edges are softer.
+TEST_F(GlRender, TheRoomDrawnSmallerUnderASharpInterface) {
+  Renderer wall, box;
+  wall.prim = box.prim = Prim::Box;
+  wall.size = {30, 30, 0.2f};
+  wall.material.color = {0.9f, 0.1f, 0.1f, 1};
+  wall.material.unlit = true;
+  box.size = {1.3f, 1.3f, 0.2f};
+  box.material.color = {0.1f, 0.1f, 0.9f, 1};
+  box.material.unlit = true;
+  FrameDraw f = BaseFrame(kW, kH);
+  f.opaque.push_back({&wall, At({0, 0, 8})});
+  f.opaque.push_back({&box, At({0, 0, 4}, {0, 0, 17})});
+  DrawUI band;  // solid at the bottom: the room above it is cut off at its top edge
+  band.x = 0, band.y = kH - 60, band.w = kW, band.h = 60;
+  band.color = {0.1f, 0.8f, 0.2f, 1};
+  DrawUI mark = band;  // an odd-sized square at odd pixels
+  mark.x = 37, mark.y = 101, mark.w = 13, mark.h = 7;
+  mark.color = {1, 1, 1, 1};
+  f.ui = {band, mark};
+  Resources res(dir_->string());
+  gl::GlRenderer r;
+  std::string why;
+  ASSERT_TRUE(r.Init(kW, kH, &why)) << why;
+  const Image full = RenderAndRead(r, f, res);
+  EXPECT_EQ(r.RoomWidth(), kW);
+  r.SetRoomScale(0.5f);
+  const Image half = RenderAndRead(r, f, res);
+  EXPECT_EQ(r.RoomWidth(), kW / 2);
+  EXPECT_EQ(r.RoomHeight(), kH / 2);
+  ASSERT_EQ(half.w, kW);
+  ASSERT_EQ(half.h, kH);
+  // The interface: every pixel as at full size.
+  for (int y = 95; y < 115; ++y)
+    for (int x = 30; x < 56; ++x)
+      ASSERT_EQ(std::memcmp(full.At(x, y), half.At(x, y), 3), 0)
+          << "the mark at " << x << "," << y << ": " << int(full.At(x, y)[0]) << "," << int(full.At(x, y)[1]) << ","
+          << int(full.At(x, y)[2]) << " then " << int(half.At(x, y)[0]) << "," << int(half.At(x, y)[1]) << ","
+          << int(half.At(x, y)[2]);
+  for (int x = 0; x < kW; x += 7) ASSERT_TRUE(Near(half.At(x, kH - 60), 26, 204, 51)) << "the band's top row at " << x;
+  // The room: there up to the band, and its edges drawn with fewer pixels.
+  EXPECT_TRUE(Near(half.At(kW / 2, kH / 2), 26, 26, 230)) << "the box";
+  for (int x = 0; x < kW; x += 7) ASSERT_TRUE(Near(half.At(x, kH - 62), 230, 26, 26)) << "the wall over the band at " << x;
+  int differ = 0;
+  for (int y = 0; y < kH - 60; ++y)
+    for (int x = 0; x < kW; ++x) differ += std::memcmp(full.At(x, y), half.At(x, y), 3) != 0;
+  EXPECT_GT(differ, 20) << "the box's slanted edges are drawn with half the pixels";
+  // Back to every pixel: the same frame as at first.
+  r.SetRoomScale(1.0f);
+  const Image again = RenderAndRead(r, f, res);
+  EXPECT_EQ(r.RoomWidth(), kW);
+  EXPECT_EQ(again.px, full.px);
 }
 
 // Shapes of one material are drawn as one merged mesh that is kept while nothing changes;

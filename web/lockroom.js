@@ -200,8 +200,9 @@
   const scriptSrc = document.currentScript ? document.currentScript.src : null;
 
   // ---- screen, platform, language
-  // The room's pixels cost the most: at most 2 device pixels to a CSS pixel.
-  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 2); }
+  // The canvas and the interface at the device's pixels (up to 3 to a CSS pixel); the game
+  // draws the room at fewer of them, as its frame times allow.
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 3); }
   function platform() {
     if (params.get('platform')) return params.get('platform');
     const ua = navigator.userAgent;

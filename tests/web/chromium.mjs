@@ -160,6 +160,47 @@ try {
               JSON.stringify(await side.evaluate(() => window.lockroomScreen())));
   await sideways.close();
 
+  // A phone at pixel ratio 3: the canvas and the interface at all its pixels, the room at 2;
+  // frames that take long (forced here to 60 ms) lower the room's ratio, not the interface's.
+  const dense = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                           hasTouch: true, isMobile: true, locale: 'en-US' });
+  const hi = await dense.newPage();
+  await hi.goto(base + '/?test&nosw');
+  await hi.waitForFunction(() => (window.lockroomTitleAt || 0) > 0, null, { timeout: 90000 });
+  const frames = () => hi.evaluate(() => JSON.parse(Module.ccall('lockroom_frames', 'string', [], [])));
+  const start = await frames();
+  const shape3 = await hi.evaluate(() => window.lockroomScreen());
+  assert.deepEqual(shape3.canvas, [1170, 2532], 'the canvas at the device\'s pixels: ' + JSON.stringify(shape3));
+  assert.deepEqual(shape3.game, [1170, 2532], 'the interface laid out and drawn at them');
+  assert.equal(start.canvasRatio, 3);
+  assert.equal(start.roomRatio, 2, 'the room at ratio 2 to begin with: ' + JSON.stringify(start));
+  assert.deepEqual(start.room, [780, 1688], 'the room drawn at two thirds of the pixels');
+  await hi.evaluate(() => Module.ccall('lockroom_frame_time', null, ['number'], [60]));
+  const hiDriver = (cmd) => hi.evaluate((c) => window.lockroomDriver(c), cmd);
+  const hiPress = async (name) => {
+    for (let i = 0; i < 300; i++) {
+      const a = await hiDriver('get ui ' + name);
+      if (a.ok && a.value.visible && a.value.interactable && !(await hiDriver('get blocker')).value.panel) return hiDriver('press ' + name);
+      await hi.waitForTimeout(100);
+    }
+    throw new Error(name + ' never came');
+  };
+  await hiPress('BtnTitle_Start');
+  await hiPress('BtnStory_Close');
+  let slow = await frames();
+  for (let i = 0; i < 60 && slow.roomRatio >= 2; i++) {
+    await hiPress('BtnFooter_Right');  // a glide: frames drawn one after another
+    await hi.waitForTimeout(400);
+    slow = await frames();
+  }
+  assert.ok(slow.roomRatio < 2, 'slow frames lower the room\'s ratio: ' + JSON.stringify(slow));
+  assert.ok(slow.room[0] < 780 && slow.room[0] === Math.round(1170 * slow.roomRatio / 3), 'the room at fewer pixels: ' + JSON.stringify(slow));
+  assert.deepEqual((await hi.evaluate(() => window.lockroomScreen())).game, [1170, 2532], 'the interface keeps every pixel');
+  await hi.screenshot({ path: path.join(out, 'chromium-room-ratio.png') });
+  console.log('chromium: at pixel ratio 3 the interface drew at 3 and the room at 2, then ' + slow.roomRatio +
+              ' after slow frames (' + slow.room.join('x') + ')');
+  await dense.close();
+
   // A desktop window resized across the layout's columns and back: laid out as a fresh
   // load on that shape lays it out (nothing kept from the column before).
   const LAID = ['GameHeader', 'GameFooter', 'MenuPanel', 'HintPanel', 'EditPanel', 'ItemPanel', 'Title', 'BtnTitle_Start',

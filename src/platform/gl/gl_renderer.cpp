@@ -482,64 +482,91 @@ bool GlRenderer::Init(int logW, int logH, std::string* error, const std::string&
   return MakeTargets(logW, logH, error);
 }
 
-void GlRenderer::FreeTargets() {
-  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
-  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
-  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
+void GlRenderer::FreeTarget(Target& t) {
+  if (t.msFbo) glDeleteFramebuffers(1, &t.msFbo);
+  if (t.msColor) glDeleteRenderbuffers(1, &t.msColor);
+  if (t.msDepth) glDeleteRenderbuffers(1, &t.msDepth);
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
 }
 
+void GlRenderer::FreeTargets() {
+  FreeTarget(frame_);
+  FreeTarget(room_);
+}
+
+// samples > 1: a multisampled frame beside the resolved one, if the driver can (optional).
+bool GlRenderer::MakeTarget(Target& t, int w, int h, int samples, std::string* error) {
+  FreeTarget(t);
+  t.w = std::max(1, w);
+  t.h = std::max(1, h);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, t.w, t.h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (error) *error = "offscreen frame " + std::to_string(t.w) + "x" + std::to_string(t.h) + " is not supported";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeTarget(t);
+    return false;
+  }
+  if (samples > 1) {
+    glGenFramebuffers(1, &t.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+    glGenRenderbuffers(1, &t.msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.w, t.h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+    glGenRenderbuffers(1, &t.msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t.w, t.h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+      glDeleteFramebuffers(1, &t.msFbo);
+      glDeleteRenderbuffers(1, &t.msColor);
+      glDeleteRenderbuffers(1, &t.msDepth);
+      t.msFbo = t.msColor = t.msDepth = 0;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+// The frame, and the room's own when it is drawn smaller: smooth edges (multisampling) go
+// to whichever the room is drawn in; the interface needs none.
 bool GlRenderer::MakeTargets(int w, int h, std::string* error) {
   FreeTargets();
   w_ = std::max(1, w);
   h_ = std::max(1, h);
   drawn_ = false;
-  // Resolved frame: what is shown and saved.
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w_, h_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w_, h_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "offscreen frame " + std::to_string(w_) + "x" + std::to_string(h_) + " is not supported";
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    FreeTargets();
-    return false;
-  }
-  // Multisampled target for smooth edges, resolved into the frame above; optional.
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = SoftwareRenderer() ? 0 : std::min(4, int(maxSamples));
-  if (const char* env = std::getenv("LOCKROOM_SAMPLES")) samples_ = std::clamp(std::atoi(env), 0, int(maxSamples));
-  if (samples_ > 1) {
-    glGenFramebuffers(1, &msFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glGenRenderbuffers(1, &msColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w_, h_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-    glGenRenderbuffers(1, &msDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, w_, h_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
-      glDeleteFramebuffers(1, &msFbo_);
-      glDeleteRenderbuffers(1, &msColor_);
-      glDeleteRenderbuffers(1, &msDepth_);
-      msFbo_ = msColor_ = msDepth_ = 0;
-      samples_ = 0;
-    }
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  int samples = SoftwareRenderer() ? 0 : std::min(4, int(maxSamples));
+  if (const char* env = std::getenv("LOCKROOM_SAMPLES")) samples = std::clamp(std::atoi(env), 0, int(maxSamples));
+  const int rw = std::max(1, int(std::lround(w_ * roomScale_))), rh = std::max(1, int(std::lround(h_ * roomScale_)));
+  const bool own = rw < w_ || rh < h_;
+  if (!MakeTarget(frame_, w_, h_, own ? 0 : samples, error)) return false;
+  // A room frame that cannot be made: the room is drawn at every pixel.
+  if (own && !MakeTarget(room_, rw, rh, samples, nullptr)) FreeTarget(room_);
+  const Target& r = room_.fbo ? room_ : frame_;
+  samples_ = r.msFbo ? samples : 0;
+  if (!room_.fbo && own) roomScale_ = 1.0f;
   return true;
+}
+
+void GlRenderer::SetRoomScale(float scale) {
+  scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  if (scale == roomScale_) return;
+  roomScale_ = scale;
+  if (frame_.fbo) MakeTargets(w_, h_, nullptr);  // made anew at the next frame if this fails
 }
 
 GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& m) {
@@ -738,8 +765,10 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
       return;
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
-  glViewport(0, 0, w_, h_);
+  if (!frame_.fbo && !MakeTargets(w_, h_, nullptr)) return;
+  const Target& room = room_.fbo ? room_ : frame_;
+  glBindFramebuffer(GL_FRAMEBUFFER, room.DrawFbo());
+  glViewport(0, 0, room.w, room.h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -793,15 +822,30 @@ void GlRenderer::Render(const FrameDraw& f, Resources& res) {
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
 
-  // Interface.
+  // The room drawn smaller: resolved, then scaled up into the frame under the interface.
+  if (room_.fbo) {
+    glDisable(GL_SCISSOR_TEST);
+    if (room_.msFbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, room_.msFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, room_.fbo);
+      glBlitFramebuffer(0, 0, room_.w, room_.h, 0, 0, room_.w, room_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, room_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+    glBlitFramebuffer(0, 0, room_.w, room_.h, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glViewport(0, 0, w_, h_);
+  }
+
+  // Interface, at every pixel of the frame.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   DrawUIList(f, res);
   glDisable(GL_BLEND);
 
-  if (msFbo_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  if (frame_.msFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
     glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -847,16 +891,19 @@ void GlRenderer::CoverWithInterface(const FrameDraw& f) {
   float top = 0, bottom = float(h_);
   std::vector<std::array<float, 4>> covered;
   coverSig_ = 0;
+  // A room drawn smaller is scaled up with smoothing, which reads its pixels next to each
+  // edge: it is drawn that far (two of its pixels) under the interface's edges.
+  const float m = room_.fbo ? 2.0f * float(h_) / float(room_.h) : 0.0f;
   for (const DrawUI& d : f.ui) {
     if (d.kind != DrawUI::Rect || d.color.a < 1.0f || !d.sprite.empty() || d.w <= 0 || d.h <= 0) continue;
     const float r = std::clamp(d.cornerRadius, 0.0f, std::min(d.w, d.h) * 0.5f);
     if (d.x <= 0 && d.x + d.w >= float(w_)) {
-      if (d.y <= top) top = std::max(top, d.y + d.h - r);
-      if (d.y + d.h >= bottom) bottom = std::min(bottom, d.y + r);
+      if (d.y <= top) top = std::max(top, d.y + d.h - r - m);
+      if (d.y + d.h >= bottom) bottom = std::min(bottom, d.y + r + m);
     }
     // A rounded panel covers the cross of its two inner rectangles.
-    covered.push_back({d.x + r, d.y, d.w - 2 * r, d.h});
-    if (r > 0) covered.push_back({d.x, d.y + r, d.w, d.h - 2 * r});
+    covered.push_back({d.x + r + m, d.y + m, d.w - 2 * (r + m), d.h - 2 * m});
+    if (r > 0) covered.push_back({d.x + m, d.y + r + m, d.w - 2 * m, d.h - 2 * (r + m)});
   }
   // The mask is in the depth buffer: answers about what shows past it depend on it.
   Sig sig;
@@ -865,10 +912,13 @@ void GlRenderer::CoverWithInterface(const FrameDraw& f) {
   if (!covered.empty()) sig.Add(covered.data(), covered.size() * sizeof covered[0]);
   coverSig_ = sig.h;
   if (bottom - top < float(h_)) {
-    const int y0 = std::clamp(int(std::floor(float(h_) - bottom)), 0, h_);
-    const int y1 = std::clamp(int(std::ceil(float(h_) - top)), y0, h_);
+    // In the pixels of the frame the room is drawn in.
+    const int rw = RoomWidth(), rh = RoomHeight();
+    const float k = float(rh) / float(h_);
+    const int y0 = std::clamp(int(std::floor((float(h_) - bottom) * k)), 0, rh);
+    const int y1 = std::clamp(int(std::ceil((float(h_) - top) * k)), y0, rh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, y0, w_, y1 - y0);
+    glScissor(0, y0, rw, y1 - y0);
   }
   if (covered.empty()) return;
   glUseProgram(progUi_);
@@ -1756,7 +1806,7 @@ void GlRenderer::Present(int fbW, int fbH) {
   if (lb.w <= 0) return;
   // GL rows go up from the bottom; the letterbox is measured from the top.
   int y0 = fbH - (lb.y + lb.h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, w_, h_, lb.x, y0, lb.x + lb.w, y0 + lb.h, GL_COLOR_BUFFER_BIT,
                     (lb.w == w_ && lb.h == h_) ? GL_NEAREST : GL_LINEAR);
@@ -1768,7 +1818,7 @@ bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int* w, int* h) {
   std::vector<uint8_t> up(size_t(w_) * h_ * 4);
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

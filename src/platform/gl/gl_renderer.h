@@ -47,6 +47,14 @@ class GlRenderer {
   const std::string& ProgramSource() const { return programSource_; }
   // Renders into the offscreen frame (resized to frame.screenW x screenH when it differs).
   void Render(const FrameDraw& frame, Resources& res);
+  // The room drawn at this share of the frame's width and height (at most 1, the default),
+  // then scaled up under the interface, which keeps every pixel: where pixels cost more
+  // than they show (the browser lowers it while frames are slow).
+  void SetRoomScale(float scale);
+  float RoomScale() const { return roomScale_; }
+  // The room's own pixels in the last frame.
+  int RoomWidth() const { return room_.fbo ? room_.w : w_; }
+  int RoomHeight() const { return room_.fbo ? room_.h : h_; }
   // Scales the last frame into the window's default framebuffer, letterboxed.
   void Present(int fbW, int fbH);
   // The last frame, RGBA, top row first, opaque.
@@ -74,6 +82,15 @@ class GlRenderer {
     double lastUseTime = 0;
   };
 
+  // A frame to draw into: resolved (what is shown and read) and, optionally, multisampled.
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    int w = 0, h = 0;
+    GLuint DrawFbo() const { return msFbo ? msFbo : fbo; }
+  };
+  static bool MakeTarget(Target& t, int w, int h, int samples, std::string* error);
+  static void FreeTarget(Target& t);
   bool MakeTargets(int w, int h, std::string* error);
   void FreeTargets();
   GpuMesh Upload(const MeshData& m);
@@ -139,9 +156,10 @@ class GlRenderer {
   void UiDraw(const float* verts, size_t vertCount);
 
   int w_ = 0, h_ = 0;
-  int samples_ = 0;
-  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // multisampled target (when supported)
-  GLuint fbo_ = 0, color_ = 0, depth_ = 0;        // resolved frame
+  int samples_ = 0;  // of the frame the room is drawn in
+  Target frame_;     // the whole frame; multisampled only when the room is drawn in it
+  Target room_;      // the room at roomScale_, when below 1 (else none)
+  float roomScale_ = 1.0f;
   bool drawn_ = false;
 
   GLuint prog3d_ = 0, progUi_ = 0, progBaked_ = 0;

@@ -22,6 +22,8 @@ constexpr const char* kCanvas = "#canvas";
 // A finger that moves further than this (CSS pixels) between down and up is not a tap.
 constexpr double kTapSlop = 12.0;
 bool g_wake = true, g_exposed = true;
+float g_roomScale = 1.0f;
+int g_roomW = 0, g_roomH = 0;
 void (*g_wakeHook)() = nullptr;
 void Woken() {
   g_wake = true;
@@ -85,7 +87,10 @@ class WebBackend : public Backend {
   void Draw(const FrameDraw& frame, Resources& res) override {
     if (!renderer_) return;
     emscripten_webgl_make_context_current(ctx_);
+    renderer_->SetRoomScale(g_roomScale);
     renderer_->Render(frame, res);
+    g_roomW = renderer_->RoomWidth();
+    g_roomH = renderer_->RoomHeight();
     if (frame.screenW > 0 && frame.screenH > 0) {
       logW_ = frame.screenW;
       logH_ = frame.screenH;
@@ -243,6 +248,13 @@ void Exposed() {
 }
 
 void SetWakeHook(void (*wake)()) { g_wakeHook = wake; }
+
+void SetRoomScale(float scale) { g_roomScale = scale; }
+
+void RoomPixels(int* w, int* h) {
+  *w = g_roomW;
+  *h = g_roomH;
+}
 
 }  // namespace lr::web
 

@@ -14,5 +14,10 @@ bool TakeWake();
 void Exposed();
 // Called whenever input arrives or the canvas is exposed (the loop resumes if paused).
 void SetWakeHook(void (*wake)());
+// The room drawn at this share of the canvas's pixels from the next frame on (at most 1);
+// the interface keeps them all.
+void SetRoomScale(float scale);
+// The room's pixels in the last frame drawn (0 before one).
+void RoomPixels(int* w, int* h);
 
 }  // namespace lr::web

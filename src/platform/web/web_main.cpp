@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -17,6 +18,7 @@
 #include "game/game.h"
 #include "platform/app.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/room_ratio.h"
 #include "platform/ui.h"
 #include "platform/web/web_backend.h"
 #include "shell/UIManager.h"
@@ -40,6 +42,41 @@ std::set<std::string> g_coming;
 // The loop is paused while nothing is due; input, a due time or the page resume it.
 bool g_paused = false;
 constexpr double kQuietMax = 8.0;
+// The room's pixel ratio, chosen from the time between frames drawn one after another; the
+// interface is drawn at the canvas's own (the page's device pixels). g_forcedFrame, when
+// above 0, is taken for every such time instead (the page's tests).
+lr::RoomRatio g_ratio;
+double g_lastDrawn = -1;  // when the last pass drew, if the pass before this one did
+double g_forcedFrame = 0;
+
+// The canvas's pixels to a CSS pixel: the ratio the interface is drawn at.
+float CanvasRatio() {
+  double cssW = 0, cssH = 0;
+  int fbW = 0, fbH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  emscripten_get_canvas_element_size("#canvas", &fbW, &fbH);
+  return cssW > 0 && fbW > 0 ? float(fbW / cssW) : 1.0f;
+}
+
+void ApplyRoomRatio() { lr::web::SetRoomScale(std::min(1.0f, g_ratio.ratio() / g_ratio.device())); }
+
+// The canvas may have a new ratio (a zoom, another screen): the choice starts again there.
+void TakeCanvasRatio() {
+  const float r = CanvasRatio();
+  if (std::fabs(r - g_ratio.device()) > 0.01f) {
+    g_ratio.SetDevice(r);
+    ApplyRoomRatio();
+  }
+}
+
+void TimeFrame(bool drawn, double now) {
+  if (!drawn) {
+    g_lastDrawn = -1;
+    return;
+  }
+  if (g_lastDrawn >= 0 && g_ratio.Frame(g_forcedFrame > 0 ? g_forcedFrame : now - g_lastDrawn)) ApplyRoomRatio();
+  g_lastDrawn = now;
+}
 
 void ReadComing() {
   std::ifstream in("/streaming.txt");
@@ -138,6 +175,7 @@ void Tick() {
   dt = std::clamp(dt, 0.0, g_maxDt);
   const lr::App::Pass p = app.LoopPass(dt);
   ++g_passes;
+  TimeFrame(p.drawn, now);
   g_wakeAt = now + p.sleep;
   g_maxDt = std::max(0.25, p.sleep);
   const std::vector<std::string> awaited = app.engine->resources.TakeAwaited();
@@ -201,13 +239,20 @@ EMSCRIPTEN_KEEPALIVE void lockroom_memo_input(const char* text) {
 }
 
 // A new canvas size, or the page shown again: draw again at once.
-EMSCRIPTEN_KEEPALIVE void lockroom_resized() { lr::web::Exposed(); }
+EMSCRIPTEN_KEEPALIVE void lockroom_resized() {
+  TakeCanvasRatio();
+  lr::web::Exposed();
+}
+
+// For the page's tests: every time between frames taken as this (ms; 0: as measured).
+EMSCRIPTEN_KEEPALIVE void lockroom_frame_time(double ms) { g_forcedFrame = ms > 0 ? ms / 1000.0 : 0; }
 
 // The page changed shape (a turn, a resized window): the game takes the new logical screen
 // and lays its interface out again as it does at start, with no reload.
 EMSCRIPTEN_KEEPALIVE void lockroom_screen(int w, int h, int safeH) {
   if (!g_app) return;
   lr::ScreenChanged(*g_app, w, h, float(safeH));
+  TakeCanvasRatio();
   lr::web::Exposed();
 }
 
@@ -224,8 +269,12 @@ EMSCRIPTEN_KEEPALIVE void lockroom_arrived() {
 EMSCRIPTEN_KEEPALIVE const char* lockroom_frames() {
   static std::string answer;
   if (!g_app) return "{}";
+  int roomW = 0, roomH = 0;
+  lr::web::RoomPixels(&roomW, &roomH);
   answer = "{\"passes\":" + std::to_string(g_passes) + ",\"drawn\":" + std::to_string(g_app->pacer.drawn) +
            ",\"skipped\":" + std::to_string(g_app->pacer.skipped) + ",\"stalled\":" + (g_stalled ? "true" : "false") +
+           ",\"roomRatio\":" + std::to_string(g_ratio.ratio()) + ",\"canvasRatio\":" + std::to_string(g_ratio.device()) +
+           ",\"room\":[" + std::to_string(roomW) + "," + std::to_string(roomH) + "]" +
            ",\"screen\":[" + std::to_string(int(g_app->engine->screen().x)) + "," +
            std::to_string(int(g_app->engine->screen().y)) + "]}";
   return answer.c_str();
@@ -251,6 +300,8 @@ int main(int argc, char** argv) {
     return 3;
   }
   InstallAudioHooks();
+  g_ratio.SetDevice(CanvasRatio());
+  ApplyRoomRatio();
   g_last = g_app->backend->Now();
   lr::web::SetWakeHook([] { Resume(); });
   emscripten_set_main_loop(Tick, 0, false);
