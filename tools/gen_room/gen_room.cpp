@@ -827,12 +827,7 @@ class Generator {
       const double w = label ? 2.2 : 0.8, y0 = A.f + (label ? 1.0 : 0.3), y1 = y0 + (label ? 0.88 : 1.0);
       if (w > step - 0.3) continue;
       Box b = SideBox(A, side, u - w / 2, u + w / 2, sg.t + 0.002, sg.t + 0.004, y0, y1);
-      bool clash = false;
-      for (auto& c : cuts)
-        if (Overlap(b.Grown(0.1), c)) clash = true;
-      for (auto& hb : HullBoxes())
-        if (Overlap(b.Grown(0.05), hb)) clash = true;
-      if (clash) continue;
+      if (ClashesOnHull(b, cuts)) continue;
       json o;
       o["name"] = tag + (label ? ".Mark" : ".Hatch" + std::to_string(hatch++));
       o["pos"] = {Round(b.Mid(0)), Round(b.Mid(1)), Round(b.Mid(2))};
@@ -843,6 +838,14 @@ class Generator {
       o["texture"] = "room/hull_" + key + (label ? "_mark" : "_hatch");
       x["children"].push_back(o);
     }
+  }
+  // What is painted or fitted on the hull keeps clear of openings and the hull's fittings.
+  bool ClashesOnHull(const Box& b, const std::vector<Box>& cuts) {
+    for (auto& c : cuts)
+      if (Overlap(b.Grown(0.1), c)) return true;
+    for (auto& hb : HullBoxes())
+      if (Overlap(b.Grown(0.05), hb)) return true;
+    return false;
   }
   // The two pictures of each marked area.
   void DrawDecals(std::vector<Picture>* pictures) {
@@ -1043,12 +1046,7 @@ class Generator {
             for (int k = 0; k < n; ++k) {
               double u = sg.a + (k + 0.5) * step;
               Box pb = SideBox(A, side, u - 1.2, u + 1.2, sg.t, sg.t + 0.02, A.f + 2.15, A.f + 2.45);
-              bool clash = false;
-              for (auto& c : cuts)
-                if (Overlap(pb.Grown(0.1), c)) clash = true;
-              for (auto& hb : HullBoxes())
-                if (Overlap(pb.Grown(0.05), hb)) clash = true;
-              if (clash) continue;
+              if (ClashesOnHull(pb, cuts)) continue;
               json o = NodeBox(tag + ".Ports" + std::to_string(k), pb, pal_.Get("hull.port", where));
               mats::Use(o, "ports");
               o["unlit"] = true;
