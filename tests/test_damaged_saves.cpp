@@ -462,6 +462,49 @@ TEST_F(DamagedSave, FailingSavesAreSaidRetriedAtTheNextChangeAndAtExitAndTheNoti
   EXPECT_EQ(SaveLoadSystem::Instance().gameData.MemoStr, "at exit");
 }
 
+// What the window is handed to say a failing save in the player's language: the notice and
+// the reason, cleared by the next save that succeeds.
+TEST_F(DamagedSave, AFailingSaveHandsTheWindowItsNoticeAndReason) {
+  struct Case {
+    const char* name;
+    std::function<void()> block, unblock;
+    const char* key;
+    const char* reason;
+  };
+  const std::string moved = dir_ + "/data.away";
+  const Case cases[] = {
+      {"a file where the folder would be",
+       [&] {
+         fs::rename(data_, moved);
+         std::ofstream(data_) << "in the way";
+       },
+       [&] {
+         fs::remove(data_);
+         fs::rename(moved, data_);
+       },
+       "noticeNotSaved", "reasonOther"},
+      {"a record larger than a save may hold",
+       [&] { SaveLoadSystem::Instance().gameData.MemoStr = std::string(size_t(17) << 20, 'x'); },
+       [&] { SaveLoadSystem::Instance().gameData.MemoStr = "short again"; }, "noticeNotSaved", "reasonTooLarge"},
+      {"a folder another game holds", [&] { lr::Device::Facts().dataDirTaken = data_; },
+       [&] { lr::Device::Facts().dataDirTaken.clear(); }, "noticeRunning", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = SaveLoadSystem::Instance();
+    c.block();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.Save());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.ProblemParts().key, c.key);
+    EXPECT_EQ(s.ProblemParts().reason, c.reason);
+    EXPECT_EQ(s.ProblemParts().detail.empty(), false);
+    c.unblock();
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(s.ProblemParts().key, "");
+  }
+}
+
 TEST_F(DamagedSave, NewerMembersLinksAndKeptCopiesAreLookedAfter) {
   // Members of a newer version are written back as they were.
   Put("\xEF\xBB\xBF{\"getItems\":\"Pie;\",\"futureFlag\":true,\"futureList\":[1,{\"a\":\"b\"}]}\n");
@@ -538,6 +581,11 @@ TEST_F(DamagedSaveGame, AReadOnlyFolderIsSaidInEachAnswerAndInTheWindowAndTheSav
   EXPECT_NE(r.out.find("\"saveError\":\"Progress is not being saved"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"visible\":true"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+  EXPECT_EQ(lr::Device::ReadFile(Path()), good);
+  // A Korean player is told the same in Korean, with the reason.
+  const std::string korean = "--data-dir " + data_ + " --language-no 4";
+  Run ko = Game("set OmakeCnt 3\nframes 2\nget ui SaveNoticeText\n", AsOther(), &korean);
+  EXPECT_NE(ko.out.find("진행 상황을 저장할 수 없습니다(접근 권한 없음)"), std::string::npos) << ko.out;
   EXPECT_EQ(lr::Device::ReadFile(Path()), good);
   fs::permissions(data_, fs::perms::owner_write, fs::perm_options::add);
 }

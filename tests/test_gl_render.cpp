@@ -1222,6 +1222,8 @@ TEST_F(GlRender, ColourKeysReadWithoutColourInTheRoom) {
   const View views[] = {
       {"ColorBtn_Before", "ColorBtn_Tap", 4, {1, 2, 3, 4}, 0, 0.34f, false},
       {"ShelfBtn", "ShelfBtn_Tap", 3, {}, 0.3f, 0.15f, false},
+      // The meters' tags under their dials, in the panel's work light.
+      {"MeterBtn_Before", "MeterBtn_Tap", 3, {}, 0.625f, 0.14f, false},
   };
   const fs::path d = *dir_ / "colour_keys";
   fs::create_directories(d);

@@ -133,7 +133,7 @@ const Row kRows[] = {
     {"Sector4Left", {163.509f, 1.7f, -30.544f}, {4.0f, 28.0f, 0.0f}, {}, "Sector4Right-m", "Rouka345", {}, {}},
     {"Sector4Right", {163.509f, 1.7f, -30.544f}, {4.0f, 64.0f, 0.0f}, "Sector4Left-m", {}, "Rouka345", {}, {}},
     {"RingStar", {166.06f, 2.1f, -25.6f}, {39.5f, 0.0f, 0.0f}, {}, {}, "Sector4Left", {}, {}},
-    {"RingStar_After", {166.06f, 0.85f, -24.75f}, {30.0f, 0.0f, 0.0f}, {}, {}, "Sector4Left", {}, {}},
+    {"RingStar_After", {166.06f, 0.85f, -24.75f}, {37.0f, 0.0f, 0.0f}, {}, {}, "Sector4Left", {}, {}},
     {"Battery3", {166.7f, 1.45f, -24.42f}, {19.0f, 90.0f, 0.0f}, {}, {}, "Sector4Left", {}, {}},
     {"Doll17", {166.6f, 2.05f, -24.4f}, {32.0f, 0.0f, 0.0f}, {}, {}, "Sector4Left", {}, {}},
     {"HoroBtn", {166.85f, 1.5f, -24.55f}, {7.0f, 90.0f, 0.0f}, {}, {}, "Battery3", 34, 28},

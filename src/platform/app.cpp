@@ -209,6 +209,31 @@ bool App::Open(std::string* error, int* status) {
   } else {
     std::fprintf(stderr, "warning: no folder for saves (%s): progress is not kept\n", options.dataDirProblem.c_str());
   }
+  // The title's scene files are read and parsed while the window and its GL context open.
+  if (Windowed()) {
+    LoadErrors ignored;  // Launch plans again and reports
+    std::vector<std::string> files;
+    std::vector<size_t> part;
+    PlanScenes(&files, &part, ignored);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < files.size(); ++i)
+      if (part[i] == 0) paths.push_back(options.assetsDir + "/scene/" + files[i]);
+    try {
+      parsing_ = std::async(std::launch::async, [paths] {
+        std::vector<ParsedAhead> out;
+        for (const std::string& p : paths) {
+          ParsedAhead a;
+          a.path = p;
+          jsontext::Error e;
+          if (auto text = Device::ReadFile(p, nullptr, jsontext::kMaxFileBytes)) a.ok = jsontext::ParseText(*text, &a.tree, &e);
+          out.push_back(std::move(a));
+        }
+        return out;
+      });
+    } catch (...) {
+      // no thread to be had: Launch reads them itself
+    }
+  }
   backend = options.headless ? MakeHeadlessBackend() : MakeGlBackend();
   BackendConfig bc;
   bc.screenW = options.screenW;
@@ -223,6 +248,25 @@ bool App::Open(std::string* error, int* status) {
     return false;
   }
   return true;
+}
+
+bool App::Windowed() const { return !options.headless && options.script.empty(); }
+
+void App::PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part, LoadErrors& errs) const {
+  const std::string indexLabel = "scene/" + options.sceneIndex;
+  std::string why;
+  if (auto text = Device::ReadFile(options.assetsDir + "/" + indexLabel, &why, jsontext::kMaxFileBytes))
+    ParseSceneIndex(*text, indexLabel, files, errs);
+  else
+    errs.list.push_back(indexLabel + ": cannot read the file: " + why);
+  part->assign(files->size(), 0);
+  if (!Windowed() || (backend && !backend->IsWindow())) return;
+  std::vector<PlayPart> parts;
+  const std::string orderLabel = "settings/play_order.json";
+  if (auto text = Device::ReadFile(options.assetsDir + "/" + orderLabel, nullptr, jsontext::kMaxFileBytes)) {
+    ParsePlayOrder(*text, orderLabel, &parts, errs);
+    *part = PartOfEach(parts, *files);
+  }
 }
 
 void App::Launch() {
@@ -249,21 +293,10 @@ void App::Launch() {
   rootsOfFile_.clear();
   drawnOnce_ = false;
   std::vector<std::string> files;
-  const std::string indexLabel = "scene/" + options.sceneIndex;
-  std::string why;
-  if (auto text = Device::ReadFile(options.assetsDir + "/" + indexLabel, &why, jsontext::kMaxFileBytes))
-    ParseSceneIndex(*text, indexLabel, &files, errs);
-  else
-    errs.list.push_back(indexLabel + ": cannot read the file: " + why);
-  std::vector<size_t> part(files.size(), 0);
-  if (backend->IsWindow() && options.script.empty() && !options.headless) {
-    std::vector<PlayPart> parts;
-    const std::string orderLabel = "settings/play_order.json";
-    if (auto text = Device::ReadFile(options.assetsDir + "/" + orderLabel, nullptr, jsontext::kMaxFileBytes)) {
-      ParsePlayOrder(*text, orderLabel, &parts, errs);
-      part = PartOfEach(parts, files);
-    }
-  }
+  std::vector<size_t> part;
+  PlanScenes(&files, &part, errs);
+  std::vector<ParsedAhead> ahead;
+  if (parsing_.valid()) ahead = parsing_.get();
   rootsOfFile_.assign(files.size(), 0);
   for (size_t i = 0; i < files.size(); ++i) {
     if (part[i] > 0) {
@@ -271,7 +304,10 @@ void App::Launch() {
       continue;
     }
     const size_t before = engine->scene.Roots().size();
-    LoadSceneFile(engine->scene, options.assetsDir + "/scene/" + files[i], errs);
+    const std::string path = options.assetsDir + "/scene/" + files[i];
+    auto a = std::find_if(ahead.begin(), ahead.end(), [&](const ParsedAhead& p) { return p.path == path && p.ok; });
+    if (a != ahead.end()) LoadSceneTree(engine->scene, a->tree, SceneFileLabel(path), errs);
+    else LoadSceneFile(engine->scene, path, errs);  // read here, and any fault reported
     rootsOfFile_[i] = engine->scene.Roots().size() - before;
   }
   std::stable_sort(later_.begin(), later_.end(),

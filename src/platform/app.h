@@ -1,6 +1,7 @@
 #pragma once
 // One run of the program: options, backend, engine, the game on top, and restart.
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/engine.h"
 
 namespace lr {
+
+struct LoadErrors;
 
 struct AppOptions {
   std::string dataDir;         // "" only when no folder could be had (dataDirProblem says why)
@@ -88,6 +91,16 @@ class App {
 
  private:
   void LoadNextPart();
+  bool Windowed() const;
+  // The index's scene files and the part of the order of play each belongs to (all 0 unless
+  // a window starts them in parts).
+  void PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part, LoadErrors& errs) const;
+  struct ParsedAhead {
+    std::string path;
+    nlohmann::json tree;
+    bool ok = false;
+  };
+  std::future<std::vector<ParsedAhead>> parsing_;  // the title's files, parsed while the window opens
   GameFactory factory_;
   struct LaterFile {
     std::string file;

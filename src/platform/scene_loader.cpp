@@ -607,13 +607,17 @@ static void LoadObject(Scene& scene, const json& j, GameObject* parent, const st
 }
 
 bool LoadSceneText(Scene& scene, const std::string& text, const std::string& file, LoadErrors& errs) {
-  size_t before = errs.list.size();
   json j;
   jsontext::Error perr;
   if (!jsontext::ParseText(text, &j, &perr)) {
     errs.list.push_back(file + ": not valid JSON: " + perr.message);
     return false;
   }
+  return LoadSceneTree(scene, j, file, errs);
+}
+
+bool LoadSceneTree(Scene& scene, const nlohmann::json& j, const std::string& file, LoadErrors& errs) {
+  size_t before = errs.list.size();
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
     errs.list.push_back(file + ": expected {\"objects\": [...]}");
     return false;
@@ -630,12 +634,15 @@ bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fil
   return errs.list.size() == before;
 }
 
+std::string SceneFileLabel(const std::string& file) {
+  auto slash = file.rfind("/assets/");
+  return slash == std::string::npos ? file : file.substr(slash + 8);
+}
+
 bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errs) {
   std::string why;
   auto text = Device::ReadFile(file, &why, jsontext::kMaxFileBytes);
-  std::string label = file;
-  auto slash = label.rfind("/assets/");
-  if (slash != std::string::npos) label = label.substr(slash + 8);
+  const std::string label = SceneFileLabel(file);
   if (!text) {
     errs.list.push_back(label + ": cannot read the file: " + why);
     return false;

@@ -33,6 +33,10 @@ struct LoadErrors {
 // Loads one file into the scene (objects appended as new roots). References are resolved by ResolveReferences.
 bool LoadSceneFile(Scene& scene, const std::string& file, LoadErrors& errors);
 bool LoadSceneText(Scene& scene, const std::string& text, const std::string& fileLabel, LoadErrors& errors);
+// The same from a parsed file (read and parsed elsewhere, as on a worker thread).
+bool LoadSceneTree(Scene& scene, const nlohmann::json& tree, const std::string& fileLabel, LoadErrors& errors);
+// How messages name a scene file: its path under assets/.
+std::string SceneFileLabel(const std::string& file);
 // After every file is loaded: resolve the pending references. With `more` (files still to
 // come), a reference whose objects are not all loaded yet keeps waiting without a fault.
 bool ResolveReferences(Scene& scene, LoadErrors& errors, bool more = false);

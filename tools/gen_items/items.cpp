@@ -112,19 +112,17 @@ void BoxItem(Canvas& cv, Ctx&) {
   V f0{256 - side / 2 - depth / 2, 256 - side / 2 + depth / 2};
   Cube(cv, f0, side, depth, kAmber);
   V c = f0 + V{side / 2, side / 2};
-  // Dial on the front face.
-  Shape dial = Circle(c, 86);
-  cv.Fill(dial, VGrad(dial, kNavy, 0.15f, -0.1f));
-  cv.Stroke(dial, 14, kSteel);
-  cv.Stroke(dial, 4, kInk);
-  for (int i = 0; i < 8; ++i) {
-    V d = Rot({0, -1}, 45.0f * i);
-    cv.Fill(Capsule(c + d * 58, c + d * 70, 4), i == 0 ? kAmber : Alpha(kWhite, 0.85f));
+  // Dial on the front face, as the box's own in the room: a blue face, a light ring and four
+  // ticks, the top one amber.
+  const float r = 86;
+  Shape dial = Circle(c, r);
+  cv.Fill(dial, VGrad(dial, Hex("2a3b5c"), 0.15f, -0.15f));
+  cv.Stroke(dial, 6, kInk);
+  cv.Stroke(Circle(c, r * 0.86f), 4, Hex("9aa7be"));
+  for (int i = 0; i < 4; ++i) {
+    V d = Rot({0, -1}, 90.0f * i);
+    cv.Fill(Capsule(c + d * (r * 0.66f), c + d * (r * 0.8f), r * 0.06f), i == 0 ? kAmber : kWhite);
   }
-  Shape pointer = Capsule(c, c + Rot({0, -1}, 45) * 50, 9);
-  cv.Fill(pointer, kCyan);
-  cv.Fill(Circle(c, 18), kSteel);
-  cv.Stroke(Circle(c, 18), 4, kInk);
   // Rivets.
   for (V r : {V{22, 22}, V{side - 22, 22}, V{22, side - 22}, V{side - 22, side - 22}}) {
     cv.Fill(Circle(f0 + r, 8), Shade(kAmber, -0.35f));

@@ -293,6 +293,11 @@ J MeterPanel() {
   Add(g, BoxE("Plate", {138.508, 138.62, 0.98, 1.56, -52.5, -51.9}, kPanel));
   Add(g, BoxE("Face", {138.62, 138.628, 1.0, 1.54, -52.48, -51.92}, "#887d70"));
   Add(g, LampBezel({138.631, 1.5025, -52.21}));
+  // A work light's hood on the panel's top, its lit underside toward the dials.
+  Add(g, BoxE("LampHood", {138.508, 138.7, 1.56, 1.6, -52.42, -52.0}, "#3a3f47"));
+  J glow = BoxE("LampGlow", {138.62, 138.7, 1.555, 1.56, -52.4, -52.02}, "#fff0dc");
+  Glow(glow, "#fff0dc");
+  Add(g, glow);
   const double zs[3] = {-52.41, -52.21, -52.01};
   for (int i = 0; i < 3; ++i) {
     const std::string base = "Room1/MeterPanel/Meter" + std::to_string(i);

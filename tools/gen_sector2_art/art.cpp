@@ -411,12 +411,11 @@ void AnswerHexa(Canvas& cv, lr::Font* f) {
   Label(cv, f, code, {256, 442}, 52, kAmber, 2.5f, 0);
 }
 
-void AnswerMecha(Canvas& cv, lr::Font* f) {
+// The goal only: the keys that reach it depend on the presses already made.
+void AnswerMecha(Canvas& cv, lr::Font*) {
   cv.Fill(Rect(0, 0, 512, 512, 24), Hex("ece4dc"));
   Part(cv, Rect(40, 60, 472, 472, 20), Hex("6b5f6e"), 7);
   MechaArms(cv, {150, 170}, 212, kArmNote, Hex("efe6ea"));
-  // The keys pressed from rest.
-  Label(cv, f, "1  1  3", {256, 34}, 34, kInk, 1.5f, 0);
 }
 
 std::vector<Art> Build() {

@@ -273,12 +273,26 @@ void RingStarSmall(Canvas& cv, V c) {
   cv.Stroke(Poly(p), 4, kInk);
 }
 
-// Hint answer picture 38: the rings turned so each pointer points at the star.
-void Answer38(Canvas& cv, lr::Font* f) {
+// Hint answer picture 38: the goal, seen from the bench, in no language: the star at the
+// back, the left and right discs with their marks under it, the middle disc's bar running
+// from front to back (what the discs must show, whatever turns they have had).
+void Answer38(Canvas& cv, lr::Font*) {
   cv.Fill(Rect(0, 0, 512, 320, 0), Hex("d8eeeb"));
-  RingStarSmall(cv, {256, 70});
-  Label(cv, f, "ring 1 ×1   ring 2 ×2", {256, 240}, 34, kInk, 2);
-  cv.Fill(Capsule({256, 200}, {256, 110}, 6), Hex("27998b"));
+  RingStarSmall(cv, {256, 62});
+  const float xs[3] = {116, 256, 396};
+  for (int i = 0; i < 3; ++i) {
+    cv.Fill(Circle({xs[i], 222}, 62), Hex(i == 1 ? "8a939e" : "17665f"));
+    cv.Stroke(Circle({xs[i], 222}, 62), 5, kInk);
+  }
+  // The marks as the discs carry them: one on each outer disc, the middle one's two ends.
+  auto mark = [&](V c) {
+    cv.Fill(Circle(c, 15), Hex("f0c75c"));
+    cv.Stroke(Circle(c, 15), 3, kInk);
+  };
+  mark({xs[0], 178});
+  mark({xs[2], 178});
+  mark({256, 178});
+  mark({256, 266});
 }
 
 std::vector<Art> Build() {

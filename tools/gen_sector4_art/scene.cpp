@@ -978,7 +978,8 @@ O RingDevice() {
   bat.off().pos(batRest).rot(batRestTurn).collider({0, 0.1, 0}, {0.2, 0.3, 0.2})
       .beh(ItemGet("RingStar_After;RingStar", "Battery3"));
   bat.add(O("Cell").pos({0, 0.1, 0}).cyl(0.1, 0.2, "#2a2522"));
-  bat.add(O("Band").pos({0, 0.1, 0}).cyl(0.104, 0.08, "#7b5dc7").emissive("#7b5dc7"));
+  // Battery 3's band: the cyan of its picture in the item bar and of its place in slot 4.
+  bat.add(O("Band").pos({0, 0.1, 0}).cyl(0.104, 0.08, "#4fd6ff").emissive("#4fd6ff"));
   g.add(bat);
   // Up to the rings only: the doll on top of the device stays a tap of its own.
   g.add(O("Zoom").pos({166.06, 0.55, -23.6}).collider({0, 0, 0}, {1.4, 1.1, 0.7}).beh(Zoom("Sector4Left", "RingStar")));

@@ -577,11 +577,19 @@ O Endings() {
     vec3 at = centre + across * (2.0f * float(side));
     forOmake.add(O(side < 0 ? "LegL" : "LegR").pos({at.x, (3.8 + top - 0.3) / 2, at.z}).box({0.25, top - 0.3 - 3.8, 0.25}, "#8a7f76"));
   }
+  // Two rows of ten, the back one on a riser and half a place along, so that every doll shows
+  // whole between the two in front of it; the rows narrow enough for the tallest phone.
+  const vec3 toCamera{-0.276f, 0, 0.961f};
+  const float riser = 0.42f, spacing = 0.42f;
+  {
+    const vec3 at = centre + toCamera * -0.35f;
+    forOmake.add(O("Riser").pos({at.x, top + riser / 2, at.z}).rot({0, -16, 0}).box({4.5, riser, 0.5}, "#4a3d35"));
+  }
   for (int k = 0; k < 20; ++k) {
-    const int row = k / 10, col = k % 10;
-    const float t = -2.1f + 0.466f * col + (row ? 0.23f : 0.0f);
-    vec3 at = centre + across * t + vec3(0, 0, -0.45f + 0.55f * row);
-    at.y = float(top) + 0.25f * float(row);
+    const int row = k / 10, col = k % 10;  // row 0 at the back, on the riser
+    const float t = -1.92f + spacing * col + (row ? spacing / 2 : 0.0f);
+    vec3 at = centre + across * t + toCamera * (row ? 0.3f : -0.35f);
+    at.y = float(top) + (row ? 0.0f : riser);
     O d("Doll" + std::to_string(k + 1));
     d.pos(Of(at)).rot({0, -16, 0});
     d.j["scale"] = 1.6;

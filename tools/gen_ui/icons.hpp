@@ -191,6 +191,15 @@ inline bool DrawIcon(Mask& m, const std::string& name, float cx, float cy, float
   } else if (name == "keyhole") {
     p.Circle(0, -0.2f, 0.34f);
     p.Poly({-0.14f, -0.02f, 0.14f, -0.02f, 0.27f, 0.66f, -0.27f, 0.66f}, 0.04f);
+  } else if (name == "doll") {
+    // A plush's head: round, two ears, two eyes and a snout cut out.
+    p.Circle(0, 0.12f, 0.62f);
+    p.Circle(-0.5f, -0.42f, 0.26f);
+    p.Circle(0.5f, -0.42f, 0.26f);
+    p.Circle(-0.24f, 0.02f, 0.1f, kCut);
+    p.Circle(0.24f, 0.02f, 0.1f, kCut);
+    p.Circle(0, 0.36f, 0.17f, kCut);
+    p.Circle(0, 0.3f, 0.07f);
   } else if (name == "sparkle") {
     p.Star(0, 0, 4, 1.f, 0.22f, -90);
   } else if (name == "arrowDown") {
