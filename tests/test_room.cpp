@@ -412,6 +412,8 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
       {R"({"palettes": {}, "areas": [], "placeholders": []})", "station: unknown field \"placeholders\""},
       {with(R"({"name": "R", "palette": "a", "x": [0, 4], "z": [0, 4], "y": [0, 3], "ports": ["Up"]})"),
        "areas[0] (R): ports: expected a list of sides"},
+      {with(R"({"name": "R", "palette": "a", "x": [0, 4], "z": [0, 4], "y": [0, 3], "mark": 4})"),
+       "areas[0] (R): mark: expected a text"},
       {titled(R"({"distance": 50, "angle": 20, "limb": 5, "from": 30, "span": 30, "glow": "#ffffff80"})"),
        "title: earth: needs 0 < from < angle"},
       {titled(R"({"distance": 50, "angle": 60, "limb": 5, "from": 20, "span": 30})"), "title: earth: missing \"glow\""},
@@ -447,6 +449,45 @@ TEST(RoomGenerator, BadDescriptionsAreRefusedWithTheirPlace) {
   EXPECT_TRUE(lr::LoadSceneText(titledScene, out.roomJson, "generated", errs)) << errs.Joined();
   for (const char* p : {"TitleScene/Horizon/Earth", "TitleScene/Horizon/Glow", "TitleScene/Station/R"})
     EXPECT_TRUE(titledScene.Find(p)) << p;
+}
+
+// A marked area's hull: its name stencilled mid-wall and hatches in the bays round it, each a
+// plane just off the plating with its picture made, clear where painted and nowhere else; a
+// window in the bay keeps the mark off it.
+TEST(RoomGenerator, AMarkedAreaGetsItsNameAndHatchesOnItsHull) {
+  const std::string text = R"({"settings": {"ribSpacing": 3.0},
+      "palettes": {"hull": {"wall": "#888888", "roof": "#999999"},
+                   "a": {"floor": "#111111", "wall": "#222222", "ceiling": "#333333", "stripe": "#3a7bc4"}},
+      "areas": [{"name": "R", "mark": "SECTOR 9", "palette": "a", "x": [0, 15], "z": [0, 4], "y": [0, 3]}],
+      "openings": [{"name": "W", "kind": "window", "box": [7, 8, 1.2, 1.8, 3.9, 4.4], "frame": "a.wall"}]})";
+  genroom::Output out;
+  std::string err;
+  ASSERT_TRUE(genroom::Generate(text, out, err, true)) << err;
+  lr::Scene scene;
+  lr::LoadErrors errs;
+  ASSERT_TRUE(lr::LoadSceneText(scene, out.roomJson, "generated", errs)) << errs.Joined();
+  EXPECT_TRUE(scene.Find("Exterior/R/South.Mark")) << "mid-wall on the south";
+  EXPECT_FALSE(scene.Find("Exterior/R/North.Mark")) << "the north wall's middle bay holds the window";
+  int hatches = 0;
+  scene.ForEach([&](lr::GameObject* g) {
+    if (g->name.find(".Hatch") != std::string::npos || g->name.find(".Mark") != std::string::npos) {
+      ++hatches;
+      ASSERT_TRUE(g->renderer) << g->name;
+      EXPECT_EQ(g->renderer->prim, lr::Prim::Plane) << g->name;
+    }
+  });
+  EXPECT_GE(hatches, 4);
+  int painted = 0, clear = 0;
+  bool mark = false, hatch = false;
+  for (auto& p : out.pictures) {
+    if (p.file == "room/hull_R_mark.png") mark = true;
+    if (p.file == "room/hull_R_hatch.png") hatch = true;
+    if (p.file.rfind("room/hull_R_", 0) != 0) continue;
+    for (size_t i = 3; i < p.rgba.size(); i += 4) (p.rgba[i] > 128 ? painted : clear) += p.rgba[i] == 0 || p.rgba[i] > 128;
+  }
+  EXPECT_TRUE(mark && hatch);
+  EXPECT_GT(painted, 1000);
+  EXPECT_GT(clear, painted) << "a decal, not a plate";
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "../common/materials.hpp"
+#include "../common/orient.hpp"
+#include "../common/raster.hpp"
+#include "platform/font.h"
 
 namespace genroom {
 namespace {
@@ -354,6 +357,7 @@ struct Area {
   std::string coreColor;
   std::string wallMat = "panel", floorMat = "floor", ceilingMat = "ceiling";
   std::set<int> ports;  // outer sides with a row of lit ports in each bay between the ribs
+  std::string mark;     // stencilled on its hull in its stripe colour ("SECTOR 4"), with hatches
 };
 
 struct Seg {
@@ -595,6 +599,7 @@ class Generator {
     root["objects"].push_back(BuildLights());
     if (src_.contains("space")) root["objects"].push_back(BuildSpace(pictures));
     if (src_.contains("title")) root["objects"].push_back(BuildTitle(pictures));
+    DrawDecals(pictures);
     CheckUniqueNames(root["objects"], "");
     return root;
   }
@@ -636,7 +641,7 @@ class Generator {
       Area a;
       // "ambient" is the baked light's, read by tools/bake_light.
       Keys(j, {"name", "sheet", "palette", "x", "z", "y", "band", "thickness", "openTop", "roof", "ribs", "floorHoles",
-               "core", "ambient", "materials", "ports"}, where);
+               "core", "ambient", "materials", "ports", "mark"}, where);
       if (!Need(j, "name", where).is_string()) throw Bad(where + ": \"name\" must be text");
       a.name = j["name"].get<std::string>();
       where += " (" + a.name + ")";
@@ -663,6 +668,10 @@ class Generator {
       a.openTop = j.value("openTop", false);
       a.roof = j.value("roof", true) && !a.openTop;
       a.ribs = j.value("ribs", true);
+      if (j.contains("mark")) {
+        if (!j["mark"].is_string() || j["mark"].get<std::string>().empty()) throw Bad(where + ": mark: expected a text");
+        a.mark = j["mark"].get<std::string>();
+      }
       if (j.contains("floorHoles"))
         for (auto& h : j["floorHoles"]) {
           auto v = Nums(h, 4, where + ": floorHoles entry [x0, x1, z0, z1]");
@@ -797,6 +806,102 @@ class Generator {
     return segs;
   }
 
+  // ---------------------------------------------------------------- hull decals
+  // Painted on the hull between its ribs, in the area's stripe colour: the area's name in
+  // stencil mid-wall, service hatches outlined in the bays around it. Pictures with clear
+  // backgrounds on planes just off the plating, lit like it; kept off openings and fittings.
+  struct Decal {
+    std::string mark, colour;
+  };
+  void AddHullDecals(json& x, const Area& A, int side, const Seg& sg, const std::string& tag, int n, double step,
+                     const std::vector<Box>& cuts, const std::string& colour) {
+    const lr::vec3 normals[4] = {{-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    const sceneobj::V3 rot = orient::PlaneFacing(normals[side], orient::kUp);
+    const std::string key = A.name;
+    decals_[key] = {A.mark, colour};
+    int hatch = 0;
+    for (int k = 0; k < n; ++k) {
+      const double u = sg.a + (k + 0.5) * step;
+      const bool label = k == n / 2;
+      if (!label && (k + side) % 3 != 1) continue;
+      const double w = label ? 2.2 : 0.8, y0 = A.f + (label ? 1.0 : 0.3), y1 = y0 + (label ? 0.88 : 1.0);
+      if (w > step - 0.3) continue;
+      Box b = SideBox(A, side, u - w / 2, u + w / 2, sg.t + 0.002, sg.t + 0.004, y0, y1);
+      if (ClashesOnHull(b, cuts)) continue;
+      json o;
+      o["name"] = tag + (label ? ".Mark" : ".Hatch" + std::to_string(hatch++));
+      o["pos"] = {Round(b.Mid(0)), Round(b.Mid(1)), Round(b.Mid(2))};
+      o["rot"] = {Round(rot.x, 1e3), Round(rot.y, 1e3), Round(rot.z, 1e3)};
+      o["shape"] = "plane";
+      o["size"] = {w, 0, y1 - y0};
+      o["color"] = "#fffffffd";
+      o["texture"] = "room/hull_" + key + (label ? "_mark" : "_hatch");
+      x["children"].push_back(o);
+    }
+  }
+  // What is painted or fitted on the hull keeps clear of openings and the hull's fittings.
+  bool ClashesOnHull(const Box& b, const std::vector<Box>& cuts) {
+    for (auto& c : cuts)
+      if (Overlap(b.Grown(0.1), c)) return true;
+    for (auto& hb : HullBoxes())
+      if (Overlap(b.Grown(0.05), hb)) return true;
+    return false;
+  }
+  // The two pictures of each marked area.
+  void DrawDecals(std::vector<Picture>* pictures) {
+    if (!pictures || decals_.empty()) return;
+    std::string err;
+    auto font = lr::Font::Load("", &err);
+    if (!font) throw Bad("hull decals: no font: " + err);
+    auto hex = [](const std::string& c) {
+      auto h = [&](int i) { return float(std::stoi(c.substr(size_t(i), 2), nullptr, 16)) / 255.0f; };
+      return gi::Col{h(1), h(3), h(5), 1.0f};
+    };
+    const gi::Col ink{0.16f, 0.18f, 0.21f, 0.85f}, pale{0.93f, 0.94f, 0.95f, 0.9f};
+    // Worn paint: a fixed speckle takes a little of every mark, and a stencil's bridge cuts
+    // across the lettering.
+    auto wear = [](std::vector<uint8_t>& px, int w, int h, int by0, int by1) {
+      uint32_t r = 2463534242u;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          r ^= r << 13, r ^= r >> 17, r ^= r << 5;
+          uint8_t& a = px[(size_t(y) * w + x) * 4 + 3];
+          if (y >= by0 && y < by1) a = 0;
+          else if (r % 100 < 7) a = uint8_t(a / 3);
+        }
+    };
+    for (auto& [key, d] : decals_) {
+      // A little paler than the stripe, so that it still reads on plating in shadow.
+      gi::Col c = hex(d.colour);
+      c = {c.r + (1 - c.r) * 0.3f, c.g + (1 - c.g) * 0.3f, c.b + (1 - c.b) * 0.3f, 1.0f};
+      {
+        gi::Canvas cv(640, 256);
+        cv.Fill(gi::Rect(24, 196, 616, 220, 4), c);
+        for (float xx : {36.0f, 604.0f})
+          for (float yy : {30.0f, 234.0f}) cv.Fill(gi::Circle({xx, yy}, 7), ink);
+        gi::TextLabel(cv, font.get(), d.mark, {320, 110}, 132, c, 4, 0, c);
+        auto px = cv.Rgba8();
+        wear(px, 640, 256, 104, 113);
+        pictures->push_back({"room/hull_" + key + "_mark.png", 640, 256, std::move(px)});
+      }
+      {
+        gi::Canvas cv(256, 320);
+        cv.Stroke(gi::Rect(18, 18, 238, 302, 20), 9, ink);
+        cv.Stroke(gi::Rect(34, 34, 222, 286, 12), 3, gi::Col{ink.r, ink.g, ink.b, 0.5f});
+        cv.Fill(gi::Rect(96, 236, 160, 256, 9), ink);
+        for (float yy : {70.0f, 250.0f}) cv.Fill(gi::Rect(8, yy - 22, 20, yy + 22, 3), ink);
+        // Its area's number on it, and a band of the area's colour.
+        const std::string code = d.mark.substr(d.mark.find_last_of(' ') + 1);
+        gi::TextLabel(cv, font.get(), code, {128, 118}, 110, c, 3, 0, c);
+        cv.Fill(gi::Rect(52, 186, 204, 200, 3), c);
+        gi::TextLabel(cv, font.get(), "ACCESS", {128, 218}, 26, pale, 1, 0, pale);
+        auto px = cv.Rgba8();
+        wear(px, 256, 320, 114, 121);
+        pictures->push_back({"room/hull_" + key + "_hatch.png", 256, 320, std::move(px)});
+      }
+    }
+  }
+
   // Thickness of a side at one of its ends (0 when open there).
   double EndThickness(const Area& A, int side, bool atStart) const {
     auto segs = Segments(A, side);
@@ -837,6 +942,7 @@ class Generator {
     return hullBoxes_;
   }
   std::vector<Box> hullBoxes_;
+  std::map<std::string, Decal> decals_;  // the marked areas whose hull got decals, by name
 
   // What faces the room goes in the first group, the hull (cores, roof, ribs, seams) in the
   // second; the scene draws in file order, so surfaces behind the skins then fail the depth
@@ -940,12 +1046,7 @@ class Generator {
             for (int k = 0; k < n; ++k) {
               double u = sg.a + (k + 0.5) * step;
               Box pb = SideBox(A, side, u - 1.2, u + 1.2, sg.t, sg.t + 0.02, A.f + 2.15, A.f + 2.45);
-              bool clash = false;
-              for (auto& c : cuts)
-                if (Overlap(pb.Grown(0.1), c)) clash = true;
-              for (auto& hb : HullBoxes())
-                if (Overlap(pb.Grown(0.05), hb)) clash = true;
-              if (clash) continue;
+              if (ClashesOnHull(pb, cuts)) continue;
               json o = NodeBox(tag + ".Ports" + std::to_string(k), pb, pal_.Get("hull.port", where));
               mats::Use(o, "ports");
               o["unlit"] = true;
@@ -959,6 +1060,7 @@ class Generator {
             AddPieces(x, tag + ".HullBand", SubtractAll(SideBox(A, side, sg.a, sg.b, sg.t, sg.t + 0.012, top - 0.55, top - 0.35), holes),
                       stripe, "metal");
           }
+          if (!A.mark.empty() && !stripe.empty()) AddHullDecals(x, A, side, sg, tag, n, step, cuts, stripe);
           for (int k = 1; k < n; ++k) {
             double u = sg.a + k * step;
             Box rib = SideBox(A, side, u - 0.07, u + 0.07, sg.t, sg.t + 0.05, A.f - ft, top);
