@@ -195,6 +195,22 @@ TEST_F(Parts, InputAndScriptsFindEveryPartLoaded) {
   }
 }
 
+TEST_F(Parts, TheTitlesPicturesDecodeWhileTheGameStarts) {
+  // What the title's files draw with and its row names decodes ahead; what another row names
+  // waits until it is drawn.
+  auto shape = [](const std::string& name, const std::string& picture) {
+    return "{\"name\": \"" + name + "\", \"shape\": \"box\", \"texture\": \"" + picture + "\"}";
+  };
+  Files({{"a.json", shape("Hull", "pics/hull") + ", " + shape("Desk", "pics/desk")}, {"b.json", shape("B", "pics/b")}},
+        R"({"parts": [{"name": "title", "scenes": ["a.json"], "files": ["^pics/hull\\."]},
+            {"name": "one", "scenes": ["b.json"], "files": ["^pics/"]}]})");
+  auto app = Start();
+  EXPECT_TRUE(app->engine->resources.Prefetching("pics/hull"));
+  EXPECT_FALSE(app->engine->resources.Prefetching("pics/desk"));
+  app->FinishLoading();
+  EXPECT_FALSE(app->engine->resources.Prefetching("pics/b"));
+}
+
 TEST_F(Parts, WithoutATableEveryFileLoadsBeforeTheTitle) {
   Files({{"a.json", Obj("A", "B")}, {"b.json", Obj("B", "")}}, "");
   auto app = Start();

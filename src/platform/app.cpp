@@ -10,6 +10,8 @@
 #include <thread>
 
 #include <functional>
+#include <regex>
+#include <set>
 
 #include "platform/crash.h"
 #include "platform/device.h"
@@ -252,7 +254,8 @@ bool App::Open(std::string* error, int* status) {
 
 bool App::Windowed() const { return !options.headless && options.script.empty(); }
 
-void App::PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part, LoadErrors& errs) const {
+void App::PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part, LoadErrors& errs,
+                     std::vector<std::string>* titleFiles) const {
   const std::string indexLabel = "scene/" + options.sceneIndex;
   std::string why;
   if (auto text = Device::ReadFile(options.assetsDir + "/" + indexLabel, &why, jsontext::kMaxFileBytes))
@@ -266,6 +269,7 @@ void App::PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part,
   if (auto text = Device::ReadFile(options.assetsDir + "/" + orderLabel, nullptr, jsontext::kMaxFileBytes)) {
     ParsePlayOrder(*text, orderLabel, &parts, errs);
     *part = PartOfEach(parts, *files);
+    if (titleFiles && !parts.empty()) *titleFiles = parts[0].files;
   }
 }
 
@@ -294,7 +298,8 @@ void App::Launch() {
   drawnOnce_ = false;
   std::vector<std::string> files;
   std::vector<size_t> part;
-  PlanScenes(&files, &part, errs);
+  std::vector<std::string> titleFiles;
+  PlanScenes(&files, &part, errs, &titleFiles);
   std::vector<ParsedAhead> ahead;
   if (parsing_.valid()) ahead = parsing_.get();
   rootsOfFile_.assign(files.size(), 0);
@@ -316,8 +321,30 @@ void App::Launch() {
   const int baked = bake::ApplyFromAssets(engine->scene, options.assetsDir, options.sceneIndex, Loading());
   // A window's first frame (the title, the station from outside) needs the light page of
   // what lies outside the rooms first: it decodes while the game starts.
-  if (baked > 0 && backend->IsWindow())
-    if (const bake::Bake* b = bake::Loaded(); b && b->pages > 0) engine->resources.PrefetchPictures({bake::PagePath(0)});
+  // So do the room's pictures the title's part of the order of play names (those its scene
+  // files draw with), in scene order.
+  if (backend->IsWindow()) {
+    std::vector<std::string> first;
+    if (const bake::Bake* b = bake::Loaded(); baked > 0 && b && b->pages > 0) first.push_back(bake::PagePath(0));
+    std::vector<std::regex> patterns;
+    for (const std::string& p : titleFiles) try {
+        patterns.emplace_back(p, std::regex::ECMAScript | std::regex::optimize);
+      } catch (const std::regex_error&) {
+        errs.list.push_back("settings/play_order.json: \"" + p + "\" is no pattern");
+      }
+    std::vector<std::string> drawn;
+    std::set<std::string> seen;
+    engine->scene.ForEach([&](GameObject* g) {
+      if (g->renderer && !g->renderer->material.texture.empty() && seen.insert(g->renderer->material.texture).second)
+        drawn.push_back(g->renderer->material.texture);
+    });
+    for (const std::string& t : drawn) {
+      const std::string file = t + (t.find('.') == std::string::npos ? ".png" : "");
+      if (std::any_of(patterns.begin(), patterns.end(), [&](const std::regex& r) { return std::regex_search(file, r); }))
+        first.push_back(t);
+    }
+    if (!first.empty()) engine->resources.PrefetchPictures(first);
+  }
   loadErrors = errs.Joined();
   if (!errs.ok()) {
     // The room still runs with what loaded; the developer sees every fault.

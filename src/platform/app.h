@@ -94,7 +94,9 @@ class App {
   bool Windowed() const;
   // The index's scene files and the part of the order of play each belongs to (all 0 unless
   // a window starts them in parts).
-  void PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part, LoadErrors& errs) const;
+  // `titleFiles`: the patterns of the pictures and sounds of the title's part.
+  void PlanScenes(std::vector<std::string>* files, std::vector<size_t>* part, LoadErrors& errs,
+                  std::vector<std::string>* titleFiles = nullptr) const;
   struct ParsedAhead {
     std::string path;
     nlohmann::json tree;

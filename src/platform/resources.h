@@ -45,6 +45,7 @@ class Resources {
   void PrefetchPictures(const std::vector<std::string>& paths);
   // Forgets the prefetched pictures nobody took (their pixels go when their decode ends).
   void DropPrefetched() { pendingPictures_.clear(); }
+  bool Prefetching(const std::string& path) const { return pendingPictures_.count(path) > 0; }
   // The same for one sound; ClipReady says whether LoadClip would answer without waiting.
   void PrefetchClip(const std::string& path);
   bool ClipReady(const std::string& path) const;

@@ -671,18 +671,34 @@ std::vector<Behaviour*> WaitingOwners(Scene& scene) {
   return out;
 }
 
-bool ParsePlayOrder(const std::string& text, const std::string& label, std::vector<PlayPart>* parts,
-                    LoadErrors& errs) {
-  json j;
+namespace {
+// A file of the form {"<key>": [...]}: false (with the reason) when it is not.
+bool ListFile(const std::string& text, const std::string& label, const char* key, json* doc, LoadErrors& errs) {
   jsontext::Error perr;
-  if (!jsontext::ParseText(text, &j, &perr)) {
+  if (!jsontext::ParseText(text, doc, &perr)) {
     errs.list.push_back(label + ": not valid JSON: " + perr.message);
     return false;
   }
-  if (!j.is_object() || !j.contains("parts") || !j["parts"].is_array()) {
-    errs.list.push_back(label + ": expected {\"parts\": [...]}");
+  if (!doc->is_object() || !doc->contains(key) || !(*doc)[key].is_array()) {
+    errs.list.push_back(label + ": expected {\"" + key + "\": [...]}");
     return false;
   }
+  return true;
+}
+
+// The file names of a list; `at` names the list in the message of a name that is none.
+void FileNames(const json& list, const std::string& at, std::vector<std::string>* out, LoadErrors& errs) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].is_string()) out->push_back(list[i].get<std::string>());
+    else errs.list.push_back(at + "[" + std::to_string(i) + "]: expected a file name");
+  }
+}
+}  // namespace
+
+bool ParsePlayOrder(const std::string& text, const std::string& label, std::vector<PlayPart>* parts,
+                    LoadErrors& errs) {
+  json j;
+  if (!ListFile(text, label, "parts", &j, errs)) return false;
   const json& list = j["parts"];
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string at = label + ": parts[" + std::to_string(i) + "]";
@@ -692,15 +708,11 @@ bool ParsePlayOrder(const std::string& text, const std::string& label, std::vect
     }
     PlayPart part;
     part.name = list[i]["name"].get<std::string>();
-    if (list[i].contains("scenes")) {
-      const json& sc = list[i]["scenes"];
-      if (!sc.is_array()) errs.list.push_back(at + ": scenes: expected a list of file names");
-      else
-        for (size_t k = 0; k < sc.size(); ++k) {
-          if (sc[k].is_string()) part.scenes.push_back(sc[k].get<std::string>());
-          else errs.list.push_back(at + ": scenes[" + std::to_string(k) + "]: expected a file name");
-        }
-    }
+    for (auto [key, out] : {std::pair{"scenes", &part.scenes}, std::pair{"files", &part.files}})
+      if (list[i].contains(key)) {
+        if (list[i][key].is_array()) FileNames(list[i][key], at + ": " + key, out, errs);
+        else errs.list.push_back(at + ": " + key + ": expected a list of file names");
+      }
     parts->push_back(std::move(part));
   }
   return true;
@@ -720,20 +732,8 @@ std::vector<size_t> PartOfEach(const std::vector<PlayPart>& parts, const std::ve
 bool ParseSceneIndex(const std::string& text, const std::string& label, std::vector<std::string>* files,
                      LoadErrors& errs) {
   json j;
-  jsontext::Error perr;
-  if (!jsontext::ParseText(text, &j, &perr)) {
-    errs.list.push_back(label + ": not valid JSON: " + perr.message);
-    return false;
-  }
-  if (!j.is_object() || !j.contains("files") || !j["files"].is_array()) {
-    errs.list.push_back(label + ": expected {\"files\": [...]}");
-    return false;
-  }
-  const json& list = j["files"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].is_string()) files->push_back(list[i].get<std::string>());
-    else errs.list.push_back(label + ": files[" + std::to_string(i) + "]: expected a file name");
-  }
+  if (!ListFile(text, label, "files", &j, errs)) return false;
+  FileNames(j["files"], label + ": files", files, errs);
   return true;
 }
 

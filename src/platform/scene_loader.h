@@ -49,10 +49,12 @@ bool ParseSceneIndex(const std::string& text, const std::string& label, std::vec
 bool LoadSceneIndex(Scene& scene, const std::string& assetsDir, const std::string& indexFile, LoadErrors& errors);
 
 // The order of play (settings/play_order.json): its parts in order, each with the scene
-// files it loads. A scene file no part names belongs to the first part (the title's).
+// files it loads and the patterns (ECMAScript) of the asset paths of its pictures and sounds.
+// A scene file no part names belongs to the first part (the title's).
 struct PlayPart {
   std::string name;
   std::vector<std::string> scenes;
+  std::vector<std::string> files;
 };
 bool ParsePlayOrder(const std::string& text, const std::string& label, std::vector<PlayPart>* parts,
                     LoadErrors& errors);
