@@ -17,7 +17,7 @@ namespace {
 
 // The star dial's name on the window keys' label.
 constexpr roomlang::Words kStarDialWords{"星ダイヤル", "星盘", "별 다이얼", "STAR DIAL"};
-constexpr roomlang::Words kFlightPlanWords{"飛行計画", "飞行计划", "비행 계획", "FLIGHT PLAN"};
+constexpr roomlang::Words kFlightPlanWords{"飛行計画", "航行计划", "비행 계획", "FLIGHT PLAN"};
 constexpr roomlang::Words kStationPlanWords{"ステーション図", "空间站平面图", "정거장 평면도", "STATION PLAN"};
 constexpr roomlang::Words kCameraLinkWords{"カメラ接続", "摄像头连接", "카메라 연결", "CAMERA LINK"};
 constexpr roomlang::Words kOnlineWords{"オンライン", "在线", "온라인", "ONLINE"};
