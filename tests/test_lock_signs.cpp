@@ -171,8 +171,8 @@ TEST_F(LockSigns, EachSignLiesOnTheScreenClearOfTheInterfaceAtItsLock) {
   }
 }
 
-// The signs speak the interface language, and so does the star dial's label on the window
-// keys (grey and lit): at a launch in the language the record keeps, and after each choice
+// The signs speak the interface language, and so do the star dial's label on the window
+// keys (grey and lit) and the bay's display (dark and powered): at a launch in the language the record keeps, and after each choice
 // in Settings during the game, each shows its own family's picture of that language (every
 // other language the "_other" one), drawn by the generators.
 TEST_F(LockSigns, EachSignAndTheStarDialLabelShowTheInterfaceLanguage) {
@@ -184,6 +184,8 @@ TEST_F(LockSigns, EachSignAndTheStarDialLabelShowTheInterfaceLanguage) {
   for (const SignCase& c : Cases()) shown.push_back({c.sign, "room1_art/no_power"});
   shown.push_back({"Sector2/WindowBtnLock/DialLabel/Off", "sector2_art/dial_power_off"});
   shown.push_back({"Sector2/WindowBtnLock/Power/DialLabelOn", "sector2_art/dial_power_on"});
+  shown.push_back({"Sector5/Display/Off", "sector5_art/display_off"});
+  shown.push_back({"Sector5/Powered/Screen/On", "sector5_art/display_on"});
   auto expectAll = [&](const std::string& suffix) {
     lr::Engine& e = *app_->engine;
     for (const Shown& s : shown) {
