@@ -198,7 +198,9 @@ TEST_F(LockSigns, EachSignAndTheStarDialLabelShowTheInterfaceLanguage) {
                                            {"Sector5/TabletDock/Tablet/Sc1", "sector5_art/tablet_0"},
                                            {"Sector5/TabletDock/Tablet/Load", "sector5_art/tablet_1"},
                                            {"Sector5/TabletDock/Tablet/Sc2", "sector5_art/tablet_2"},
-                                           {"Sector5/RoutingPlate/Face", "sector5_art/routing_plate"}})
+                                           {"Sector5/RoutingPlate/Face", "sector5_art/routing_plate"},
+                                           {"Corridor/BlockTray/Label", "sector2_art/label_tray"},
+                                           {"Ending/ForOmakeEnd/Banner/Face", "sector5_art/thanks"}})
     shown.push_back(w);
   auto expectAll = [&](const std::string& suffix) {
     lr::Engine& e = *app_->engine;

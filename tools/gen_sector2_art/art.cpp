@@ -22,6 +22,7 @@ constexpr roomlang::Words kStationPlanWords{"ステーション図", "空间站�
 constexpr roomlang::Words kCameraLinkWords{"カメラ接続", "摄像头连接", "카메라 연결", "CAMERA LINK"};
 constexpr roomlang::Words kOnlineWords{"オンライン", "在线", "온라인", "ONLINE"};
 constexpr roomlang::Words kSectorWords{"セクター", "区域", "섹터", "SECTOR"};
+constexpr roomlang::Words kKeyWords{"カギ", "钥匙", "열쇠", "KEY"};
 
 const Col kInk = Hex("1b2435");
 const Col kPanel = Hex("26304a");
@@ -315,7 +316,7 @@ void Pc2Screen(Canvas& cv, lr::Font* f, bool on, const roomlang::Lang& lang) {
 }
 
 // The block tray's label: three blank blocks stacked into a key, and an arrow into the slot.
-void TrayLabel(Canvas& cv, lr::Font* f) {
+void TrayLabel(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   Shape plate = Rect(4, 4, 252, 124, 12);
   Part(cv, plate, kPanelLight, 5);
   for (int i = 0; i < 3; ++i) {
@@ -323,7 +324,7 @@ void TrayLabel(Canvas& cv, lr::Font* f) {
     cv.Fill(b, kWhite);
     cv.Stroke(b, 3, kInk);
   }
-  Label(cv, f, "KEY", {160, 64}, 52, kWhite, 2, 0);
+  Label(cv, f, kKeyWords.In(lang), {160, 64}, 52, kWhite, 2, 0, lang.face, 150);
 }
 
 void Pictogram(Canvas& cv, bool camera) {
@@ -462,7 +463,8 @@ std::vector<Art> Build() {
     v.push_back({std::string("sector2_art/pc2_on") + l.suffix, 384, 256, [l](Canvas& cv, lr::Font* f) { Pc2Screen(cv, f, true, l); }});
   v.push_back({"sector2_art/label_camera", 256, 128, [](Canvas& cv, lr::Font*) { Pictogram(cv, true); }});
   v.push_back({"sector2_art/label_hexa", 256, 128, [](Canvas& cv, lr::Font*) { Pictogram(cv, false); }});
-  v.push_back({"sector2_art/label_tray", 256, 128, TrayLabel});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector2_art/label_tray") + l.suffix, 256, 128, [l](Canvas& cv, lr::Font* f) { TrayLabel(cv, f, l); }});
   for (int n = 1; n <= 3; ++n)
     v.push_back({"sector2_art/block_" + std::to_string(n), 128, 128, [n](Canvas& cv, lr::Font* f) { BlockFace(cv, f, n); }});
   v.push_back({"sector2_art/mecha_note", 512, 512, MechaNote});

@@ -92,7 +92,7 @@ O BlockTray() {
   g.add(O("Pad").pos({0, top + 0.0055, 0}).box({s + 0.005, 0.002, s + 0.005}, "#2a3142"));
   const double base = top + 0.0065;  // the bottom block stands on the pad, not sunk into the socket
   // The label lies on the plate beyond the socket, read from the corridor.
-  g.add(O("Label").pos({-0.26, top + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(0.36, 0.18, "sector2_art/label_tray"));
+  g.add(O("Label").pos({-0.26, top + 0.001, 0}).rot(PlaneFacing(kUp, kWest)).picture(0.36, 0.18, roomlang::Named("sector2_art/label_tray")).beh(roomlang::Follows()));
   // One object per arrangement: the top block of it, at its height in the stack.
   const char* keys[15] = {"1", "12", "123", "13", "132", "2", "21", "213", "23", "231", "3", "31", "312", "32", "321"};
   O stack("Stack");

@@ -23,6 +23,7 @@ constexpr roomlang::Words kConsoleWords{"発射コンソール", "发射控制�
 constexpr roomlang::Words kConnectingWords{"接続中…", "连接中…", "연결 중…", "connecting…"};
 constexpr roomlang::Words kLoadingWords{"読み込み中", "加载中", "로딩 중", "LOADING"};
 constexpr roomlang::Words kUnlockedWords{"発射ロック解除", "发射已解锁", "발사 잠금 해제", "LAUNCH UNLOCKED"};
+constexpr roomlang::Words kThanksWords{"遊んでくれてありがとう!", "感谢游玩！", "플레이해 주셔서 감사합니다!", "THANK YOU FOR PLAYING!"};
 constexpr roomlang::Words kCountWords{"光を数えよう", "数一数灯光", "불빛을 세어 보세요", "count the lights"};
 
 const Col kInk = Hex("1b1714");
@@ -151,12 +152,14 @@ void OmakeSign(Canvas& cv, lr::Font* f) {
   Label(cv, f, "?", {256, 206}, 44, Hex("ffd27a"), 2);
 }
 
-void ThanksBanner(Canvas& cv, lr::Font* f) {
+void ThanksBanner(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   Shape b = RRect({512, 128}, 506, 110, 30);
   cv.Fill(b, Hex("fff6e0"));
   cv.Stroke(b, 10, Hex("de7a38"));
   for (int i = 0; i < 9; ++i) cv.Fill(Star({60.0f + 113 * i, 30}, 16, 7), i % 2 ? Hex("4fd6ff") : Hex("f0a536"));
-  Label(cv, f, "THANK YOU FOR PLAYING!", {512, 136}, 76, Hex("2b2150"), 4);
+  // Dense glyphs blur under the Latin weight.
+  const float bold = std::string(lang.suffix) == "_other" ? 4 : 2;
+  Label(cv, f, kThanksWords.In(lang), {512, 136}, 76, Hex("2b2150"), bold, 0, lang.face, 940);
 }
 
 }  // namespace
@@ -181,7 +184,8 @@ const std::vector<Art>& Pictures() {
         v.push_back({"sector5_art/tablet_" + std::to_string(i) + l.suffix, 512, 320,
                      [i, l](Canvas& cv, lr::Font* f) { TabletScreen(cv, f, i, l); }});
     v.push_back({"sector5_art/omake_sign", 512, 256, OmakeSign});
-    v.push_back({"sector5_art/thanks", 1024, 256, ThanksBanner});
+    for (const roomlang::Lang& l : roomlang::kLangs)
+      v.push_back({std::string("sector5_art/thanks") + l.suffix, 1024, 256, [l](Canvas& cv, lr::Font* f) { ThanksBanner(cv, f, l); }});
     return v;
   }();
   return all;

@@ -600,7 +600,7 @@ O Endings() {
   O banner("Banner");
   banner.pos({centre.x + 0.3, top + 1.6, centre.z - 1.0}).rot(FacingOut(glm::normalize(vec3(-0.276f, 0, 0.961f))));
   banner.add(O("Back").pos({0, 0, -0.02}).box({4.1, 1.05, 0.03}, "#2b2150"));
-  banner.add(Face("Face", 4.0, 1.0, "sector5_art/thanks", 0.001));
+  banner.add(Face("Face", 4.0, 1.0, roomlang::Named("sector5_art/thanks"), 0.001).beh(roomlang::Follows()));
   banner.add(O("PoleL").pos({-2.0, -0.8, -0.03}).box({0.05, 1.6, 0.05}, "#8a7f76"));
   banner.add(O("PoleR").pos({2.0, -0.8, -0.03}).box({0.05, 1.6, 0.05}, "#8a7f76"));
   forOmake.add(banner);
