@@ -187,6 +187,8 @@ lr::vec3 PlayerAim(const lr::Collider& c) {
 std::string FingerProblems(lr::Engine& e, lr::GameObject* g, float x, float y, float side) {
   const lr::vec2 scr = e.screen();
   lr::Camera* cam = e.MainCamera();
+  // The bonus stage's doll counter takes no taps but hides what lies under it.
+  lr::GameObject* counter = e.scene.Find("Canvas/GamePanel/GameHeader/OmakeUI");
   std::map<std::string, int> problems;
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j) {
@@ -194,6 +196,8 @@ std::string FingerProblems(lr::Engine& e, lr::GameObject* g, float x, float y, f
       std::string p;
       if (px < 0 || py < 0 || px >= scr.x || py >= scr.y) p = "the screen's edge";
       else if (lr::GameObject* ui = lr::UiLayout::HitTest(e.scene, scr, px, py)) p = "under " + ui->name;
+      else if (counter && counter->activeInHierarchy() && lr::UiLayout::ToPixels(counter, scr).Contains(px, py))
+        p = "under the doll counter";
       else if (lr::PickHit h = e.PickRoom(cam->ScreenRay(scr, px, py)); h.object != g)
         p = h.object ? h.object->Path() + " first" : "nothing";
       if (!p.empty()) ++problems[p];

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1131,14 +1132,57 @@ TEST_F(HintPanelTest, EachMomentOpensItsStageAndTheFirstLevelSaysWhere) {
   }
 }
 
+// The game shows no compass and no desk carries a "PC" label: a hint that says "the east
+// wall" or "PC 2's desk" means nothing to the player. Returns the first such phrase in s, or
+// "". Directions only: "东西" (a thing), "fewest", "남동생" and "北京" pass.
+std::string CompassOrPcLabel(const std::string& s) {
+  static const std::regex pattern(
+      "\\b((north|south)-?(east|west)|north|south|east|west)(ern|ward|wards)?\\b"
+      "|(東|西|南|北)(側|端|壁|向き|寄り|の)|北東|北西|南東|南西"
+      "|(东|西|南|北)(侧|端|墙|边|面|角|方|部)|东南|东北|西南|西北"
+      "|(동|서|남|북)쪽|남동(?!생)|남서|북동|북서"
+      "|\\bPC ?[0-9]|[0-9] ?号电脑",
+      std::regex::icase);
+  std::smatch m;
+  return std::regex_search(s, m, pattern) ? m.str() : std::string();
+}
+
+TEST(HintTexts, CompassScanCatchesDirectionsNotOrdinaryWords) {
+  const struct {
+    const char* text;
+    const char* found;
+  } cases[] = {
+      {"the cabinet at the east wall's north end", "east"},
+      {"the South-East corner", "South-East"},
+      {"the northern hatch", "northern"},
+      {"Press the fewest dots first", ""},
+      {"セクター2の東の壁の北端", "東の"},
+      {"南東のすみ", "南東"},
+      {"廊下の西端", "西端"},
+      {"東京の地図", ""},
+      {"走廊东端的3号门", "东端"},
+      {"东南角的地板", "东南"},
+      {"数一数这些颜色的东西", ""},
+      {"北京时间", ""},
+      {"동쪽 벽 북쪽 끝", "동쪽"},
+      {"남동쪽 구석", "남동"},
+      {"남동생의 인형", ""},
+      {"on PC 2's desk", "PC 2"},
+      {"PC3の机", "PC3"},
+      {"2号电脑桌", "2号电脑"},
+      {"the PCB board", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompassOrPcLabel(c.text), c.found) << c.text;
+}
+
 // The player sees no viewpoint or item names, and any level may be read from anywhere: no
 // text speaks of "this sector" or names a viewpoint ("Out6", "Sector1Table") or an item by
-// its name ("Tablet1").
+// its name ("Tablet1"), nor gives a compass direction or a PC label the room never shows.
 TEST(HintTexts, NoLevelNamesAViewpointOrSpeaksOfThisSector) {
   const fs::path assets = fs::path(LOCKROOM_TEST_ASSETS);
   std::set<std::string> names = {"Tablet1", "Tablet2", "Tablet3", "Block1", "Block2", "Block3", "SDCard", "Card1"};
   for (const auto& [key, row] : BuildCameraPositionInfoes())
-    // Plain words ("Monitor", "Suit") read as English and "PC 3" is written on the desk.
+    // Plain words ("Monitor", "Suit") read as English; PC labels are CompassOrPcLabel's.
     if (std::any_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
         std::count_if(key.begin(), key.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); }) > 1)
       if (key.rfind("PC", 0) != 0 || key.size() > 3) names.insert(key);
@@ -1158,6 +1202,7 @@ TEST(HintTexts, NoLevelNamesAViewpointOrSpeaksOfThisSector) {
             EXPECT_FALSE(at != std::string::npos && (!korean || at == 0 || s[at - 1] == ' '))
                 << file << " " << lang << ": " << s;
           }
+          EXPECT_EQ(CompassOrPcLabel(s), "") << file << " " << lang << ": " << s;
           // Whole words only: "Out6" but not "Out6x"; CJK text runs into ASCII words.
           for (size_t i = 0; i < s.size();) {
             if (!std::isalnum(static_cast<unsigned char>(s[i]))) {

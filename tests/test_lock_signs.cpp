@@ -4,6 +4,9 @@
 // read back; and where the player stands, the sign lies on the screen clear of the interface.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +15,7 @@
 #include "game_fixture.h"
 #include "puzzles/PuzzleMechanics.h"
 #include "screen_footprint.h"
+#include "shell/LocalizeManager.h"
 
 namespace {
 
@@ -164,6 +168,70 @@ TEST_F(LockSigns, EachSignLiesOnTheScreenClearOfTheInterfaceAtItsLock) {
       EXPECT_GE(r.x1 - r.x0, 150 * scale) << "too small to read";
       EXPECT_EQ(screenfp::UnderInterface(*app_, r), "") << "under the interface";
     }
+  }
+}
+
+// The signs speak the interface language, and so do the star dial's label on the window
+// keys (grey and lit) and the bay's display (dark and powered): at a launch in the language the record keeps, and after each choice
+// in Settings during the game, each shows its own family's picture of that language (every
+// other language the "_other" one), drawn by the generators.
+TEST_F(LockSigns, EachSignAndTheStarDialLabelShowTheInterfaceLanguage) {
+  struct Shown {
+    const char* path;
+    const char* family;
+  };
+  std::vector<Shown> shown;
+  for (const SignCase& c : Cases()) shown.push_back({c.sign, "room1_art/no_power"});
+  shown.push_back({"Sector2/WindowBtnLock/DialLabel/Off", "sector2_art/dial_power_off"});
+  shown.push_back({"Sector2/WindowBtnLock/Power/DialLabelOn", "sector2_art/dial_power_on"});
+  shown.push_back({"Sector5/Display/Off", "sector5_art/display_off"});
+  shown.push_back({"Sector5/Powered/Screen/On", "sector5_art/display_on"});
+  auto expectAll = [&](const std::string& suffix) {
+    lr::Engine& e = *app_->engine;
+    for (const Shown& s : shown) {
+      SCOPED_TRACE(s.path);
+      lr::GameObject* g = e.scene.Find(s.path);
+      ASSERT_TRUE(g && g->renderer);
+      // Shown as its lock shows it, the sign and what holds it on, in its language from the
+      // first frame it is drawn in.
+      std::vector<std::pair<lr::GameObject*, bool>> was;
+      for (lr::GameObject* o = g; o; o = o->parent) was.emplace_back(o, o->activeSelf());
+      for (auto it = was.rbegin(); it != was.rend(); ++it) it->first->SetActive(true);
+      const std::string tex = g->renderer->material.texture;
+      for (auto& [o, on] : was) o->SetActive(on);
+      EXPECT_EQ(tex, s.family + suffix);
+      EXPECT_TRUE(std::filesystem::exists(std::string(LOCKROOM_TEST_ASSETS) + "/" + tex + ".png")) << tex;
+    }
+  };
+  // Each language's picture has words of its own.
+  for (const Shown& s : shown) {
+    std::set<std::string> bytes;
+    for (const char* suffix : {"_ja", "_ch", "_ko", "_other"}) {
+      std::ifstream f(std::string(LOCKROOM_TEST_ASSETS) + "/" + s.family + suffix + ".png", std::ios::binary);
+      bytes.insert(std::string(std::istreambuf_iterator<char>(f), {}));
+    }
+    EXPECT_EQ(bytes.size(), 4u) << s.family << ": two languages share a picture";
+  }
+  // A Korean choice kept by the record, at the next launch on an English device.
+  NewGame();
+  LocalizeManager::Instance->Choose(4);
+  Cmd("restart");
+  Cmd("press BtnTitle_Start");
+  Wait(1);
+  if (Value("get ui BtnStart_Yes")["visible"] == true) Cmd("press BtnStart_Yes");
+  Wait(8);
+  Cmd("press BtnStory_Close");
+  ASSERT_EQ(Value("get lang")["Lang"], lr::SystemLanguage::Korean);
+  {
+    SCOPED_TRACE("kept Korean");
+    expectAll("_ko");
+  }
+  // Then each choice of the list, at once; System returns to the device's English.
+  for (auto [choice, suffix] : {std::pair{1, "_ja"}, {3, "_ch"}, {2, "_other"}, {4, "_ko"}, {0, "_other"}}) {
+    SCOPED_TRACE(suffix);
+    LocalizeManager::Instance->Choose(choice);
+    Cmd("frames 1");  // what is on the screen follows by the next frame
+    expectAll(suffix);
   }
 }
 

@@ -211,7 +211,9 @@ bool App::Open(std::string* error, int* status) {
   } else {
     std::fprintf(stderr, "warning: no folder for saves (%s): progress is not kept\n", options.dataDirProblem.c_str());
   }
-  // The title's scene files are read and parsed while the window and its GL context open.
+  // The title's scene files are read and parsed while the window and its GL context open
+  // (not in a page: its module has no threads, and a throw there ends it).
+#if !defined(__EMSCRIPTEN__)
   if (Windowed()) {
     LoadErrors ignored;  // Launch plans again and reports
     std::vector<std::string> files;
@@ -236,6 +238,7 @@ bool App::Open(std::string* error, int* status) {
       // no thread to be had: Launch reads them itself
     }
   }
+#endif
   backend = options.headless ? MakeHeadlessBackend() : MakeGlBackend();
   BackendConfig bc;
   bc.screenW = options.screenW;

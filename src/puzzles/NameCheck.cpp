@@ -115,6 +115,18 @@ struct SceneChecker {
     if (auto* v = str("StartPosition")) Views(g, "StartPosition", v->get<std::string>(), false);
     if (auto* v = str("item_Name"))
       if (!k.Item(v->get<std::string>())) Problem(g, "item_Name", "unknown item \"" + v->get<std::string>() + "\"");
+    // A picture that follows the interface language: its family's picture of each language.
+    if (type == "LangPicture" && g->renderer && !g->renderer->material.texture.empty()) {
+      const bool full = fields.value("Full", false);
+      std::string base = g->renderer->material.texture;
+      for (const char* suf : {"_ja", "_ch", "_ko", "_en", "_other"})
+        if (base.size() > std::string(suf).size() && base.ends_with(suf)) {
+          base.resize(base.size() - std::string(suf).size());
+          break;
+        }
+      for (const char* suf : {"_ja", "_ch", "_ko", full ? "_en" : "_other"})
+        if (!k.Picture(base + suf)) Problem(g, "texture", "no picture \"" + base + suf + "\" of the language's family");
+    }
     if (type == "Image")
       if (auto* v = str("sprite")) {
         const std::string p = v->get<std::string>();

@@ -266,6 +266,35 @@ class LangText : public lr::Behaviour {
 };
 LR_REGISTER(LangText);
 
+// A picture with words on a room object, in the interface language: the renderer's texture
+// names one picture of a family ("room1_art/no_power_other"), whose suffix is swapped for the
+// language's at load, when the object comes on, and at every change of language (an object
+// that is off catches up when it comes on).
+// Scene fields: Full (false: the short family "_ja", "_ch", "_ko", "_other"; true: the full one).
+class LangPicture : public lr::Behaviour {
+  LR_BEHAVIOUR(LangPicture)
+ public:
+  bool Full = false;
+  void Fields(lr::FieldVisitor& f) override { f.Field("Full", Full); }
+  void Awake() override { Refresh(); }
+  void OnEnable() override {
+    if (seen_ != LocalizeManager::Revision()) Refresh();
+  }
+  void Update() override {
+    if (seen_ != LocalizeManager::Revision()) Refresh();
+  }
+
+ private:
+  void Refresh() {
+    seen_ = LocalizeManager::Revision();
+    lr::Renderer* r = gameObject->renderer.get();
+    if (!r || r->material.texture.empty()) return;
+    r->material.texture = LocalizeManager::Relocalise(r->material.texture, Full, LocalizeManager::CurrentLang());
+  }
+  int seen_ = -1;
+};
+LR_REGISTER(LangPicture);
+
 // The language of the run, for the script driver: get lang.
 LR_DRIVER_HOOKS(([](lr::Engine&, lr::DriverHooks& h) {
   h.get["lang"] = [](const std::string&, lr::Json& value, std::string&) {

@@ -324,13 +324,19 @@ inline std::vector<float> Dilate(const std::vector<float>& src, int w, int h, fl
 }
 
 // Text centred on its ink at c, drawn heavier than the font by dilating its coverage by
-// `bold`, with an outline of width `ow` around that (none when ow is 0).
+// `bold`, with an outline of width `ow` around that (none when ow is 0); in a font face (0 JP,
+// 1 KR, 2 SC), and smaller where its ink would be wider than maxW (0: any width).
 inline void TextLabel(Canvas& cv, lr::Font* font, const std::string& text, V c, float px, Col fill, float bold,
-                      float ow, Col outline) {
+                      float ow, Col outline, int face = 0, float maxW = 0) {
   if (!font) return;
   int bw = int(px * (text.size() + 1)) + 16, bh = int(px * 1.7f) + 16;
-  TextCoverage t = CoverText(*font, text, 0, px, bw, bh);
+  TextCoverage t = CoverText(*font, text, face, px, bw, bh);
   if (t.Empty()) return;
+  if (maxW > 0 && t.x1 - t.x0 + 1 > maxW) {
+    px *= maxW / float(t.x1 - t.x0 + 1);
+    t = CoverText(*font, text, face, px, bw, bh);
+    if (t.Empty()) return;
+  }
   std::vector<float> body = Dilate(t.m, bw, bh, bold);
   int ox = t.OffsetX(c), oy = t.OffsetY(c);
   if (ow > 0) cv.Mask(Dilate(body, bw, bh, ow), bw, bh, ox, oy, outline);

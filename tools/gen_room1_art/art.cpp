@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../common/colour_marks.hpp"
+#include "../common/lock_sign.hpp"
 #include "platform/font.h"
 
 namespace r1 {
@@ -29,11 +30,17 @@ void HueBadge(Canvas& cv, int hue, V c, float r) {
   DrawColourMark(cv, hue, c, r * 0.78f);
 }
 
-// Text centred on its ink at c.
-void Text(Canvas& cv, lr::Font& font, const std::string& text, V c, float px, Col fill) {
+// Text centred on its ink at c, in a font face (0 JP, 1 KR, 2 SC); smaller where its ink
+// would be wider than maxW (0: any width).
+void Text(Canvas& cv, lr::Font& font, const std::string& text, V c, float px, Col fill, int face = 0, float maxW = 0) {
   int bw = int(px * (text.size() + 2)), bh = int(px * 1.8f);
-  TextCoverage t = CoverText(font, text, 0, px, bw, bh);
+  TextCoverage t = CoverText(font, text, face, px, bw, bh);
   if (t.Empty()) return;
+  if (maxW > 0 && t.x1 - t.x0 + 1 > maxW) {
+    px *= maxW / float(t.x1 - t.x0 + 1);
+    t = CoverText(font, text, face, px, bw, bh);
+    if (t.Empty()) return;
+  }
   int ox = t.OffsetX(c), oy = t.OffsetY(c);
   // A heavier stroke: the coverage drawn twice, shifted by a pixel.
   cv.Mask(t.m, bw, bh, ox, oy, fill);
@@ -256,12 +263,12 @@ void Lock(Canvas& cv) {
   cv.Fill(Poly({{56, 58}, {72, 58}, {77, 92}, {51, 92}}), Hex("#2b2418"));
 }
 
-// The meters' sign while their answer is dialled before the panel has power.
-void NoPowerSign(Canvas& cv, lr::Font& font) {
+// A lock's sign while its answer is in before it has power, in one language.
+void NoPowerSign(Canvas& cv, lr::Font& font, const roomlang::Lang& lang) {
   Shape s = RRect({256, 64}, 250, 58, 12);
   cv.Fill(s, Hex("#141a22"));
   cv.Stroke(s, 6, Hex("#e0483a"));
-  Text(cv, font, "NO POWER", {256, 64}, 52, Hex("#ff6a55"));
+  Text(cv, font, locksign::kNoPowerWords.In(lang), {256, 64}, 52, Hex("#ff6a55"), lang.face, 420);
 }
 
 }  // namespace
@@ -283,7 +290,8 @@ std::vector<Picture> Pictures() {
   out.push_back({"clue_keypad_b", 384, 256, [](Canvas& c, lr::Font&) { ClueCard(c, 1, kKeypad[1], 2, kKeypad[2]); }});
   for (int i = 0; i < 3; ++i)
     out.push_back({"meter_face_" + std::to_string(i), 256, 256, [i](Canvas& c, lr::Font&) { MeterFace(c, i); }});
-  out.push_back({"no_power", 512, 128, [](Canvas& c, lr::Font& f) { NoPowerSign(c, f); }});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    out.push_back({std::string("no_power") + l.suffix, 512, 128, [l](Canvas& c, lr::Font& f) { NoPowerSign(c, f, l); }});
   out.push_back({"gauge_clue", 256, 256, [](Canvas& c, lr::Font&) { ClueGauge(c); }});
   for (int b = 1; b <= 4; ++b)
     out.push_back({"spine_" + std::to_string(b), 176, 448, [b](Canvas& c, lr::Font& f) { Spine(c, f, b); }});

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../common/room_lang.hpp"
 #include "../common/scene_lines.hpp"
 #include "art.hpp"
 
@@ -87,6 +88,11 @@ J& Add(J& parent, J child) {
 J& Beh(J& j, J b) {
   j["behaviours"].push_back(std::move(b));
   return j;
+}
+// A lock's "no power" sign: off, in the interface language.
+J NoPowerSign(J& sign) {
+  Off(Tex(sign, roomlang::Named("no_power"), true));
+  return Beh(sign, roomlang::Follows());
 }
 J Paths(const std::vector<std::string>& v) {
   J a = J::array();
@@ -268,7 +274,7 @@ J ColorCabinet() {
   Add(g, ClueCard(zc, "clue_keypad_b"));
   // Above the keys beside the lamp, while the colours are in before the bookshelf is sorted.
   J sign = Box("NoPower", {139.027, 1.24, zc - 0.02}, {0.004, 0.05, 0.2}, "#ffffff");  // on the panel
-  Add(g, Off(Tex(sign, "no_power", true)));
+  Add(g, NoPowerSign(sign));
 
   J before = Node("Before");
   J after = Node("After");
@@ -334,7 +340,7 @@ J MeterPanel() {
   }
   // Over the dials, a moment after their answer is in while the door keypad is still locked.
   J sign = Box("NoPower", {138.63, 1.42, -52.21}, {0.004, 0.09, 0.36}, "#ffffff");
-  Add(g, Off(Tex(sign, "no_power", true)));
+  Add(g, NoPowerSign(sign));
   Add(g, Zoom("ZoomMeters", {138.66, 1.27, -52.2}, {0.08, 0.6, 0.62}, "MeterBtn_Area", "MeterBtn_Before"));
   Add(g, Zoom("ZoomArea", {138.75, 1.05, -52.2}, {0.4, 1.2, 1.0}, "Room1Start", "MeterBtn_Area"));
 
@@ -606,7 +612,7 @@ J NoBtnLock() {
   }
   // Over the digits' window, while the code is in before both cabinets are open.
   J sign = Box("NoPower", {0, 0.065, -0.0275}, {0.26, 0.065, 0.004}, "#ffffff");
-  Add(pad, Off(Tex(sign, "no_power", true)));
+  Add(pad, NoPowerSign(sign));
   Add(g, pad);
 
   // The lamp on the keypad (red while locked, green once open); the ways in: the keypad

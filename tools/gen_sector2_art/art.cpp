@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../common/room_lang.hpp"
 #include "platform/font.h"
 #include "platform/lrmath.h"
 
@@ -13,6 +14,9 @@ using namespace gi;
 namespace s2art {
 
 namespace {
+
+// The star dial's name on the window keys' label.
+constexpr roomlang::Words kStarDialWords{"星ダイヤル", "星盘", "별 다이얼", "STAR DIAL"};
 
 const Col kInk = Hex("1b2435");
 const Col kPanel = Hex("26304a");
@@ -35,8 +39,9 @@ void Part(Canvas& cv, const Shape& s, Col c, float line = 6) {
   cv.Fill(s, VGrad(s, c, 0.16f, -0.12f));
   if (line > 0) cv.Stroke(s, line, kInk);
 }
-void Label(Canvas& cv, lr::Font* f, const std::string& t, V c, float px, Col fill, float bold = 2, float ow = 0) {
-  TextLabel(cv, f, t, c, px, fill, bold, ow, kInk);
+void Label(Canvas& cv, lr::Font* f, const std::string& t, V c, float px, Col fill, float bold = 2, float ow = 0,
+           int face = 0, float maxW = 0) {
+  TextLabel(cv, f, t, c, px, fill, bold, ow, kInk, face, maxW);
 }
 Shape Hexagon(V c, float r, float rotDeg = 0) {
   std::vector<V> p;
@@ -106,8 +111,9 @@ void PowerStrip(Canvas& cv, bool lit) {
   }
 }
 
-// The window keys' label: they power the star dial. Grey until they do, then lit green.
-void DialPowerLabel(Canvas& cv, lr::Font* f, bool lit) {
+// The window keys' label: they power the star dial. Grey until they do, then lit green; its
+// name in the interface language.
+void DialPowerLabel(Canvas& cv, lr::Font* f, bool lit, const roomlang::Lang& lang) {
   const Col ink = lit ? kGreen : kGrey;
   Shape s = Rect(4, 4, 316, 92, 14);
   Part(cv, s, Hex("1b2130"), 5);
@@ -119,7 +125,7 @@ void DialPowerLabel(Canvas& cv, lr::Font* f, bool lit) {
   Shape bolt = Poly({{112, 20}, {96, 52}, {108, 52}, {100, 78}, {124, 42}, {111, 42}, {120, 20}});
   if (lit) cv.Shadow(bolt, {0, 0}, 8, Alpha(kGreen, 0.9f));
   cv.Fill(bolt, ink);
-  Label(cv, f, "STAR DIAL", {220, 50}, 34, ink, 2, 0);
+  Label(cv, f, kStarDialWords.In(lang), {220, 50}, 40, ink, 2, 0, lang.face, 170);
 }
 
 // ---------------------------------------------------------------- pip buttons
@@ -427,8 +433,9 @@ std::vector<Art> Build() {
   v.push_back({"sector2_art/strip_off", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, false); }});
   v.push_back({"sector2_art/strip_on", 512, 102, [](Canvas& cv, lr::Font*) { PowerStrip(cv, true); }});
   for (bool lit : {false, true})
-    v.push_back({std::string("sector2_art/dial_power_") + (lit ? "on" : "off"), 320, 96,
-                 [lit](Canvas& cv, lr::Font* f) { DialPowerLabel(cv, f, lit); }});
+    for (const roomlang::Lang& l : roomlang::kLangs)
+      v.push_back({std::string("sector2_art/dial_power_") + (lit ? "on" : "off") + l.suffix, 320, 96,
+                   [lit, l](Canvas& cv, lr::Font* f) { DialPowerLabel(cv, f, lit, l); }});
   for (int k = 0; k <= 5; ++k)
     v.push_back({"sector2_art/pips_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { PipFace(cv, k); }});
   for (int k = 0; k <= 3; ++k)

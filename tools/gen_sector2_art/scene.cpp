@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../common/lock_sign.hpp"
+#include "../common/room_lang.hpp"
 #include "../common/scene_object.hpp"
 #include "art.hpp"
 #include "platform/lrmath.h"
@@ -225,7 +226,7 @@ O WindowButtons() {
   g.add(O("PowerOff").pos({0, 0.068, 0.001}).box({0.1, 0.014, 0.004}, "#8a5a1c").unlit());
   // Over the plate, what the keys power: the star dial, grey until they do.
   g.add(O("DialLabel").pos({0, 0.125, -0.008}).box({0.22, 0.068, 0.024}, kPanel)  // from the wall, as the plate
-            .add(Face("Off", 0.2, 0.06, "sector2_art/dial_power_off", 0.0125)));
+            .add(Face("Off", 0.2, 0.06, roomlang::Named("sector2_art/dial_power_off"), 0.0125).beh(roomlang::Follows())));
   // Lit when the keys are solved; with it the star dial's own power lamp on the console,
   // over the dark one the dial shows until then.
   O power("Power");
@@ -233,7 +234,9 @@ O WindowButtons() {
   g.add(power.add(O("DialPower").pos(Of(LocalPoint(at, turn, kDialPowerLamp + vec3(0, 0.001f, 0)) - vec3(0, 0.068f, 0.002f)))
                       .rot(LocalTurn(turn, {0, 28, 0}))
                       .box({0.4, 0.006, 0.03}, kGreen).emissive(kGreen).unlit())
-                 .add(Face("DialLabelOn", 0.2, 0.06, "sector2_art/dial_power_on", 0.0045).pos({0, 0.057, 0.003})));
+                 .add(Face("DialLabelOn", 0.2, 0.06, roomlang::Named("sector2_art/dial_power_on"), 0.0045)
+                          .pos({0, 0.057, 0.003})
+                          .beh(roomlang::Follows())));
   for (int i = 0; i < 3; ++i) {
     // Idx 0 is the viewer's left (the plate's local +x is the viewer's right).
     std::string k = "Key" + std::to_string(i);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "../common/lock_sign.hpp"
+#include "../common/room_lang.hpp"
 #include "platform/font.h"
 
 using namespace gi;
@@ -11,6 +13,9 @@ using namespace gi;
 namespace s5art {
 
 namespace {
+
+// The powered display's words ("no power" are the locks' sign's).
+constexpr roomlang::Words kBayPoweredWords{"電源 復旧", "电源已恢复", "전원 복구됨", "BAY POWER ONLINE"};
 
 const Col kInk = Hex("1b1714");
 const Col kPanel = Hex("3a302a");
@@ -23,8 +28,9 @@ const Col kGreen = Hex("4cc27a");
 const Col kRed = Hex("e2574c");
 const Col kCyan = Hex("4fd6ff");
 
-void Label(Canvas& cv, lr::Font* f, const std::string& t, V c, float px, Col fill, float bold = 2, float ow = 0) {
-  TextLabel(cv, f, t, c, px, fill, bold, ow, kInk);
+void Label(Canvas& cv, lr::Font* f, const std::string& t, V c, float px, Col fill, float bold = 2, float ow = 0,
+           int face = 0, float maxW = 0) {
+  TextLabel(cv, f, t, c, px, fill, bold, ow, kInk, face, maxW);
 }
 
 // A key face: its digit large, white on the dark key.
@@ -78,16 +84,17 @@ void RoutingPlate(Canvas& cv, lr::Font* f) {
   Label(cv, f, "3 CELLS • 5 SOCKETS", {256, 476}, 28, kInk, 1);
 }
 
-void Display(Canvas& cv, lr::Font* f, bool on) {
+// The bay's display, dark or powered, its state in the interface language.
+void Display(Canvas& cv, lr::Font* f, bool on, const roomlang::Lang& lang) {
   Shape scr = RRect({256, 128}, 250, 122, 16);
   cv.Fill(scr, kScreen);
   cv.Stroke(scr, 6, on ? kGreen : kDim);
   if (on) {
-    Label(cv, f, "BAY POWER ONLINE", {256, 66}, 40, kGreen, 2);
+    Label(cv, f, kBayPoweredWords.In(lang), {256, 66}, 40, kGreen, 2, 0, lang.face, 440);
     for (int i = 0; i < 3; ++i) cv.Fill(RRect({176.0f + 80 * i, 150}, 30, 30, 8), kGreen);
     Label(cv, f, "3 / 3", {256, 216}, 34, kWhite, 1);
   } else {
-    Label(cv, f, "NO POWER", {256, 66}, 40, kRed, 2);
+    Label(cv, f, locksign::kNoPowerWords.In(lang), {256, 66}, 40, kRed, 2, 0, lang.face, 440);
     for (int i = 0; i < 3; ++i) cv.Stroke(RRect({176.0f + 80 * i, 150}, 30, 30, 8), 5, kDim);
     Label(cv, f, "0 / 3", {256, 216}, 34, kDim, 1);
   }
@@ -156,8 +163,10 @@ const std::vector<Art>& Pictures() {
                      Label(cv, f, std::to_string(n), {64, 66}, 96, kWhite, 4, 4);
                    }});
     v.push_back({"sector5_art/routing_plate", 512, 512, RoutingPlate});
-    v.push_back({"sector5_art/display_off", 512, 256, [](Canvas& cv, lr::Font* f) { Display(cv, f, false); }});
-    v.push_back({"sector5_art/display_on", 512, 256, [](Canvas& cv, lr::Font* f) { Display(cv, f, true); }});
+    for (bool on : {false, true})
+      for (const roomlang::Lang& l : roomlang::kLangs)
+        v.push_back({std::string("sector5_art/display_") + (on ? "on" : "off") + l.suffix, 512, 256,
+                     [on, l](Canvas& cv, lr::Font* f) { Display(cv, f, on, l); }});
     for (int i = 0; i < 3; ++i)
       v.push_back({"sector5_art/tablet_" + std::to_string(i), 512, 320, [i](Canvas& cv, lr::Font* f) { TabletScreen(cv, f, i); }});
     v.push_back({"sector5_art/omake_sign", 512, 256, OmakeSign});

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "../common/lock_sign.hpp"
+#include "../common/room_lang.hpp"
 #include "../common/materials.hpp"
 #include "../common/orient.hpp"
 #include "../common/scene_object.hpp"
@@ -194,7 +195,7 @@ O Display() {
   O d("Display");
   d.pos({177.46, 2.78, -33.2}).rot(FacingOut(kWest));
   d.add(O("Frame").pos({0, 0, -0.02}).box({1.7, 0.88, 0.04}, kPanelDark));
-  d.add(Face("Off", 1.6, 0.8, "sector5_art/display_off", 0.002));
+  d.add(Face("Off", 1.6, 0.8, roomlang::Named("sector5_art/display_off"), 0.002).beh(roomlang::Follows()));
   return d;
 }
 
@@ -203,7 +204,7 @@ O Powered() {
   p.off().note("the bay powered: display, ports and bay lights");
   O screen("Screen");
   screen.pos({177.46, 2.78, -33.2}).rot(FacingOut(kWest));
-  screen.add(Face("On", 1.6, 0.8, "sector5_art/display_on", 0.002));
+  screen.add(Face("On", 1.6, 0.8, roomlang::Named("sector5_art/display_on"), 0.002).beh(roomlang::Follows()));
   p.add(screen);
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < kShipPorts[i]; ++k)
