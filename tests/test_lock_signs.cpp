@@ -186,6 +186,20 @@ TEST_F(LockSigns, EachSignAndTheStarDialLabelShowTheInterfaceLanguage) {
   shown.push_back({"Sector2/WindowBtnLock/Power/DialLabelOn", "sector2_art/dial_power_on"});
   shown.push_back({"Sector5/Display/Off", "sector5_art/display_off"});
   shown.push_back({"Sector5/Powered/Screen/On", "sector5_art/display_on"});
+  // The room's other worded pictures: plans, screens, plates.
+  for (const Shown& w : std::vector<Shown>{{"Corridor/Map/Face", "sector2_art/station_map"},
+                                           {"Sector2/MarsPoster/Face", "sector2_art/mars_hint"},
+                                           {"Sector2/PC2/Monitor/On", "sector2_art/pc2_on"},
+                                           {"Corridor/DoorPlates/Door1", "sector2_art/door_1"},
+                                           {"Corridor/DoorPlates/Door5", "sector2_art/door_5"},
+                                           {"Sector3Tools/Monitor/Before", "sector4_art/monitor_off"},
+                                           {"Sector1Tablet/DockFace", "sector4_art/tab_dock"},
+                                           {"Sector4/Valves/Plate", "sector4_art/handle_plate"},
+                                           {"Sector5/TabletDock/Tablet/Sc1", "sector5_art/tablet_0"},
+                                           {"Sector5/TabletDock/Tablet/Load", "sector5_art/tablet_1"},
+                                           {"Sector5/TabletDock/Tablet/Sc2", "sector5_art/tablet_2"},
+                                           {"Sector5/RoutingPlate/Face", "sector5_art/routing_plate"}})
+    shown.push_back(w);
   auto expectAll = [&](const std::string& suffix) {
     lr::Engine& e = *app_->engine;
     for (const Shown& s : shown) {

@@ -17,6 +17,11 @@ namespace {
 
 // The star dial's name on the window keys' label.
 constexpr roomlang::Words kStarDialWords{"星ダイヤル", "星盘", "별 다이얼", "STAR DIAL"};
+constexpr roomlang::Words kFlightPlanWords{"飛行計画", "航行计划", "비행 계획", "FLIGHT PLAN"};
+constexpr roomlang::Words kStationPlanWords{"ステーション図", "空间站平面图", "정거장 평면도", "STATION PLAN"};
+constexpr roomlang::Words kCameraLinkWords{"カメラ接続", "摄像头连接", "카메라 연결", "CAMERA LINK"};
+constexpr roomlang::Words kOnlineWords{"オンライン", "在线", "온라인", "ONLINE"};
+constexpr roomlang::Words kSectorWords{"セクター", "区域", "섹터", "SECTOR"};
 
 const Col kInk = Hex("1b2435");
 const Col kPanel = Hex("26304a");
@@ -192,12 +197,12 @@ void PlanetIcon(Canvas& cv, int p, V c, float s) {
 }
 
 // The poster on sector 2's east wall: the flight plan the star is set through.
-void MarsHint(Canvas& cv, lr::Font* f) {
+void MarsHint(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   Shape p = Rect(6, 6, 378, 506, 14);
   Part(cv, p, kCream, 7);
   cv.Fill(Rect(6, 6, 378, 86, 14), kBlue);
   cv.Stroke(p, 7, kInk);
-  Label(cv, f, "FLIGHT PLAN", {192, 48}, 40, kWhite, 2, 0);
+  Label(cv, f, kFlightPlanWords.In(lang), {192, 48}, 40, kWhite, 2, 0, lang.face, 340);
   const int* route = kFlightPlan;
   for (int i = 0; i < 4; ++i) {
     V c{192, 136 + i * 104.0f};
@@ -228,10 +233,10 @@ void KeyLabel(Canvas& cv, lr::Font* f, const std::string& t, Col face) {
 }
 
 // ---------------------------------------------------------------- the corridor's map
-void StationMap(Canvas& cv, lr::Font* f) {
+void StationMap(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   Shape p = Rect(6, 6, 506, 506, 16);
   Part(cv, p, Hex("20364f"), 7);
-  Label(cv, f, "STATION PLAN", {256, 40}, 34, kWhite, 1.5f, 0);
+  Label(cv, f, kStationPlanWords.In(lang), {256, 40}, 34, kWhite, 1.5f, 0, lang.face, 460);
   // The plan, north up: sector 2 top left, the corridor across, sectors 1 and 3 below.
   auto room = [&](float x0, float y0, float x1, float y1, const std::string& n, Col c) {
     Shape r = Rect(x0, y0, x1, y1, 6);
@@ -298,12 +303,12 @@ void Viewfinder(Canvas& cv, lr::Font* f) {
   Label(cv, f, "REC  CAM-2", {150, 104}, 26, kWhite, 1, 0);
 }
 
-void Pc2Screen(Canvas& cv, lr::Font* f, bool on) {
+void Pc2Screen(Canvas& cv, lr::Font* f, bool on, const roomlang::Lang& lang) {
   Shape s = Rect(4, 4, 380, 252, 12);
   Part(cv, s, kScreen, 6);
   if (!on) return;
-  Label(cv, f, "CAMERA LINK", {192, 60}, 38, kCyan, 1.5f, 0);
-  Label(cv, f, "ONLINE", {192, 110}, 44, kGreen, 2, 0);
+  Label(cv, f, kCameraLinkWords.In(lang), {192, 60}, 38, kCyan, 1.5f, 0, lang.face, 340);
+  Label(cv, f, kOnlineWords.In(lang), {192, 110}, 44, kGreen, 2, 0, lang.face, 340);
   cv.Fill(Rect(150, 160, 220, 210, 6), kWhite);
   cv.Fill(Poly({{220, 172}, {244, 160}, {244, 210}, {220, 198}}), kWhite);
   cv.Fill(Circle({185, 185}, 13), kScreen);
@@ -343,11 +348,11 @@ void BlockFace(Canvas& cv, lr::Font* f, int n) {
 }
 
 // The number plate over a corridor door: the stencil number in the colour of its sector.
-void DoorPlate(Canvas& cv, lr::Font* f, int n) {
+void DoorPlate(Canvas& cv, lr::Font* f, int n, const roomlang::Lang& lang) {
   static const char* col[6] = {"", "3d8f73", "3a7bc4", "c25c7b", "27998b", "de7a38"};
   Shape s = Rect(6, 6, 250, 122, 18);
   Part(cv, s, Hex("1e2638"), 6);
-  Label(cv, f, "SECTOR", {100, 66}, 40, kWhite, 2, 0);
+  Label(cv, f, kSectorWords.In(lang), {100, 66}, 40, kWhite, 2, 0, lang.face, 156);
   cv.Fill(Rect(186, 18, 238, 110, 10), Hex(col[n]));
   Label(cv, f, std::to_string(n), {212, 66}, 70, kWhite, 3, 0);
 }
@@ -440,18 +445,21 @@ std::vector<Art> Build() {
     v.push_back({"sector2_art/pips_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { PipFace(cv, k); }});
   for (int k = 0; k <= 3; ++k)
     v.push_back({"sector2_art/lamps_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { LampBox(cv, k); }});
-  v.push_back({"sector2_art/mars_hint", 384, 512, MarsHint});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector2_art/mars_hint") + l.suffix, 384, 512, [l](Canvas& cv, lr::Font* f) { MarsHint(cv, f, l); }});
   v.push_back({"sector2_art/turn_cw", 128, 128, [](Canvas& cv, lr::Font*) { TurnArrow(cv, true, true); }});
   v.push_back({"sector2_art/turn_ccw", 128, 128, [](Canvas& cv, lr::Font*) { TurnArrow(cv, false, true); }});
   for (int k = 1; k <= 3; ++k)
     v.push_back({"sector2_art/turn_" + std::to_string(k), 128, 128,
                  [k](Canvas& cv, lr::Font* f) { KeyLabel(cv, f, std::to_string(k), Hex("3f6fb0")); }});
   v.push_back({"sector2_art/reset", 128, 128, [](Canvas& cv, lr::Font* f) { KeyLabel(cv, f, "R", kRed); }});
-  v.push_back({"sector2_art/station_map", 512, 512, StationMap});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector2_art/station_map") + l.suffix, 512, 512, [l](Canvas& cv, lr::Font* f) { StationMap(cv, f, l); }});
   v.push_back({"sector2_art/roof_code", 512, 256, RoofCode});
   v.push_back({"sector2_art/viewfinder", 512, 512, Viewfinder});
-  v.push_back({"sector2_art/pc2_off", 384, 256, [](Canvas& cv, lr::Font* f) { Pc2Screen(cv, f, false); }});
-  v.push_back({"sector2_art/pc2_on", 384, 256, [](Canvas& cv, lr::Font* f) { Pc2Screen(cv, f, true); }});
+  v.push_back({"sector2_art/pc2_off", 384, 256, [](Canvas& cv, lr::Font* f) { Pc2Screen(cv, f, false, roomlang::kLangs[3]); }});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector2_art/pc2_on") + l.suffix, 384, 256, [l](Canvas& cv, lr::Font* f) { Pc2Screen(cv, f, true, l); }});
   v.push_back({"sector2_art/label_camera", 256, 128, [](Canvas& cv, lr::Font*) { Pictogram(cv, true); }});
   v.push_back({"sector2_art/label_hexa", 256, 128, [](Canvas& cv, lr::Font*) { Pictogram(cv, false); }});
   v.push_back({"sector2_art/label_tray", 256, 128, TrayLabel});
@@ -459,7 +467,8 @@ std::vector<Art> Build() {
     v.push_back({"sector2_art/block_" + std::to_string(n), 128, 128, [n](Canvas& cv, lr::Font* f) { BlockFace(cv, f, n); }});
   v.push_back({"sector2_art/mecha_note", 512, 512, MechaNote});
   for (int n = 1; n <= 5; ++n)
-    v.push_back({"sector2_art/door_" + std::to_string(n), 256, 128, [n](Canvas& cv, lr::Font* f) { DoorPlate(cv, f, n); }});
+    for (const roomlang::Lang& l : roomlang::kLangs)
+      v.push_back({"sector2_art/door_" + std::to_string(n) + l.suffix, 256, 128, [n, l](Canvas& cv, lr::Font* f) { DoorPlate(cv, f, n, l); }});
   v.push_back({"04_Hint/ImgAnswer/15", 512, 512, AnswerWindow});
   v.push_back({"04_Hint/ImgAnswer/18", 512, 512, AnswerHexa});
   v.push_back({"04_Hint/ImgAnswer/23", 512, 512, AnswerMecha});

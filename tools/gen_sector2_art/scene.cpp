@@ -127,7 +127,7 @@ O StationMap() {
   O g("Map");
   g.pos({142.3, 1.85, -32.5}).note("the station plan: sector 2's window lamps (2, 0, 2) and door 3's key stacked 1, 2, 3");
   g.add(O("Frame").pos({0.01, 0, 0}).box({0.02, 0.8, 0.8}, kPanelDark));
-  g.add(O("Face").pos({0.022, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(0.74, 0.74, "sector2_art/station_map"));
+  g.add(O("Face").pos({0.022, 0, 0}).rot(PlaneFacing(kEast, kUp)).picture(0.74, 0.74, roomlang::Named("sector2_art/station_map")).beh(roomlang::Follows()));
   g.add(O("Zoom").collider({0.05, 0, 0}, {0.1, 1.2, 1.2}).beh(Zoom("Rouka12", "Map")));
   return g;
 }
@@ -205,7 +205,8 @@ O DoorPlates() {
                  {5, {168.245f, 2.72f, -33.445f}, kWest}};
   for (const P& p : plates)
     g.add(O("Door" + std::to_string(p.n)).pos(Of(p.at)).rot(PlaneFacing(p.facing, kUp))
-              .picture(0.6, 0.3, "sector2_art/door_" + std::to_string(p.n))
+              .picture(0.6, 0.3, roomlang::Named("sector2_art/door_" + std::to_string(p.n)))
+              .beh(roomlang::Follows())
               .add(O("Backing").pos({0, -0.007, 0}).box({0.62, 0.012, 0.32}, kPanelDark)));  // from the wall to the sign
   return g;
 }
@@ -368,7 +369,7 @@ O MarsPoster() {
   // Above the close-up's eye line, so that its last world stays clear of the Back arrow.
   g.pos({154.99, 1.9, -21.0}).note("the star dial's clue: the flight plan Earth, Saturn, Moon, Mars");
   g.add(O("Board").box({0.02, 0.64, 0.49}, kPanelDark));
-  g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.45, 0.6, "sector2_art/mars_hint"));
+  g.add(O("Face").pos({-0.012, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.45, 0.6, roomlang::Named("sector2_art/mars_hint")).beh(roomlang::Follows()));
   g.add(O("Zoom").collider({-0.04, 0, 0}, {0.08, 1.2, 0.95}).beh(Zoom("Sector2Right", "MarsHint")));
   return g;
 }
@@ -499,7 +500,7 @@ O PC2() {
   mon.add(O("Case").box({0.08, 0.5, 0.72}, kPanelDark));
   mon.add(O("Stand").pos({0.01, -0.35, 0}).box({0.05, 0.2, 0.1}, kSteel));  // from the desk top to the case
   mon.add(O("Off").pos({-0.041, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.66, 0.44, "sector2_art/pc2_off"));
-  mon.add(O("On").off().pos({-0.042, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.66, 0.44, "sector2_art/pc2_on"));
+  mon.add(O("On").off().pos({-0.042, 0, 0}).rot(PlaneFacing(kWest, kUp)).picture(0.66, 0.44, roomlang::Named("sector2_art/pc2_on")).beh(roomlang::Follows()));
   g.add(mon);
   g.add(Keypad("HexaKeys", "HexaBtn", -18.15, "sector2_art/label_hexa", true, {{"After", P + "Monitor/On"}}));
   g.add(Keypad("CameraKeys", "CameraBtn", -19.25, "sector2_art/label_camera", false,

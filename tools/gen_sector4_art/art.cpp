@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../common/room_lang.hpp"
 #include "platform/font.h"
 
 using namespace gi;
@@ -24,9 +25,14 @@ void Part(Canvas& cv, const Shape& s, Col c, float line = 6) {
   cv.Fill(s, VGrad(s, c, 0.16f, -0.12f));
   if (line > 0) cv.Stroke(s, line, kInk);
 }
-void Label(Canvas& cv, lr::Font* f, const std::string& t, V c, float px, Col fill, float bold = 2, float ow = 0) {
-  TextLabel(cv, f, t, c, px, fill, bold, ow, kInk);
+void Label(Canvas& cv, lr::Font* f, const std::string& t, V c, float px, Col fill, float bold = 2, float ow = 0,
+           int face = 0, float maxW = 0) {
+  TextLabel(cv, f, t, c, px, fill, bold, ow, kInk, face, maxW);
 }
+
+constexpr roomlang::Words kNoSignalWords{"信号なし", "无信号", "신호 없음", "NO SIGNAL"};
+constexpr roomlang::Words kTabletWords{"タブレット", "平板", "태블릿", "TABLET"};
+constexpr roomlang::Words kFlowWords{"流れ", "流向", "흐름", "FLOW"};
 
 // ---------------------------------------------------------------- gravity board
 // A block's face: its number large on the block's yellow, a dark rim.
@@ -84,14 +90,14 @@ void Bars(Canvas& cv, int n) {
 
 // Sector 3's monitor without a signal: a dark screen with a crossed-out antenna. The
 // monitor's close-up frames a tall part of it, so its pictures are tall.
-void MonitorOff(Canvas& cv, lr::Font* f) {
+void MonitorOff(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   cv.Fill(Rect(0, 0, 320, 560, 0), Hex("15121f"));
   for (int y = 8; y < 560; y += 8) cv.Fill(Rect(0, float(y), 320, float(y) + 2, 0), Hex("1c1829"));
   const V c{160, 230};
   cv.Stroke(Capsule(c + V{0, 50}, c + V{0, -30}, 4), 7, Hex("5c5470"));
   cv.Stroke(Circle(c + V{0, -44}, 30), 7, Hex("5c5470"));
   cv.Fill(Capsule(c + V{-60, -84}, c + V{60, 64}, 8), Hex("e2574c"));
-  Label(cv, f, "NO SIGNAL", {160, 380}, 40, Hex("8a829e"), 2);
+  Label(cv, f, kNoSignalWords.In(lang), {160, 380}, 40, Hex("8a829e"), 2, 0, lang.face, 290);
 }
 
 // With the antenna repaired: the incoming transmission. A world map with the three pins it
@@ -169,14 +175,14 @@ void TabResult(Canvas& cv, lr::Font* f) {
 
 // The cradle's face before the tablet is in: a lit outline of the tablet to put there, an
 // arrow in and a label, so the empty place reads as a dock rather than a blank screen.
-void TabDock(Canvas& cv, lr::Font* f) {
+void TabDock(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   cv.Fill(Rect(0, 0, 320, 232, 14), Hex("1d2a26"));
   cv.Stroke(Rect(6, 6, 314, 226, 12), 5, Hex("3d8f73"));
   Shape slot = Rect(60, 34, 260, 176, 16);
   cv.Fill(slot, Hex("13201c"));
   cv.Fill(Dashed(Outline(slot, 5), {160, 105}, 28), Hex("5fe0b0"));
   cv.Fill(Poly({{140, 70}, {180, 70}, {180, 100}, {198, 100}, {160, 140}, {122, 100}, {140, 100}}), Hex("5fe0b0"));
-  Label(cv, f, "TABLET", {160, 204}, 30, Hex("cfeee0"), 2);
+  Label(cv, f, kTabletWords.In(lang), {160, 204}, 30, Hex("cfeee0"), 2, 0, lang.face, 230);
   cv.Fill(Circle({288, 204}, 8), Hex("f0a536"));
 }
 // The seal over a battery slot: a hatch in its area's colour with hazard stripes, a padlock
@@ -219,7 +225,7 @@ void ValveArrow(Canvas& cv, lr::Font*) {
 
 // The plate above the valves: the pipe's flow through the four valves, left to right as they
 // stand, and the way it runs at each: down, left, right, left.
-void HandlePlate(Canvas& cv, lr::Font* f) {
+void HandlePlate(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   Part(cv, Rect(4, 4, 508, 284, 20), Hex("f2f8f7"), 6);
   cv.Fill(Rect(30, 140, 482, 156, 4), Hex("b9c5cb"));
   const int dir[4] = {2, 3, 1, 3};  // 0 up, 1 right, 2 down, 3 left
@@ -232,7 +238,7 @@ void HandlePlate(Canvas& cv, lr::Font* f) {
     cv.Fill(Poly({c + d * 30, c + n * 18 - d * 2, c - n * 18 - d * 2}), Hex("fbfaff"));
     cv.Fill(Capsule(c - d * 24, c, 7), Hex("fbfaff"));
   }
-  Label(cv, f, "FLOW", {256, 48}, 44, kInk, 2);
+  Label(cv, f, kFlowWords.In(lang), {256, 48}, 44, kInk, 2, 0, lang.face, 440);
 }
 
 // The hologram the valves switch on: five shapes in a row.
@@ -311,20 +317,23 @@ std::vector<Art> Build() {
   v.push_back({"sector4_art/tab_connect", 320, 240, TabConnect});
   v.push_back({"sector4_art/tab_load", 320, 60, TabLoad});
   v.push_back({"sector4_art/tab_result", 320, 240, TabResult});
-  v.push_back({"sector4_art/tab_dock", 320, 232, TabDock});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector4_art/tab_dock") + l.suffix, 320, 232, [l](Canvas& cv, lr::Font* f) { TabDock(cv, f, l); }});
   v.push_back({"sector4_art/battery_seal_2", 240, 288,
                [](Canvas& cv, lr::Font* f) { BatterySeal(cv, f, Hex("c25c7b"), Hex("7d2f49"), "2"); }});
   v.push_back({"sector4_art/battery_seal_3", 240, 288,
                [](Canvas& cv, lr::Font* f) { BatterySeal(cv, f, Hex("27998b"), Hex("17615a"), "3"); }});
   v.push_back({"04_Hint/ImgAnswer/35", 512, 320, Answer35});
   v.push_back({"sector4_art/valve_arrow", 128, 128, ValveArrow});
-  v.push_back({"sector4_art/handle_plate", 512, 288, HandlePlate});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector4_art/handle_plate") + l.suffix, 512, 288, [l](Canvas& cv, lr::Font* f) { HandlePlate(cv, f, l); }});
   v.push_back({"sector4_art/horo_code", 512, 256, HoroCode});
   for (int k = 0; k < 4; ++k)
     v.push_back({"sector4_art/shape_" + std::to_string(k), 128, 128, [k](Canvas& cv, lr::Font*) { ShapeKey(cv, k); }});
   v.push_back({"sector4_art/ring_star", 256, 256, RingStar});
   v.push_back({"04_Hint/ImgAnswer/38", 512, 320, Answer38});
-  v.push_back({"sector4_art/monitor_off", 320, 560, MonitorOff});
+  for (const roomlang::Lang& l : roomlang::kLangs)
+    v.push_back({std::string("sector4_art/monitor_off") + l.suffix, 320, 560, [l](Canvas& cv, lr::Font* f) { MonitorOff(cv, f, l); }});
   v.push_back({"sector4_art/monitor_on", 320, 560, MonitorOn});
   return v;
 }

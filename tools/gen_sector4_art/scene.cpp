@@ -381,7 +381,7 @@ O MonitorScreens() {
   // Its close-up stands 2 m in front: the whole picture clears the header and the arrows.
   const V3 at{157.623, 2.34, -54.5};
   g.add(O("Bezel").pos({157.617, 2.34, -54.5}).box({0.01, 1.2, 0.74}, "#1b1726"));
-  g.add(O("Before").pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_off"));
+  g.add(O("Before").pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, roomlang::Named("sector4_art/monitor_off")).beh(roomlang::Follows()));
   g.add(O("After").off().pos(at).rot(PlaneFacing(kEast, kUp)).picture(0.6, 1.05, "sector4_art/monitor_on"));
   return g;
 }
@@ -626,7 +626,7 @@ O TabletPlace() {
   const V3 face = PlaneFacing(kWest, kUp);
   g.add(O("Cradle").pos({147.56, 1.1, -42.3}).box({0.06, 0.46, 0.6}, "#4d5951"));
   g.add(O("Rim").pos({147.528, 1.1, -42.3}).rot(face).box({0.5, 0.004, 0.36}, "#3d8f73").emissive("#1f4a3c"));
-  g.add(O("DockFace").pos({147.5245, 1.1, -42.3}).rot(face).picture(0.5, 0.36, "sector4_art/tab_dock"));
+  g.add(O("DockFace").pos({147.5245, 1.1, -42.3}).rot(face).picture(0.5, 0.36, roomlang::Named("sector4_art/tab_dock")).beh(roomlang::Follows()));
   g.add(O("Tablet").off().pos({147.52, 1.1, -42.3}).box({0.02, 0.34, 0.48}, "#2b2f3a"));
   g.add(O("Sc1").off().pos({147.508, 1.1, -42.3}).rot(face).picture(0.44, 0.3, "sector4_art/tab_connect"));
   g.add(O("Load").off().pos({147.506, 0.99, -42.3}).rot(face).picture(0.4, 0.075, "sector4_art/tab_load"));
@@ -862,7 +862,7 @@ O Valves() {
            {"JudgeClass", P}});
     g.add(h);
   }
-  g.add(O("Plate").pos({168.085, 2.15, -28.35}).rot(PlaneFacing(kWest, kUp)).picture(1.4, 0.79, "sector4_art/handle_plate"));
+  g.add(O("Plate").pos({168.085, 2.15, -28.35}).rot(PlaneFacing(kWest, kUp)).picture(1.4, 0.79, roomlang::Named("sector4_art/handle_plate")).beh(roomlang::Follows()));
   g.add(O("LampRed").pos({168.085, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kRed).emissive(kRed).unlit());
   g.add(O("LampGreen").off().pos({168.085, 2.6, -28.35}).box({0.03, 0.06, 0.5}, kGreen).emissive(kGreen).unlit());
   g.add(HoloProjector());

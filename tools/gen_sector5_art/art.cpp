@@ -16,6 +16,14 @@ namespace {
 
 // The powered display's words ("no power" are the locks' sign's).
 constexpr roomlang::Words kBayPoweredWords{"電源 復旧", "电源已恢复", "전원 복구됨", "BAY POWER ONLINE"};
+constexpr roomlang::Words kRoutingWords{"電力の配線", "电力分配", "전력 배분", "POWER ROUTING"};
+constexpr roomlang::Words kSectorWords{"セクター", "区域", "섹터", "SECTOR"};
+constexpr roomlang::Words kCellsWords{"電池 3個 • ソケット 5個", "3 块电池 • 5 个插槽", "전지 3개 • 소켓 5개", "3 CELLS • 5 SOCKETS"};
+constexpr roomlang::Words kConsoleWords{"発射コンソール", "发射控制台", "발사 콘솔", "LAUNCH CONSOLE"};
+constexpr roomlang::Words kConnectingWords{"接続中…", "连接中…", "연결 중…", "connecting…"};
+constexpr roomlang::Words kLoadingWords{"読み込み中", "加载中", "로딩 중", "LOADING"};
+constexpr roomlang::Words kUnlockedWords{"発射ロック解除", "发射已解锁", "발사 잠금 해제", "LAUNCH UNLOCKED"};
+constexpr roomlang::Words kCountWords{"光を数えよう", "数一数灯光", "불빛을 세어 보세요", "count the lights"};
 
 const Col kInk = Hex("1b1714");
 const Col kPanel = Hex("3a302a");
@@ -54,11 +62,11 @@ void BatteryIcon(Canvas& cv, lr::Font* f, V c, float s, int n) {
 
 // The routing plate over slot 4: the station's five sectors as the player has walked them,
 // each with the battery its slot must hold (an empty socket where none goes).
-void RoutingPlate(Canvas& cv, lr::Font* f) {
+void RoutingPlate(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
   Shape plate = RRect({256, 256}, 250, 250, 22);
   cv.Fill(plate, kCream);
   cv.Stroke(plate, 8, kInk);
-  Label(cv, f, "POWER ROUTING", {256, 48}, 40, kInk, 2);
+  Label(cv, f, kRoutingWords.In(lang), {256, 48}, 40, kInk, 2, 0, lang.face, 460);
   // Sectors 1 to 5 as numbered cells in a row, joined by the corridor.
   cv.Fill(Rect(40, 300, 472, 316, 6), kDim);
   const char* colours[5] = {"2e8f8f", "3a7bc4", "c25c7b", "27998b", "de7a38"};
@@ -78,10 +86,10 @@ void RoutingPlate(Canvas& cv, lr::Font* f) {
       Label(cv, f, "—", {x, 206}, 34, Alpha(kInk, 0.45f), 1);
     }
   }
-  Label(cv, f, "SECTOR", {256, 396}, 30, kDim, 1);
+  Label(cv, f, kSectorWords.In(lang), {256, 396}, 30, kDim, 1, 0, lang.face, 440);
   // The station's symbol for a slot: the socket the batteries stand in.
   cv.Fill(Rect(96, 440, 416, 446, 3), kAmber);
-  Label(cv, f, "3 CELLS • 5 SOCKETS", {256, 476}, 28, kInk, 1);
+  Label(cv, f, kCellsWords.In(lang), {256, 476}, 28, kInk, 1, 0, lang.face, 460);
 }
 
 // The bay's display, dark or powered, its state in the interface language.
@@ -100,18 +108,18 @@ void Display(Canvas& cv, lr::Font* f, bool on, const roomlang::Lang& lang) {
   }
 }
 
-void TabletScreen(Canvas& cv, lr::Font* f, int which) {
+void TabletScreen(Canvas& cv, lr::Font* f, int which, const roomlang::Lang& lang) {
   Shape scr = RRect({256, 160}, 250, 154, 14);
   cv.Fill(scr, Hex("0e1620"));
   if (which == 0) {
-    Label(cv, f, "LAUNCH CONSOLE", {256, 110}, 42, kCyan, 2);
-    Label(cv, f, "connecting…", {256, 190}, 36, kWhite, 1);
+    Label(cv, f, kConsoleWords.In(lang), {256, 110}, 42, kCyan, 2, 0, lang.face, 460);
+    Label(cv, f, kConnectingWords.In(lang), {256, 190}, 36, kWhite, 1, 0, lang.face, 460);
   } else if (which == 1) {
-    Label(cv, f, "LOADING", {256, 110}, 40, kCyan, 2);
+    Label(cv, f, kLoadingWords.In(lang), {256, 110}, 40, kCyan, 2, 0, lang.face, 460);
     cv.Stroke(RRect({256, 200}, 200, 22, 10), 5, kCyan);
     cv.Fill(RRect({196, 200}, 134, 14, 7), kCyan);
   } else {
-    Label(cv, f, "LAUNCH UNLOCKED", {256, 70}, 40, kGreen, 2);
+    Label(cv, f, kUnlockedWords.In(lang), {256, 70}, 40, kGreen, 2, 0, lang.face, 460);
     // Three ships, left to right, and under each the key that answers it.
     for (int i = 0; i < 3; ++i) {
       float x = 116 + 140 * i;
@@ -122,7 +130,7 @@ void TabletScreen(Canvas& cv, lr::Font* f, int which) {
       cv.Fill(RRect({x, 256}, 28, 26, 6), kPanel);
       Label(cv, f, "?", {x, 258}, 34, kWhite, 2);
     }
-    Label(cv, f, "count the lights", {256, 300}, 28, kCream, 1);
+    Label(cv, f, kCountWords.In(lang), {256, 300}, 28, kCream, 1, 0, lang.face, 460);
   }
 }
 
@@ -162,13 +170,16 @@ const std::vector<Art>& Pictures() {
       v.push_back({"sector5_art/cell_" + std::to_string(n), 128, 128, [n](Canvas& cv, lr::Font* f) {
                      Label(cv, f, std::to_string(n), {64, 66}, 96, kWhite, 4, 4);
                    }});
-    v.push_back({"sector5_art/routing_plate", 512, 512, RoutingPlate});
+    for (const roomlang::Lang& l : roomlang::kLangs)
+      v.push_back({std::string("sector5_art/routing_plate") + l.suffix, 512, 512, [l](Canvas& cv, lr::Font* f) { RoutingPlate(cv, f, l); }});
     for (bool on : {false, true})
       for (const roomlang::Lang& l : roomlang::kLangs)
         v.push_back({std::string("sector5_art/display_") + (on ? "on" : "off") + l.suffix, 512, 256,
                      [on, l](Canvas& cv, lr::Font* f) { Display(cv, f, on, l); }});
     for (int i = 0; i < 3; ++i)
-      v.push_back({"sector5_art/tablet_" + std::to_string(i), 512, 320, [i](Canvas& cv, lr::Font* f) { TabletScreen(cv, f, i); }});
+      for (const roomlang::Lang& l : roomlang::kLangs)
+        v.push_back({"sector5_art/tablet_" + std::to_string(i) + l.suffix, 512, 320,
+                     [i, l](Canvas& cv, lr::Font* f) { TabletScreen(cv, f, i, l); }});
     v.push_back({"sector5_art/omake_sign", 512, 256, OmakeSign});
     v.push_back({"sector5_art/thanks", 1024, 256, ThanksBanner});
     return v;

@@ -264,9 +264,9 @@ O TabletDock() {
   d.add(O("Led").pos({0, 0.1, 0.011}).box({0.04, 0.015, 0.004}, kAmber).emissive(kAmber).unlit());
   O tab("Tablet");
   tab.off().pos({0, 0.01, 0.03}).box({0.27, 0.19, 0.015}, "#1b1f26");
-  tab.add(Face("Sc1", 0.25, 0.16, "sector5_art/tablet_0", 0.009).off());
-  tab.add(Face("Load", 0.25, 0.16, "sector5_art/tablet_1", 0.010).off());
-  tab.add(Face("Sc2", 0.25, 0.16, "sector5_art/tablet_2", 0.011).off());
+  tab.add(Face("Sc1", 0.25, 0.16, roomlang::Named("sector5_art/tablet_0"), 0.009).off().beh(roomlang::Follows()));
+  tab.add(Face("Load", 0.25, 0.16, roomlang::Named("sector5_art/tablet_1"), 0.010).off().beh(roomlang::Follows()));
+  tab.add(Face("Sc2", 0.25, 0.16, roomlang::Named("sector5_art/tablet_2"), 0.011).off().beh(roomlang::Follows()));
   d.add(tab);
   d.collider({0, 0.04, 0.12}, {0.6, 0.6, 0.28})
       .beh({{"type", "Tablet2_Tap"}, {"EnableCameraPositionName", "LastBtn;Sector5Left"}, {"Tablet", P + "Tablet"},
@@ -279,7 +279,7 @@ O Slot4Plate() {
   O p("RoutingPlate");
   p.pos({177.478, 1.68, -37.0}).rot(FacingOut(kWest));  // its back on the wall
   p.add(O("Back").pos({0, 0, -0.012}).box({0.58, 0.58, 0.02}, kPanel));
-  p.add(Face("Face", 0.54, 0.54, "sector5_art/routing_plate", 0.0));
+  p.add(Face("Face", 0.54, 0.54, roomlang::Named("sector5_art/routing_plate"), 0.0).beh(roomlang::Follows()));
   p.add(O("Zoom").collider({0, 0, 0.02}, {0.6, 0.6, 0.06}).beh(Zoom("Battery4", "BatteryHint")));
   return p;
 }
