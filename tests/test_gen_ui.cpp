@@ -12,7 +12,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "../tools/gen_ui/generator.cpp"
+#include "../tools/gen_ui/generator_internal.hpp"
 #include "platform/resources.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/image_file.h"
 #include "platform/scene_loader.h"
 
-// The generator itself, so the test needs no tool binary.
-#include "../tools/gen_room/gen_room.cpp"
+// The generator itself (its code library), so the test needs no tool binary.
+#include "../tools/gen_room/gen_room.h"
 
 namespace {
 

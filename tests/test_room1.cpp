@@ -26,7 +26,7 @@
 #include "puzzles/PutBook.h"
 #include "puzzles/Room1Locks.h"
 // The generator of room 1's scene file and pictures, for the freshness and clue checks.
-#include "../tools/gen_room1_art/scene.cpp"
+#include "../tools/gen_room1_art/art.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // canvas units, tone, icon, texts per language); story.json: the story pages.
 // Output is deterministic: same sources and font files give the same bytes.
 #include "generator.hpp"
+#include "generator_internal.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,21 +38,6 @@ namespace {
 
 struct SourceError : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-struct Tone {
-  Rgba top, bottom, text, border, icon;
-};
-
-struct Ctx {
-  std::unique_ptr<lr::Font> regular, bold;
-  std::map<std::string, Rgba> palette;
-  std::map<std::string, Tone> tones;
-  float scale = 2;
-  std::string where;  // "ui.json: picture 'Start'" for messages
-  std::map<std::string, float> storyPx;  // body size per language, shared by every page
-  mutable bool borrowed = false;  // the picture being drawn took some words of another language
-  lr::Font& F(bool b) { return b ? *bold : *regular; }
 };
 
 [[noreturn]] void Fail(const Ctx& c, const std::string& msg) { throw SourceError(c.where + ": " + msg); }
@@ -103,9 +89,10 @@ const Tone& ToneOf(const Ctx& c, const json& entry, const char* def) {
   return it->second;
 }
 
-// The text of a field for a variant. A plain string serves every language;
-// `required` only says whether the field may be left out altogether.
-std::string TextOf(const Ctx& c, const json& entry, const std::string& field, const Variant& v, bool required = true) {
+}  // namespace
+
+// The text of a field for a variant (declared in generator_internal.hpp).
+std::string TextOf(const Ctx& c, const json& entry, const std::string& field, const Variant& v, bool required) {
   if (!entry.contains(field)) {
     if (required) Fail(c, "missing field '" + field + "'");
     return "";
@@ -145,6 +132,8 @@ std::string TextOf(const Ctx& c, const json& entry, const std::string& field, co
   if (!lr::IsValidUtf8(s)) Fail(c, "field '" + field + "' (" + v.lang + ") is not valid UTF-8");
   return s;
 }
+
+namespace {
 
 float Num(const Ctx& c, const json& entry, const char* field, float def) {
   if (!entry.contains(field)) return def;
@@ -809,13 +798,8 @@ json ReadJson(const std::string& path) {
   }
 }
 
-struct Entry {
-  std::string file, folder, name, langs, kind;
-  int w = 0, h = 0;
-  json entry;
-};
+}  // namespace
 
-// Every picture of both source files, validated for the fields every kind needs.
 std::vector<Entry> ReadEntries(const std::string& srcDir, json* uiOut) {
   json ui = ReadJson(srcDir + "/ui.json");
   json story = ReadJson(srcDir + "/story.json");
@@ -857,6 +841,8 @@ std::vector<Entry> ReadEntries(const std::string& srcDir, json* uiOut) {
   if (uiOut) *uiOut = std::move(ui);
   return out;
 }
+
+namespace {
 
 void LoadStyle(Ctx& c, const json& ui) {
   c.where = "ui.json";
