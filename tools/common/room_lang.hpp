@@ -25,6 +25,9 @@ struct Words {
   }
 };
 
+// The word painted by a sector's number (door plates, the routing plate).
+inline constexpr Words kSectorWords{"セクター", "区域", "섹터", "SECTOR"};
+
 // The picture the scene file names, and the behaviour that makes it follow the language.
 inline std::string Named(const std::string& base) { return base + "_other"; }
 inline nlohmann::ordered_json Follows() { return {{"type", "LangPicture"}}; }

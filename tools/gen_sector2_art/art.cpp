@@ -21,7 +21,6 @@ constexpr roomlang::Words kFlightPlanWords{"飛行計画", "航行计划", "비�
 constexpr roomlang::Words kStationPlanWords{"ステーション図", "空间站平面图", "정거장 평면도", "STATION PLAN"};
 constexpr roomlang::Words kCameraLinkWords{"カメラ接続", "摄像头连接", "카메라 연결", "CAMERA LINK"};
 constexpr roomlang::Words kOnlineWords{"オンライン", "在线", "온라인", "ONLINE"};
-constexpr roomlang::Words kSectorWords{"セクター", "区域", "섹터", "SECTOR"};
 constexpr roomlang::Words kKeyWords{"カギ", "钥匙", "열쇠", "KEY"};
 
 const Col kInk = Hex("1b2435");
@@ -353,7 +352,7 @@ void DoorPlate(Canvas& cv, lr::Font* f, int n, const roomlang::Lang& lang) {
   static const char* col[6] = {"", "3d8f73", "3a7bc4", "c25c7b", "27998b", "de7a38"};
   Shape s = Rect(6, 6, 250, 122, 18);
   Part(cv, s, Hex("1e2638"), 6);
-  Label(cv, f, kSectorWords.In(lang), {100, 66}, 40, kWhite, 2, 0, lang.face, 156);
+  Label(cv, f, roomlang::kSectorWords.In(lang), {100, 66}, 40, kWhite, 2, 0, lang.face, 156);
   cv.Fill(Rect(186, 18, 238, 110, 10), Hex(col[n]));
   Label(cv, f, std::to_string(n), {212, 66}, 70, kWhite, 3, 0);
 }

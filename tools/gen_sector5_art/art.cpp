@@ -17,7 +17,6 @@ namespace {
 // The powered display's words ("no power" are the locks' sign's).
 constexpr roomlang::Words kBayPoweredWords{"電源 復旧", "电源已恢复", "전원 복구됨", "BAY POWER ONLINE"};
 constexpr roomlang::Words kRoutingWords{"電力の配線", "电力分配", "전력 배분", "POWER ROUTING"};
-constexpr roomlang::Words kSectorWords{"セクター", "区域", "섹터", "SECTOR"};
 constexpr roomlang::Words kCellsWords{"電池 3個 • ソケット 5個", "3 块电池 • 5 个插槽", "전지 3개 • 소켓 5개", "3 CELLS • 5 SOCKETS"};
 constexpr roomlang::Words kConsoleWords{"発射コンソール", "发射控制台", "발사 콘솔", "LAUNCH CONSOLE"};
 constexpr roomlang::Words kConnectingWords{"接続中…", "连接中…", "연결 중…", "connecting…"};
@@ -87,7 +86,7 @@ void RoutingPlate(Canvas& cv, lr::Font* f, const roomlang::Lang& lang) {
       Label(cv, f, "—", {x, 206}, 34, Alpha(kInk, 0.45f), 1);
     }
   }
-  Label(cv, f, kSectorWords.In(lang), {256, 396}, 30, kDim, 1, 0, lang.face, 440);
+  Label(cv, f, roomlang::kSectorWords.In(lang), {256, 396}, 30, kDim, 1, 0, lang.face, 440);
   // The station's symbol for a slot: the socket the batteries stand in.
   cv.Fill(Rect(96, 440, 416, 446, 3), kAmber);
   Label(cv, f, kCellsWords.In(lang), {256, 476}, 28, kInk, 1, 0, lang.face, 460);
