@@ -318,34 +318,28 @@ struct GlyfWalk {
         }
         for (uint32_t k = 0; k < repeat && flags.size() < points; ++k) flags.push_back(fl);
       }
-      std::vector<int16_t> xs(points);
+      // One axis of the points: a byte with its sign in `same`, a repeat of the last value, or
+      // a signed word; x and y differ only in their flag bits.
+      auto axis = [&](uint8_t shortBit, uint8_t sameBit, std::vector<int16_t>& out) {
+        int32_t at = 0;
+        for (uint32_t i = 0; i < points; ++i) {
+          if (flags[i] & shortBit) {
+            if (q + 1 > len) return false;
+            at += (flags[i] & sameBit) ? p[q] : -int(p[q]);
+            q += 1;
+          } else if (!(flags[i] & sameBit)) {
+            if (q + 2 > len) return false;
+            at += int16_t(U16(p + q));
+            q += 2;
+          }
+          out[i] = int16_t(at);
+        }
+        return true;
+      };
+      std::vector<int16_t> xs(points), ys(points);
+      if (!axis(2, 16, xs) || !axis(4, 32, ys)) return false;
       box->Add(0, 0);  // a straight segment's control point stays at the origin
-      int32_t at = 0;
-      for (uint32_t i = 0; i < points; ++i) {
-        if (flags[i] & 2) {
-          if (q + 1 > len) return false;
-          at += (flags[i] & 16) ? p[q] : -int(p[q]);
-          q += 1;
-        } else if (!(flags[i] & 16)) {
-          if (q + 2 > len) return false;
-          at += int16_t(U16(p + q));
-          q += 2;
-        }
-        xs[i] = int16_t(at);
-      }
-      at = 0;
-      for (uint32_t i = 0; i < points; ++i) {
-        if (flags[i] & 4) {
-          if (q + 1 > len) return false;
-          at += (flags[i] & 32) ? p[q] : -int(p[q]);
-          q += 1;
-        } else if (!(flags[i] & 32)) {
-          if (q + 2 > len) return false;
-          at += int16_t(U16(p + q));
-          q += 2;
-        }
-        box->Add(xs[i], int16_t(at));
-      }
+      for (uint32_t i = 0; i < points; ++i) box->Add(xs[i], ys[i]);
       return true;
     }
     uint64_t q = 10;
